@@ -1,0 +1,6 @@
+#!/bin/sh
+# Configures and builds into build/ (program: build/tesvane).
+set -eu
+cd "$(dirname "$0")/.."
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build --parallel "$(nproc)"
