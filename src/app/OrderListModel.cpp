@@ -1,0 +1,76 @@
+#include "OrderListModel.h"
+
+#include "data/Names.h"
+#include "data/OrderList.h"
+#include "data/Sql.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace tesvane::app {
+
+OrderListModel::OrderListModel(QSqlDatabase db, QObject *parent)
+    : QSqlQueryModel(parent), m_db(std::move(db))
+{
+}
+
+QString OrderListModel::showStartupList()
+{
+    return run(data::orderlist::startupStatement, {}, false);
+}
+
+QString OrderListModel::showAll()
+{
+    return run(data::orderlist::allStatement, {}, false);
+}
+
+QString OrderListModel::search(const QString &searchBoxText)
+{
+    return run(data::orderlist::searchStatement, data::trimBlanks(searchBoxText), true);
+}
+
+QString OrderListModel::run(const QString &statementTemplate, const QString &searchText,
+                            bool bindSearch)
+{
+    clear();
+    QSqlQuery query(m_db);
+    query.setForwardOnly(false);
+    QString error;
+    if (!data::prepare(query, statementTemplate, &error))
+        return error;
+    if (bindSearch) {
+        const QString pattern = QLatin1Char('%') + searchText + QLatin1Char('%');
+        query.bindValue(QStringLiteral(":number"), pattern);
+        query.bindValue(QStringLiteral(":customer"), pattern);
+    }
+    if (!data::exec(query, &error))
+        return error;
+    setQuery(std::move(query));
+    // Load every row now: the list's row count and positions are then those
+    // of the whole result.
+    while (canFetchMore())
+        fetchMore();
+    return {};
+}
+
+int OrderListModel::serialColumn() const
+{
+    return record().indexOf(data::names::orderSerial);
+}
+
+QVariant OrderListModel::data(const QModelIndex &index, int role) const
+{
+    if (role == Qt::DisplayRole && index.isValid() && index.column() == serialColumn())
+        return index.row() + 1;
+    return QSqlQueryModel::data(index, role);
+}
+
+QVariant OrderListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    // The left row indicator carries no numbers: the 序号 column does.
+    if (orientation == Qt::Vertical && role == Qt::DisplayRole)
+        return QString();
+    return QSqlQueryModel::headerData(section, orientation, role);
+}
+
+} // namespace tesvane::app

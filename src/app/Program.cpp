@@ -1,0 +1,94 @@
+#include "Program.h"
+
+#include "StartOptions.h"
+#include "TForm1.h"
+#include "data/Connection.h"
+#include "ui/Fonts.h"
+#include "ui/Messages.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QSettings>
+#include <QTranslator>
+#include <cstdio>
+
+namespace tesvane::app {
+
+namespace {
+
+void printOut(FILE *stream, const QString &text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stream);
+    std::fflush(stream);
+}
+
+data::DatabaseOptions databaseOptions(const QSettings &settings, const QString &path)
+{
+    data::DatabaseOptions options;
+    options.driver = settings.value(QStringLiteral("database/driver"), options.driver).toString();
+    options.path = path;
+    options.host = settings.value(QStringLiteral("database/host")).toString();
+    options.port = settings.value(QStringLiteral("database/port"), 0).toInt();
+    options.user = settings.value(QStringLiteral("database/user")).toString();
+    options.password = settings.value(QStringLiteral("database/password"),
+                                       QStringLiteral("p2ve4rk"))
+                           .toString();
+    return options;
+}
+
+} // namespace
+
+int runProgram(int argc, char **argv)
+{
+    // The command line is read before any window system is touched, so help,
+    // version and usage errors work without a display.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const StartOptions options = parseStartOptions(arguments);
+    if (!options.error.isEmpty()) {
+        printOut(stderr, options.error + QLatin1Char('\n') + options.helpText);
+        return 2;
+    }
+    if (options.showHelp) {
+        printOut(stdout, options.helpText);
+        return 0;
+    }
+    if (options.showVersion) {
+        printOut(stdout, QStringLiteral("tesvane %1\n").arg(QStringLiteral(TESVANE_VERSION)));
+        return 0;
+    }
+
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("OrvaneII"));
+    QApplication::setApplicationDisplayName(QStringLiteral("OrvaneII"));
+    QApplication::setApplicationVersion(QStringLiteral(TESVANE_VERSION));
+
+    QTranslator qtTranslator;
+    if (qtTranslator.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
+                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTranslator);
+    ui::installFontSubstitutions();
+
+    const auto settings = openProgramSettings(options.configFile);
+    const QString error = data::openConnection(databaseOptions(*settings, options.databasePath),
+                                               data::connections::mainWindow);
+    if (!error.isEmpty()) {
+        printOut(stderr, error + QLatin1Char('\n'));
+        ui::Messages::error(nullptr, error);
+        return 1;
+    }
+
+    int exitCode = 0;
+    {
+        TForm1 mainWindow(QSqlDatabase::database(data::connections::mainWindow));
+        mainWindow.FormCreate();
+        mainWindow.show();
+        exitCode = QApplication::exec();
+    }
+    data::closeConnection(data::connections::mainWindow);
+    return exitCode;
+}
+
+} // namespace tesvane::app

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class QSettings;
+
+namespace tesvane::app {
+
+// What the command line asked for.
+struct StartOptions
+{
+    QString databasePath = QStringLiteral("db.sqlite");
+    QString configFile; // empty: the per-user settings file
+    bool showHelp = false;
+    bool showVersion = false;
+    QString error;      // usage error, shown with the usage
+    QString helpText;
+};
+
+StartOptions parseStartOptions(const QStringList &arguments);
+
+// The settings file of --config, or the per-user one.
+std::unique_ptr<QSettings> openProgramSettings(const QString &configFile);
+
+} // namespace tesvane::app

@@ -1,0 +1,251 @@
+#include "TForm1.h"
+
+#include "OrderListModel.h"
+#include "RowNumberDelegate.h"
+#include "data/Names.h"
+#include "ui/Fonts.h"
+#include "ui/Messages.h"
+#include "update/ProgramVersion.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSqlRecord>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTimer>
+
+namespace tesvane::app {
+
+namespace {
+
+QPushButton *makeButton(QWidget *parent, const char *name, const QString &text, QRect place,
+                        const QFont &font)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setGeometry(place);
+    button->setFont(font);
+    return button;
+}
+
+void setTextColor(QLineEdit *edit, const QColor &color)
+{
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Text, color);
+    edit->setPalette(palette);
+}
+
+} // namespace
+
+TForm1::TForm1(QSqlDatabase db, QWidget *parent) : QMainWindow(parent), m_db(std::move(db))
+{
+    setObjectName(QStringLiteral("TForm1"));
+    setWindowTitle(QStringLiteral("TesvaneII"));
+    // Resizable, minimise but no maximise button.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setFont(ui::font(QStringLiteral("Tahoma"), 11));
+    buildControls();
+    move(407, 170);
+    resize(997, 590);
+}
+
+void TForm1::buildControls()
+{
+    auto *client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    setCentralWidget(client);
+    const QFont yahei = ui::yaheiFont();
+
+    edit1 = new QLineEdit(client);
+    edit1->setObjectName(QStringLiteral("edit1"));
+    edit1->setGeometry(10, 11, 311, 28);
+    edit1->setFont(yahei);
+    edit1->setText(searchPrompt);
+    setTextColor(edit1, Qt::gray);
+    edit1->installEventFilter(this);
+    connect(edit1, &QLineEdit::textChanged, this, &TForm1::edit1Change);
+    // Enter searches; the box keeps its text.
+    connect(edit1, &QLineEdit::returnPressed, this, &TForm1::btn_sClick);
+
+    btn_s = makeButton(client, "btn_s", QStringLiteral("搜索"), {333, 8, 60, 33}, yahei);
+    btn_qb = makeButton(client, "btn_qb", QStringLiteral("全部"), {399, 8, 60, 33}, yahei);
+    btn_sc = makeButton(client, "btn_sc", QStringLiteral("删除"), {465, 8, 60, 33}, font());
+    btn_xjc = makeButton(client, "btn_xjc", QStringLiteral("新建锯材订单"), {531, 8, 120, 33}, yahei);
+    btn_xym = makeButton(client, "btn_xym", QStringLiteral("新建原木订单"), {657, 8, 120, 33}, yahei);
+    btn_dj = makeButton(client, "btn_dj", QStringLiteral("设置"), {783, 8, 60, 33}, yahei);
+    // Lies beyond the right edge at the designed size; shows when widened.
+    btn_gx = makeButton(client, "btn_gx", QStringLiteral("更新"), {1003, 72, 60, 33}, yahei);
+    connect(btn_s, &QPushButton::clicked, this, &TForm1::btn_sClick);
+    connect(btn_qb, &QPushButton::clicked, this, &TForm1::btn_qbClick);
+
+    m_model = new OrderListModel(m_db, this);
+    dbg1 = new QTableView(client);
+    dbg1->setObjectName(QStringLiteral("dbg1"));
+    dbg1->setGeometry(8, 48, 963, 489);
+    dbg1->setFont(yahei);
+    dbg1->setModel(m_model);
+    dbg1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    dbg1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    dbg1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    dbg1->setAlternatingRowColors(true);
+    {
+        QPalette palette = dbg1->palette();
+        palette.setColor(QPalette::AlternateBase, palette.color(QPalette::Light).darker(105));
+        dbg1->setPalette(palette);
+    }
+    dbg1->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    dbg1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    dbg1->verticalHeader()->setDefaultSectionSize(24);
+    dbg1->verticalHeader()->setFixedWidth(14);
+    dbg1->setItemDelegate(new RowNumberDelegate(m_model, dbg1));
+    dbg1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(dbg1, &QTableView::doubleClicked, this, [this] { emit dbg1DblClick(); });
+
+    pm1 = new QMenu(this);
+    pm1->setObjectName(QStringLiteral("pm1"));
+    auto addItem = [this](const char *name, const QString &text, QPushButton *button) {
+        QAction *action = pm1->addAction(text);
+        action->setObjectName(QLatin1String(name));
+        connect(action, &QAction::triggered, button, &QPushButton::click);
+    };
+    addItem("pmnN2", QStringLiteral("删除"), btn_sc);
+    addItem("pmnN1", QStringLiteral("新建原木订单"), btn_xym);
+    addItem("pmnN3", QStringLiteral("新建锯材订单"), btn_xjc);
+    connect(dbg1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { pm1->popup(dbg1->viewport()->mapToGlobal(pos)); });
+
+    ProgressBar1 = new QProgressBar(client);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setGeometry(0, 243, 977, 30);
+    ProgressBar1->setVisible(false);
+
+    auto *statusBar1 = new QStatusBar(this);
+    statusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    statusBar1->setFixedHeight(25);
+    statusBar1->setSizeGripEnabled(true);
+    statusPanel1 = new QLabel(statusBar1);
+    statusPanel1->setObjectName(QStringLiteral("StatusBar1.Panel0"));
+    statusPanel1->setFixedWidth(300);
+    statusBar1->addWidget(statusPanel1);
+    setStatusBar(statusBar1);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+    Timer1->start();
+
+    setTabOrder(edit1, btn_s);
+    setTabOrder(btn_s, btn_qb);
+    setTabOrder(btn_qb, btn_sc);
+    setTabOrder(btn_sc, btn_xjc);
+    setTabOrder(btn_xjc, btn_xym);
+    setTabOrder(btn_xym, btn_dj);
+    setTabOrder(btn_dj, btn_gx);
+    setTabOrder(btn_gx, dbg1);
+}
+
+void TForm1::FormCreate()
+{
+    const double version = update::currentProgramVersionNumber();
+    setWindowTitle(QStringLiteral("Tesvane") + update::versionNumberText(version));
+    // The list opens whatever happened before, so the user always sees it.
+    showListError(m_model->showStartupList());
+    configureListColumns();
+}
+
+void TForm1::configureListColumns()
+{
+    struct Column
+    {
+        QString field;
+        QString title;
+        int width; // 0: the grid's default
+    };
+    namespace n = data::names;
+    const Column columns[] = {
+        {n::orderSerial, QStringLiteral("序号"), 0},
+        {n::orderKind, QStringLiteral("订单类型"), 100},
+        {n::orderNumber, QStringLiteral("订单编号"), 180},
+        {n::customer, QStringLiteral("客户名称"), 100},
+        {n::orderDate, QStringLiteral("检尺日期"), 100},
+        {n::handler, QStringLiteral("经手人"), 100},
+        {n::totalPieces, QStringLiteral("根数"), 80},
+        {n::totalVolume, QStringLiteral("材积"), 100},
+        {n::totalValue, QStringLiteral("价值"), 100},
+    };
+    const QSqlRecord record = m_model->record();
+    auto *header = dbg1->horizontalHeader();
+    // Show the Part's columns in the Part's order; hide everything else
+    // (材种 among them).
+    for (int i = 0; i < record.count(); ++i)
+        dbg1->setColumnHidden(i, true);
+    int visual = 0;
+    for (const Column &column : columns) {
+        const int logical = record.indexOf(column.field);
+        if (logical < 0)
+            continue;
+        dbg1->setColumnHidden(logical, false);
+        m_model->setHeaderData(logical, Qt::Horizontal, column.title);
+        if (column.width > 0)
+            dbg1->setColumnWidth(logical, column.width);
+        header->moveSection(header->visualIndex(logical), visual++);
+    }
+}
+
+void TForm1::showListError(const QString &error)
+{
+    if (!error.isEmpty())
+        ui::Messages::error(this, error);
+}
+
+void TForm1::btn_sClick()
+{
+    showListError(m_model->search(edit1->text()));
+    configureListColumns();
+}
+
+void TForm1::btn_qbClick()
+{
+    showListError(m_model->showAll());
+    configureListColumns();
+}
+
+void TForm1::edit1Click()
+{
+    // Every click empties the box, typed text included.
+    edit1->clear();
+    setTextColor(edit1, Qt::black);
+}
+
+void TForm1::edit1Change()
+{
+    QPalette palette = edit1->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+    palette.setColor(QPalette::Text, Qt::black);
+    edit1->setPalette(palette);
+}
+
+void TForm1::Timer1Timer()
+{
+    // The restart after an online update hooks in here.
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == edit1 && event->type() == QEvent::MouseButtonPress
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        edit1Click();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+} // namespace tesvane::app

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QSqlDatabase>
+
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QTableView;
+class QTimer;
+
+namespace tesvane::app {
+
+class OrderListModel;
+
+// The main window: the list of saved orders with its search, and the
+// commands that create, open and delete orders.
+class TForm1 : public QMainWindow
+{
+    Q_OBJECT
+public:
+    // The connection (TForm1.con1) must be open.
+    explicit TForm1(QSqlDatabase db, QWidget *parent = nullptr);
+
+    // The creation steps after the window exists: caption, the start-up
+    // update check, then the main list. The list is opened even when an
+    // earlier step failed.
+    void FormCreate();
+
+    OrderListModel *listModel() const { return m_model; }
+    QSqlDatabase database() const { return m_db; }
+
+    // Controls, named as the window's design names them.
+    QLineEdit *edit1 = nullptr;
+    QPushButton *btn_s = nullptr;
+    QPushButton *btn_qb = nullptr;
+    QPushButton *btn_sc = nullptr;
+    QPushButton *btn_xjc = nullptr;
+    QPushButton *btn_xym = nullptr;
+    QPushButton *btn_dj = nullptr;
+    QPushButton *btn_gx = nullptr;
+    QTableView *dbg1 = nullptr;
+    QLabel *statusPanel1 = nullptr; // first panel of StatusBar1
+    QProgressBar *ProgressBar1 = nullptr;
+    QMenu *pm1 = nullptr;
+    QTimer *Timer1 = nullptr;
+
+    static inline const QString searchPrompt =
+        QStringLiteral("请输入需要搜索的订单号或客户名称。");
+
+public slots:
+    void btn_sClick();
+    void btn_qbClick();
+    void edit1Click();
+    void edit1Change();
+    void Timer1Timer();
+
+signals:
+    // A double click on a row of the main list (the current row).
+    void dbg1DblClick();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildControls();
+    void configureListColumns();
+    void showListError(const QString &error);
+
+    QSqlDatabase m_db;
+    OrderListModel *m_model = nullptr;
+};
+
+} // namespace tesvane::app

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QString>
+
+// Table and column names of the order database, and the text values with a
+// fixed meaning. Statements name them in [brackets] (see Sql.h).
+namespace tesvane::data::names {
+
+inline const QString orderTable = QStringLiteral("码单表");
+inline const QString lineTable = QStringLiteral("详单表");
+inline const QString priceTable = QStringLiteral("单价表");
+inline const QString systemTable = QStringLiteral("系统表");
+
+// 码单表: order headers
+inline const QString orderSerial = QStringLiteral("序号");
+inline const QString orderKind = QStringLiteral("订单类型");
+inline const QString orderNumber = QStringLiteral("检尺码单号");
+inline const QString customer = QStringLiteral("客户名称");
+inline const QString orderDate = QStringLiteral("检尺日期");
+inline const QString handler = QStringLiteral("经手人");
+inline const QString species = QStringLiteral("材种");
+inline const QString totalPieces = QStringLiteral("根数");
+inline const QString totalVolume = QStringLiteral("材积");
+inline const QString totalValue = QStringLiteral("价值");
+
+// 详单表: tally lines
+inline const QString lineId = QStringLiteral("ID");
+inline const QString lineSpecies = QStringLiteral("材种");
+inline const QString lineOrderNumber = QStringLiteral("订单编号");
+inline const QString length = QStringLiteral("长");
+inline const QString height = QStringLiteral("高");
+inline const QString diameter = QStringLiteral("径");
+inline const QString pieces = QStringLiteral("根");
+inline const QString volume = QStringLiteral("材积");
+inline const QString unitPrice = QStringLiteral("单价");
+inline const QString value = QStringLiteral("价值");
+
+// 单价表: common unit prices
+inline const QString priceKind = QStringLiteral("类型");
+inline const QString priceLength = QStringLiteral("长（M）");
+inline const QString priceWidth = QStringLiteral("宽、径（CM）");
+inline const QString priceHeight = QStringLiteral("高（CM）");
+inline const QString price = QStringLiteral("单价");
+
+// 系统表: the system record is the row whose 编号 is 1
+inline const QString systemId = QStringLiteral("编号");
+inline const QString companyName = QStringLiteral("单位名称");
+inline const QString companyAddress = QStringLiteral("单位地址");
+inline const QString contactPerson = QStringLiteral("联系人");
+inline const QString contactPhone = QStringLiteral("联系电话");
+inline const QString reportTitle = QStringLiteral("报表标题");
+inline const QString smartPriceFlag = QStringLiteral("启用单价模式");
+
+// Values with a fixed meaning
+inline const QString logOrder = QStringLiteral("原木订单");
+inline const QString sawnOrder = QStringLiteral("锯材订单");
+inline const QString logPriceKind = QStringLiteral("原木");
+inline const QString sawnPriceKind = QStringLiteral("锯材");
+inline const QString flagOn = QStringLiteral("真");
+inline const QString flagOff = QStringLiteral("假");
+
+// The stored date text of an order (yyyy-MM-dd).
+inline const QString dateFormat = QStringLiteral("yyyy-MM-dd");
+
+} // namespace tesvane::data::names

@@ -1,0 +1,128 @@
+#include "Sql.h"
+
+#include "rules/NumberReading.h"
+
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QVariant>
+#include <cmath>
+#include <limits>
+
+namespace tesvane::data {
+
+namespace {
+QString expandIdentifiers(const QSqlDriver *driver, const QString &statementTemplate)
+{
+    static const QRegularExpression identifier(QStringLiteral("\\[([^\\]]+)\\]"));
+    QString out;
+    qsizetype last = 0;
+    auto it = identifier.globalMatch(statementTemplate);
+    while (it.hasNext()) {
+        const auto match = it.next();
+        out += statementTemplate.mid(last, match.capturedStart() - last);
+        out += driver->escapeIdentifier(match.captured(1), QSqlDriver::FieldName);
+        last = match.capturedEnd();
+    }
+    out += statementTemplate.mid(last);
+    return out;
+}
+} // namespace
+
+QString sql(const QSqlDatabase &db, const QString &statementTemplate)
+{
+    return expandIdentifiers(db.driver(), statementTemplate);
+}
+
+bool prepare(QSqlQuery &query, const QString &statementTemplate, QString *error)
+{
+    if (query.prepare(expandIdentifiers(query.driver(), statementTemplate)))
+        return true;
+    if (error)
+        *error = query.lastError().text();
+    return false;
+}
+
+bool exec(QSqlQuery &query, QString *error)
+{
+    if (query.exec())
+        return true;
+    if (error)
+        *error = query.lastError().text();
+    return false;
+}
+
+bool bindNumberText(QSqlQuery &query, const QString &placeholder, const QString &text,
+                    NumberColumn column, QString *error)
+{
+    const QString trimmed = trimBlanks(text);
+    if (trimmed.isEmpty()) {
+        const QMetaType type(column == NumberColumn::Integer ? QMetaType::LongLong
+                                                             : QMetaType::Double);
+        query.bindValue(placeholder, QVariant(type));
+        return true;
+    }
+    const auto number = rules::readNumber(trimmed);
+    if (!number) {
+        if (error)
+            *error = QStringLiteral("“%1”不是有效的数字。").arg(text);
+        return false;
+    }
+    switch (column) {
+    case NumberColumn::Real:
+        query.bindValue(placeholder, *number);
+        return true;
+    case NumberColumn::Integer:
+        if (*number != std::floor(*number) || *number < std::numeric_limits<qint32>::min()
+            || *number > std::numeric_limits<qint32>::max()) {
+            if (error)
+                *error = QStringLiteral("“%1”不是有效的整数。").arg(text);
+            return false;
+        }
+        query.bindValue(placeholder, static_cast<qlonglong>(*number));
+        return true;
+    case NumberColumn::Currency:
+        // Four decimals, as the fixed-point column keeps them.
+        query.bindValue(placeholder, std::round(*number * 10000.0) / 10000.0);
+        return true;
+    }
+    return false;
+}
+
+QString trimBlanks(const QString &text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text.at(begin).unicode() <= 0x20)
+        ++begin;
+    while (end > begin && text.at(end - 1).unicode() <= 0x20)
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+Transaction::Transaction(QSqlDatabase db) : m_db(std::move(db))
+{
+    m_active = m_db.transaction();
+    if (!m_active)
+        m_error = m_db.lastError().text();
+}
+
+Transaction::~Transaction()
+{
+    if (m_active)
+        m_db.rollback();
+}
+
+bool Transaction::commit()
+{
+    if (!m_active)
+        return false;
+    m_active = false;
+    if (m_db.commit())
+        return true;
+    m_error = m_db.lastError().text();
+    m_db.rollback();
+    return false;
+}
+
+} // namespace tesvane::data

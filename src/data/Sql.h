@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+
+namespace tesvane::data {
+
+// Turns a statement template into the connection's SQL: every [name] becomes
+// the identifier quoted by the driver, so one template serves SQLite and
+// PostgreSQL. Templates never carry outside text; that goes in as bound
+// parameters (placeholders must be ASCII: ":len", not ":长").
+QString sql(const QSqlDatabase &db, const QString &statementTemplate);
+
+// Prepares a template on the connection; false (and the engine's message in
+// *error) when the engine refuses it.
+bool prepare(QSqlQuery &query, const QString &statementTemplate, QString *error);
+
+// Runs a prepared query; false and the engine's message on failure.
+bool exec(QSqlQuery &query, QString *error);
+
+// How a typed text is stored in a numeric column.
+enum class NumberColumn {
+    Real,     // floating point
+    Integer,  // 32-bit whole number
+    Currency, // fixed point with four decimals
+};
+
+// Binds a typed text for a numeric column. An empty (or blank) text binds no
+// value (NULL). A text that is not a number, or not a whole 32-bit number
+// for an Integer column, is refused: nothing is bound, false is returned and
+// *error says which text was wrong. SQLite would otherwise store such text
+// silently as text.
+[[nodiscard]] bool bindNumberText(QSqlQuery &query, const QString &placeholder,
+                                  const QString &text, NumberColumn column, QString *error);
+
+// Removes leading and trailing blanks and control characters (all code
+// points up to U+0020), as the search and every entry check trim.
+QString trimBlanks(const QString &text);
+
+// Rolls back unless committed: every multi-row write runs inside one.
+class Transaction
+{
+public:
+    explicit Transaction(QSqlDatabase db);
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+    bool isActive() const { return m_active; }
+    QString errorText() const { return m_error; }
+    bool commit();
+
+private:
+    QSqlDatabase m_db;
+    bool m_active = false;
+    QString m_error;
+};
+
+} // namespace tesvane::data

@@ -1,0 +1,102 @@
+#include "TestSupport.h"
+
+#include "data/Sql.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QtTest>
+
+namespace tesvane::test {
+
+TempDatabase::TempDatabase(const QString &connectionName) : m_connection(connectionName)
+{
+    m_path = m_dir.filePath(QStringLiteral("db.sqlite"));
+    data::DatabaseOptions options;
+    options.path = m_path;
+    m_error = data::openConnection(options, connectionName);
+}
+
+TempDatabase::~TempDatabase()
+{
+    for (const QString &name : std::as_const(m_others))
+        data::closeConnection(name);
+    if (m_error.isEmpty())
+        data::closeConnection(m_connection);
+}
+
+QSqlDatabase TempDatabase::db() const
+{
+    return QSqlDatabase::database(m_connection, false);
+}
+
+QSqlDatabase TempDatabase::openAnother(const QString &connectionName)
+{
+    data::DatabaseOptions options;
+    options.path = m_path;
+    const QString error = data::openConnection(options, connectionName);
+    if (!error.isEmpty()) {
+        qWarning("openAnother: %s", qPrintable(error));
+        return {};
+    }
+    m_others << connectionName;
+    return QSqlDatabase::database(connectionName, false);
+}
+
+bool TempDatabase::exec(const QString &statementTemplate, const QVariantList &values)
+{
+    QSqlQuery query(db());
+    if (!query.prepare(data::sql(db(), statementTemplate))) {
+        qWarning("prepare: %s", qPrintable(query.lastError().text()));
+        return false;
+    }
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    if (!query.exec()) {
+        qWarning("exec: %s", qPrintable(query.lastError().text()));
+        return false;
+    }
+    return true;
+}
+
+QVariant TempDatabase::scalar(const QString &statementTemplate, const QVariantList &values)
+{
+    QSqlQuery query(db());
+    if (!query.prepare(data::sql(db(), statementTemplate)))
+        return {};
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    if (!query.exec() || !query.next())
+        return {};
+    return query.value(0);
+}
+
+bool TempDatabase::addOrder(const QString &kind, const QString &number, const QString &customer,
+                            const QString &date, const QString &handler, const QString &species)
+{
+    return exec(QStringLiteral("INSERT INTO [码单表] ([订单类型], [检尺码单号], [客户名称], [检尺日期], "
+                               "[经手人], [材种], [根数], [材积], [价值]) VALUES (?, ?, ?, ?, ?, ?, 0, 0, 0)"),
+                {kind, number, customer, date, handler, species});
+}
+
+MessageRecorder::MessageRecorder()
+{
+    ui::Messages::setInterceptor([this](const ui::ShownMessage &message) {
+        m_messages.append(message);
+        return m_answers.isEmpty() ? true : m_answers.takeFirst();
+    });
+}
+
+MessageRecorder::~MessageRecorder()
+{
+    ui::Messages::setInterceptor({});
+}
+
+QStringList MessageRecorder::texts() const
+{
+    QStringList out;
+    for (const auto &message : m_messages)
+        out << message.text;
+    return out;
+}
+
+} // namespace tesvane::test

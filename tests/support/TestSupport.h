@@ -1,0 +1,70 @@
+#pragma once
+
+#include "data/Connection.h"
+#include "ui/Messages.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QTemporaryDir>
+#include <QVariant>
+
+namespace tesvane::test {
+
+// A real SQLite order database in a fresh temporary folder, opened under a
+// connection name; removed again when the fixture ends.
+class TempDatabase
+{
+public:
+    explicit TempDatabase(const QString &connectionName = data::connections::mainWindow);
+    ~TempDatabase();
+
+    bool isOpen() const { return m_error.isEmpty(); }
+    QString error() const { return m_error; }
+    QString path() const { return m_path; }
+    QString folder() const { return m_dir.path(); }
+    QSqlDatabase db() const;
+
+    // Opens a further connection (another window's) to the same file.
+    QSqlDatabase openAnother(const QString &connectionName);
+
+    // Runs a statement template (see data::sql) with positional values; fails
+    // the calling test through the returned false.
+    bool exec(const QString &statementTemplate, const QVariantList &values = {});
+    // The first column of the first row of a query, or an invalid QVariant.
+    QVariant scalar(const QString &statementTemplate, const QVariantList &values = {});
+
+    // Inserts an order header and returns success.
+    bool addOrder(const QString &kind, const QString &number, const QString &customer,
+                  const QString &date = QStringLiteral("2026-12-01"),
+                  const QString &handler = QStringLiteral("张三"),
+                  const QString &species = QStringLiteral("樟子松"));
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+    QString m_connection;
+    QStringList m_others;
+    QString m_error;
+};
+
+// Replaces every message box while it lives: records what would have been
+// said and answers questions from a queue (OK when the queue is empty).
+class MessageRecorder
+{
+public:
+    MessageRecorder();
+    ~MessageRecorder();
+
+    void answerNext(bool ok) { m_answers.append(ok); }
+    const QList<ui::ShownMessage> &messages() const { return m_messages; }
+    QStringList texts() const;
+    QString lastText() const { return m_messages.isEmpty() ? QString() : m_messages.last().text; }
+    void clear() { m_messages.clear(); }
+
+private:
+    QList<ui::ShownMessage> m_messages;
+    QList<bool> m_answers;
+};
+
+} // namespace tesvane::test
