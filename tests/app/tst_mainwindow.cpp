@@ -1,0 +1,231 @@
+#include "TestSupport.h"
+#include "app/OrderListModel.h"
+#include "app/TForm1.h"
+#include "data/Names.h"
+#include "update/ProgramVersion.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlRecord>
+#include <QTableView>
+#include <QtTest>
+
+using namespace tesvane;
+
+namespace {
+
+// The order numbers the main list shows, top to bottom.
+QStringList listedNumbers(const app::OrderListModel *model)
+{
+    QStringList numbers;
+    const int column = model->record().indexOf(data::names::orderNumber);
+    for (int row = 0; row < model->rowCount(); ++row)
+        numbers << model->index(row, column).data().toString();
+    return numbers;
+}
+
+QList<int> rowNumbers(const app::OrderListModel *model)
+{
+    QList<int> numbers;
+    for (int row = 0; row < model->rowCount(); ++row)
+        numbers << model->index(row, model->serialColumn()).data().toInt();
+    return numbers;
+}
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void startupListShowsEveryOrderWithTheListColumns();
+    void emptyTableShowsTitlesOnly();
+    void search_data();
+    void search();
+    void rowNumbersRestartAfterSearch();
+    void searchBoxPromptClickAndEnter();
+    void allKeepsTheSearchText();
+    void versionNumberRule_data();
+    void versionNumberRule();
+
+private:
+    std::unique_ptr<test::TempDatabase> m_db;
+    std::unique_ptr<test::MessageRecorder> m_messages;
+};
+
+void TestMainWindow::init()
+{
+    m_db = std::make_unique<test::TempDatabase>();
+    QVERIFY2(m_db->isOpen(), qPrintable(m_db->error()));
+    m_messages = std::make_unique<test::MessageRecorder>();
+}
+
+void TestMainWindow::cleanup()
+{
+    m_messages.reset();
+    m_db.reset();
+}
+
+void TestMainWindow::startupListShowsEveryOrderWithTheListColumns()
+{
+    QVERIFY(m_db->addOrder(data::names::logOrder, "YM20261201080000001", "甲木业"));
+    QVERIFY(m_db->addOrder(data::names::sawnOrder, "JC20261201080000002", "乙木业"));
+    app::TForm1 window(m_db->db());
+    window.FormCreate();
+
+    QCOMPARE(window.windowTitle(),
+             "Tesvane" + update::versionNumberText(update::currentProgramVersionNumber()));
+    QCOMPARE(listedNumbers(window.listModel()),
+             QStringList({"YM20261201080000001", "JC20261201080000002"}));
+    QCOMPARE(rowNumbers(window.listModel()), QList<int>({1, 2}));
+
+    // Titles in the list's order; 材种 hidden; no cell editing.
+    const auto *model = window.listModel();
+    const QHeaderView *header = window.dbg1->horizontalHeader();
+    QStringList titles;
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        if (!window.dbg1->isColumnHidden(logical))
+            titles << model->headerData(logical, Qt::Horizontal).toString();
+    }
+    QCOMPARE(titles, QStringList({"序号", "订单类型", "订单编号", "客户名称", "检尺日期", "经手人",
+                                  "根数", "材积", "价值"}));
+    QCOMPARE(window.dbg1->columnWidth(model->record().indexOf("检尺码单号")), 180);
+    QCOMPARE(window.dbg1->editTriggers(), QAbstractItemView::NoEditTriggers);
+    QCOMPARE(window.dbg1->selectionBehavior(), QAbstractItemView::SelectRows);
+    QCOMPARE(window.dbg1->selectionMode(), QAbstractItemView::ExtendedSelection);
+    QVERIFY(m_messages->messages().isEmpty());
+}
+
+void TestMainWindow::emptyTableShowsTitlesOnly()
+{
+    app::TForm1 window(m_db->db());
+    window.FormCreate();
+    QCOMPARE(window.listModel()->rowCount(), 0);
+    QVERIFY(window.listModel()->columnCount() > 0);
+    QVERIFY(m_messages->messages().isEmpty());
+}
+
+void TestMainWindow::search_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("expected");
+
+    // Fixture: see search().
+    QTest::newRow("part of a number") << "0002" << QStringList({"JC20261201080000002"});
+    QTest::newRow("customer in Chinese") << "木业" << QStringList({"YM20261201080000001", "JC20261201080000002"});
+    QTest::newRow("blanks around are trimmed") << "  甲木业 \t" << QStringList({"YM20261201080000001"});
+    QTest::newRow("only blanks match all")
+        << "   " << QStringList({"YM20261201080000001", "JC20261201080000002", "YM20261201080000003", "YM20261201080000004"});
+    QTest::newRow("a quote is just a character") << "O'Brien" << QStringList({"YM20261201080000003"});
+    QTest::newRow("a lone quote") << "'" << QStringList({"YM20261201080000003"});
+    QTest::newRow("percent is a wildcard") << "甲%业" << QStringList({"YM20261201080000001"});
+    QTest::newRow("underscore is a wildcard") << "5_5" << QStringList({"YM20261201080000004"});
+    QTest::newRow("no match") << "不存在" << QStringList();
+    QTest::newRow("the prompt searches for itself") << app::TForm1::searchPrompt << QStringList();
+}
+
+void TestMainWindow::search()
+{
+    QFETCH(QString, typed);
+    QFETCH(QStringList, expected);
+    QVERIFY(m_db->addOrder(data::names::logOrder, "YM20261201080000001", "甲木业"));
+    QVERIFY(m_db->addOrder(data::names::sawnOrder, "JC20261201080000002", "乙木业"));
+    QVERIFY(m_db->addOrder(data::names::logOrder, "YM20261201080000003", "O'Brien"));
+    QVERIFY(m_db->addOrder(data::names::logOrder, "YM20261201080000004", "5x5 Timber"));
+
+    app::TForm1 window(m_db->db());
+    window.FormCreate();
+    window.edit1->setText(typed);
+    window.btn_s->click();
+
+    QCOMPARE(listedNumbers(window.listModel()), expected);
+    QVERIFY2(m_messages->messages().isEmpty(), qPrintable(m_messages->texts().join('\n')));
+    QCOMPARE(window.edit1->text(), typed); // the box keeps its text
+}
+
+void TestMainWindow::rowNumbersRestartAfterSearch()
+{
+    for (int i = 1; i <= 5; ++i)
+        QVERIFY(m_db->addOrder(data::names::logOrder, QStringLiteral("YM2026120108000000%1").arg(i),
+                               i % 2 ? "单数客户" : "双数客户"));
+    app::TForm1 window(m_db->db());
+    window.FormCreate();
+    QCOMPARE(rowNumbers(window.listModel()), QList<int>({1, 2, 3, 4, 5}));
+
+    window.edit1->setText("双数");
+    window.btn_s->click();
+    QCOMPARE(listedNumbers(window.listModel()), QStringList({"YM20261201080000002", "YM20261201080000004"}));
+    QCOMPARE(rowNumbers(window.listModel()), QList<int>({1, 2}));
+
+    window.btn_qb->click();
+    QCOMPARE(rowNumbers(window.listModel()), QList<int>({1, 2, 3, 4, 5}));
+}
+
+void TestMainWindow::searchBoxPromptClickAndEnter()
+{
+    QVERIFY(m_db->addOrder(data::names::logOrder, "YM20261201080000001", "甲"));
+    QVERIFY(m_db->addOrder(data::names::logOrder, "YM20261201080000002", "乙"));
+    app::TForm1 window(m_db->db());
+    window.FormCreate();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QCOMPARE(window.edit1->text(), app::TForm1::searchPrompt);
+    QCOMPARE(window.edit1->palette().color(QPalette::Text), QColor(Qt::gray));
+
+    // A click empties the box, also when it holds typed text.
+    QTest::mouseClick(window.edit1, Qt::LeftButton);
+    QCOMPARE(window.edit1->text(), QString());
+    QCOMPARE(window.edit1->palette().color(QPalette::Text), QColor(Qt::black));
+    QTest::keyClicks(window.edit1, "0002");
+    QTest::mouseClick(window.edit1, Qt::LeftButton);
+    QCOMPARE(window.edit1->text(), QString());
+
+    // Enter searches.
+    QTest::keyClicks(window.edit1, "0002");
+    QTest::keyClick(window.edit1, Qt::Key_Return);
+    QCOMPARE(listedNumbers(window.listModel()), QStringList({"YM20261201080000002"}));
+}
+
+void TestMainWindow::allKeepsTheSearchText()
+{
+    QVERIFY(m_db->addOrder(data::names::logOrder, "YM20261201080000001", "甲"));
+    QVERIFY(m_db->addOrder(data::names::logOrder, "YM20261201080000002", "乙"));
+    app::TForm1 window(m_db->db());
+    window.FormCreate();
+    window.edit1->setText("乙");
+    window.btn_s->click();
+    QCOMPARE(window.listModel()->rowCount(), 1);
+    window.btn_qb->click();
+    QCOMPARE(window.listModel()->rowCount(), 2);
+    QCOMPARE(window.edit1->text(), QStringLiteral("乙"));
+}
+
+void TestMainWindow::versionNumberRule_data()
+{
+    QTest::addColumn<QString>("fileVersion");
+    QTest::addColumn<QString>("caption");
+
+    QTest::newRow("2.2.0.0") << "2.2.0.0" << "Tesvane2.2";
+    QTest::newRow("3.0.0.0") << "3.0.0.0" << "Tesvane3";
+    QTest::newRow("2.10.0.0 counts as 2.1") << "2.10.0.0" << "Tesvane2.1";
+    QTest::newRow("1.9") << "1.9" << "Tesvane1.9";
+    QTest::newRow("no version") << "" << "Tesvane0";
+    QTest::newRow("not a number") << "a.b.0.0" << "Tesvane0";
+}
+
+void TestMainWindow::versionNumberRule()
+{
+    QFETCH(QString, fileVersion);
+    QFETCH(QString, caption);
+    QCOMPARE("Tesvane" + update::versionNumberText(update::programVersionNumber(fileVersion)), caption);
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
