@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+#include <compare>
+#include <optional>
+
+namespace tesvane::rules {
+
+// A volume or money amount held exactly as a whole number of
+// ten-thousandths, so that sums of four-decimal texts carry no binary
+// rounding noise (0.4806 + 0.226 is exactly 0.7066). Sums saturate at the
+// ends of the 64-bit range instead of wrapping.
+class Fixed4
+{
+public:
+    static constexpr qint64 unitsPerOne = 10000;
+
+    constexpr Fixed4() = default;
+    static constexpr Fixed4 fromUnits(qint64 units) { return Fixed4(units); }
+
+    // x rounded to four decimals, halves away from zero (decided on the
+    // decimal expansion to 18 significant digits, as the number texts are).
+    // A value outside the representable range saturates; a non-finite one
+    // gives 0. Use representable() first where that matters.
+    static Fixed4 fromNumber(double x);
+    static bool representable(double x);
+
+    // An entry or column text: empty (or blank) reads as 0; a text that is
+    // not a number, or too large to hold, gives no value.
+    static std::optional<Fixed4> fromText(const QString &text);
+
+    qint64 units() const { return m_units; }
+    double toDouble() const;
+
+    // Up to 15 significant digits, no trailing zeros, a leading zero below
+    // 1, "0" for zero: 0.7066, 780.12.
+    QString generalText() const;
+
+    friend Fixed4 operator+(Fixed4 a, Fixed4 b);
+    friend Fixed4 operator-(Fixed4 a, Fixed4 b);
+    Fixed4 &operator+=(Fixed4 other) { return *this = *this + other; }
+    Fixed4 &operator-=(Fixed4 other) { return *this = *this - other; }
+    friend constexpr bool operator==(Fixed4, Fixed4) = default;
+    friend constexpr auto operator<=>(Fixed4, Fixed4) = default;
+
+private:
+    constexpr explicit Fixed4(qint64 units) : m_units(units) {}
+    qint64 m_units = 0;
+};
+
+} // namespace tesvane::rules

@@ -1,0 +1,235 @@
+#include "rules/Fixed4.h"
+#include "rules/NumberReading.h"
+#include "rules/NumberText.h"
+
+#include <QTest>
+#include <limits>
+
+using namespace tesvane::rules;
+
+class NumbersTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void decimalTexts_data();
+    void decimalTexts();
+    void halfIsDecidedOnEighteenDigits();
+    void generalTexts_data();
+    void generalTexts();
+    void reading_data();
+    void reading();
+    void fixedSums();
+    void fixedFromText_data();
+    void fixedFromText();
+    void fixedEnds();
+};
+
+void NumbersTest::decimalTexts_data()
+{
+    QTest::addColumn<double>("x");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("no leading zero") << 0.5 << 4 << ".5";
+    QTest::newRow("whole number") << 12.0 << 4 << "12";
+    QTest::newRow("rounds up") << 1.23456 << 4 << "1.2346";
+    QTest::newRow("rounds to zero is empty") << 0.00004 << 4 << "";
+    QTest::newRow("zero is empty") << 0.0 << 4 << "";
+    QTest::newRow("negative zero is empty") << -0.0 << 2 << "";
+    QTest::newRow("tiny negative is empty, no sign") << -0.004 << 2 << "";
+    QTest::newRow("negative") << -1.23456 << 4 << "-1.2346";
+    QTest::newRow("negative below one") << -0.5 << 2 << "-.5";
+    QTest::newRow("exact half away from zero") << 0.125 << 2 << ".13";
+    QTest::newRow("negative exact half away from zero") << -0.125 << 2 << "-.13";
+    QTest::newRow("half at one decimal") << 0.25 << 1 << ".3";
+    QTest::newRow("smallest four-decimal half") << 0.00005 << 4 << ".0001";
+    // 1.005 is stored as 1.00499999999999989...: the expansion shows it below the half.
+    QTest::newRow("binary just below half") << 1.005 << 2 << "1";
+    QTest::newRow("carry into the integer") << 9.99996 << 4 << "10";
+    QTest::newRow("carry from below one") << 0.99995 << 4 << "1";
+    QTest::newRow("trailing zeros dropped") << 2.5 << 4 << "2.5";
+    QTest::newRow("no thousands separator") << 1234567.891 << 2 << "1234567.89";
+    QTest::newRow("price loaded back") << 1250.75 << 1 << "1250.8";
+    QTest::newRow("price loaded back, below half") << 980.25 << 1 << "980.3";
+    QTest::newRow("big number keeps its zeros") << 1e20 << 2 << "100000000000000000000";
+    // The double is 123456789012345683968: only 18 digits of it are used.
+    QTest::newRow("beyond 18 digits") << 123456789012345678901.0 << 1 << "123456789012345684000";
+    QTest::newRow("not finite") << std::numeric_limits<double>::infinity() << 2 << "";
+}
+
+void NumbersTest::decimalTexts()
+{
+    QFETCH(double, x);
+    QFETCH(int, decimals);
+    QFETCH(QString, text);
+    QCOMPARE(decimalText(x, decimals), text);
+    if (decimals == 4)
+        QCOMPARE(fourDecimalText(x), text);
+    if (decimals == 2)
+        QCOMPARE(twoDecimalText(x), text);
+    if (decimals == 1)
+        QCOMPARE(oneDecimalText(x), text);
+}
+
+void NumbersTest::halfIsDecidedOnEighteenDigits()
+{
+    // Below the half only in the 20th digit: the 18-digit expansion reads
+    // 0.123450000000000000 and the half goes away from zero.
+    QCOMPARE(extendedDecimalText(0.12345L - 1e-20L, 4), QStringLiteral(".1235"));
+    QCOMPARE(extendedDecimalText(-(0.12345L - 1e-20L), 4), QStringLiteral("-.1235"));
+    // Below the half in the 17th digit: seen, so it rounds down.
+    QCOMPARE(extendedDecimalText(0.12345L - 1e-17L, 4), QStringLiteral(".1234"));
+}
+
+void NumbersTest::generalTexts_data()
+{
+    QTest::addColumn<double>("x");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("zero") << 0.0 << "0";
+    QTest::newRow("leading zero below one") << 0.7066 << "0.7066";
+    QTest::newRow("whole sum") << 14.0 + 2.0 << "16";
+    QTest::newRow("half step") << 14.0 + 2.5 << "16.5";
+    QTest::newRow("binary noise hidden") << 0.1 + 0.2 << "0.3";
+    QTest::newRow("sum of values") << 576.72 + 203.4 << "780.12";
+    QTest::newRow("negative") << -0.25 << "-0.25";
+    QTest::newRow("15 significant digits") << 123456789.123456789 << "123456789.123457";
+    QTest::newRow("15 digits before the point") << 999999999999999.0 << "999999999999999";
+    QTest::newRow("exponent form from 10^15") << 1e15 << "1E15";
+    QTest::newRow("smallest sum step") << 0.0001 << "0.0001";
+    QTest::newRow("exponent form below 10^-4") << 0.000015 << "1.5E-5";
+}
+
+void NumbersTest::generalTexts()
+{
+    QFETCH(double, x);
+    QFETCH(QString, text);
+    QCOMPARE(generalText(x), text);
+}
+
+void NumbersTest::reading_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<double>("value");
+
+    QTest::newRow("plain") << "4" << true << 4.0;
+    QTest::newRow("blanks around") << " 1.5 " << true << 1.5;
+    QTest::newRow("tab around") << "\t12\t" << true << 12.0;
+    QTest::newRow("plus sign") << "+2" << true << 2.0;
+    QTest::newRow("minus sign") << "-3" << true << -3.0;
+    QTest::newRow("exponent") << "1e2" << true << 100.0;
+    QTest::newRow("exponent with sign") << "2.5E-1" << true << 0.25;
+    QTest::newRow("no integer part") << ".5" << true << 0.5;
+    QTest::newRow("no fraction part") << "5." << true << 5.0;
+    QTest::newRow("signed no integer part") << "-.25" << true << -0.25;
+    QTest::newRow("general text reads back") << "0.4806" << true << 0.4806;
+
+    QTest::newRow("empty") << "" << false << 0.0;
+    QTest::newRow("blank") << "   " << false << 0.0;
+    QTest::newRow("prompt text") << "长(M)" << false << 0.0;
+    QTest::newRow("two points") << "1..2" << false << 0.0;
+    QTest::newRow("two decimal points apart") << "1.2.3" << false << 0.0;
+    QTest::newRow("comma") << "1,5" << false << 0.0;
+    QTest::newRow("letters") << "abc" << false << 0.0;
+    QTest::newRow("digits then letters") << "12a" << false << 0.0;
+    QTest::newRow("inf") << "inf" << false << 0.0;
+    QTest::newRow("infinity") << "-Infinity" << false << 0.0;
+    QTest::newRow("nan") << "nan" << false << 0.0;
+    QTest::newRow("hex") << "0x10" << false << 0.0;
+    QTest::newRow("full-width digits") << "１２" << false << 0.0;
+    QTest::newRow("full-width blank") << "\u30001.5" << false << 0.0;
+    QTest::newRow("point alone") << "." << false << 0.0;
+    QTest::newRow("sign alone") << "-" << false << 0.0;
+    QTest::newRow("two signs") << "+-1" << false << 0.0;
+    QTest::newRow("blank inside") << "1 5" << false << 0.0;
+    QTest::newRow("exponent without digits") << "1e" << false << 0.0;
+    QTest::newRow("exponent alone") << "e5" << false << 0.0;
+    QTest::newRow("too large for a double") << "1e400" << false << 0.0;
+}
+
+void NumbersTest::reading()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, accepted);
+    QFETCH(double, value);
+    const auto number = readNumber(text);
+    QCOMPARE(number.has_value(), accepted);
+    if (accepted)
+        QCOMPARE(*number, value);
+}
+
+void NumbersTest::fixedSums()
+{
+    // Volume texts of a log order: 0.4806 + 0.226 in doubles would be 0.7065999...
+    Fixed4 volume;
+    volume += Fixed4::fromNumber(0.4806);
+    volume += Fixed4::fromNumber(0.226);
+    QCOMPARE(volume.units(), qint64(7066));
+    QCOMPARE(volume.generalText(), QStringLiteral("0.7066"));
+    QCOMPARE(volume.toDouble(), 0.7066);
+
+    const Fixed4 value = *Fixed4::fromText(QStringLiteral("576.72")) + *Fixed4::fromText(QStringLiteral("203.4"));
+    QCOMPARE(value.generalText(), QStringLiteral("780.12"));
+
+    // Taking a line out again leaves exactly the other one.
+    QCOMPARE((value - Fixed4::fromNumber(203.4)).generalText(), QStringLiteral("576.72"));
+    QCOMPARE(Fixed4().generalText(), QStringLiteral("0"));
+    QCOMPARE((Fixed4() - Fixed4::fromNumber(0.5)).generalText(), QStringLiteral("-0.5"));
+
+    // Ten thousand lines of 0.0001 sum to exactly 1.
+    Fixed4 many;
+    for (int i = 0; i < 10000; ++i)
+        many += Fixed4::fromNumber(0.0001);
+    QCOMPARE(many.generalText(), QStringLiteral("1"));
+
+    // Beyond 15 significant digits the text is rounded like any general text.
+    QCOMPARE(Fixed4::fromUnits(123456789012345678).generalText(), QStringLiteral("12345678901234.6"));
+}
+
+void NumbersTest::fixedFromText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<qint64>("units");
+
+    QTest::newRow("empty column is zero") << "" << true << qint64(0);
+    QTest::newRow("blank is zero") << "  " << true << qint64(0);
+    QTest::newRow("volume text") << ".4806" << true << qint64(4806);
+    QTest::newRow("log volume text") << "0.4806" << true << qint64(4806);
+    QTest::newRow("value text") << "576.72" << true << qint64(5767200);
+    QTest::newRow("half away from zero") << "0.00005" << true << qint64(1);
+    QTest::newRow("negative half away from zero") << "-0.00005" << true << qint64(-1);
+    QTest::newRow("more decimals") << "1.23456" << true << qint64(12346);
+    QTest::newRow("not a number") << "abc" << false << qint64(0);
+    QTest::newRow("too large to hold") << "1e20" << false << qint64(0);
+}
+
+void NumbersTest::fixedFromText()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, accepted);
+    QFETCH(qint64, units);
+    const auto fixed = Fixed4::fromText(text);
+    QCOMPARE(fixed.has_value(), accepted);
+    if (accepted)
+        QCOMPARE(fixed->units(), units);
+}
+
+void NumbersTest::fixedEnds()
+{
+    QVERIFY(Fixed4::representable(9.2e14));
+    QVERIFY(!Fixed4::representable(1e15));
+    QVERIFY(!Fixed4::representable(std::numeric_limits<double>::quiet_NaN()));
+    const qint64 top = std::numeric_limits<qint64>::max();
+    QCOMPARE(Fixed4::fromNumber(1e300).units(), top);
+    QCOMPARE(Fixed4::fromNumber(-1e300).units(), std::numeric_limits<qint64>::min());
+    QCOMPARE(Fixed4::fromNumber(std::numeric_limits<double>::quiet_NaN()).units(), qint64(0));
+    // Sums saturate rather than wrap to a negative total.
+    QCOMPARE((Fixed4::fromUnits(top) + Fixed4::fromUnits(1)).units(), top);
+    QCOMPARE((Fixed4::fromUnits(-top) - Fixed4::fromUnits(10)).units(), std::numeric_limits<qint64>::min());
+}
+
+QTEST_GUILESS_MAIN(NumbersTest)
+#include "tst_numbers.moc"
