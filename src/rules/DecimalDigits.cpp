@@ -1,8 +1,10 @@
 #include "DecimalDigits.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace tesvane::rules::detail {
 
@@ -10,44 +12,53 @@ namespace {
 
 void stripTrailingZeros(DecimalDigits &d)
 {
-    while (!d.digits.empty() && d.digits.back() == '0')
-        d.digits.pop_back();
-    if (d.digits.empty()) {
+    while (d.count > 0 && d.digits[d.count - 1] == '0')
+        --d.count;
+    if (d.count == 0) {
         d.negative = false;
         d.point = 0;
     }
+}
+
+// Reads to_chars' scientific form "-d.ddde+XX" (the "C" format in every locale).
+DecimalDigits fromScientific(const char *p, const char *end)
+{
+    DecimalDigits d;
+    if (p < end && *p == '-') {
+        d.negative = true;
+        ++p;
+    }
+    for (; p < end && *p != 'e'; ++p) {
+        if (*p >= '0' && *p <= '9' && d.count < DecimalDigits::capacity)
+            d.digits[d.count++] = *p;
+    }
+    int exponent = 0;
+    if (p < end) {
+        ++p;
+        if (p < end && *p == '+')
+            ++p;
+        std::from_chars(p, end, exponent);
+    }
+    d.point = exponent + 1;
+    stripTrailingZeros(d);
+    return d;
 }
 
 } // namespace
 
 DecimalDigits expand18(long double x)
 {
-    DecimalDigits d;
     if (x == 0)
-        return d;
-    // to_chars always writes the "C" format, whatever locale the program runs in.
+        return DecimalDigits();
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, x,
-                                      std::chars_format::scientific, 17);
-    const char *p = buffer;
-    if (*p == '-') {
-        d.negative = true;
-        ++p;
-    }
-    for (; p < result.ptr && *p != 'e'; ++p) {
-        if (*p >= '0' && *p <= '9')
-            d.digits.push_back(*p);
-    }
-    int exponent = 0;
-    if (p < result.ptr) {
-        ++p;
-        if (*p == '+')
-            ++p;
-        std::from_chars(p, result.ptr, exponent);
-    }
-    d.point = exponent + 1;
-    stripTrailingZeros(d);
-    return d;
+    std::to_chars_result result;
+    const double narrow = static_cast<double>(x);
+    // Most values are doubles already; their digits come much faster.
+    if (static_cast<long double>(narrow) == x)
+        result = std::to_chars(buffer, buffer + sizeof buffer, narrow, std::chars_format::scientific, 17);
+    else
+        result = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific, 17);
+    return fromScientific(buffer, result.ptr);
 }
 
 DecimalDigits fromScaled(qint64 units, int scale)
@@ -57,25 +68,24 @@ DecimalDigits fromScaled(qint64 units, int scale)
         return d;
     d.negative = units < 0;
     // Through unsigned so that the most negative value keeps its magnitude.
-    quint64 magnitude = d.negative ? 0 - static_cast<quint64>(units) : static_cast<quint64>(units);
-    char buffer[24];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude);
-    d.digits.assign(buffer, result.ptr);
-    d.point = static_cast<int>(d.digits.size()) - scale;
+    const quint64 magnitude = d.negative ? 0 - static_cast<quint64>(units) : static_cast<quint64>(units);
+    const auto result = std::to_chars(d.digits, d.digits + DecimalDigits::capacity, magnitude);
+    d.count = static_cast<int>(result.ptr - d.digits);
+    d.point = d.count - scale;
     stripTrailingZeros(d);
     return d;
 }
 
 void roundToSignificant(DecimalDigits &d, int kept)
 {
-    if (d.isZero() || kept >= static_cast<int>(d.digits.size()))
+    if (d.isZero() || kept >= d.count)
         return;
     if (kept < 0) {
         d = DecimalDigits();
         return;
     }
     const bool up = d.digits[kept] >= '5';
-    d.digits.resize(kept);
+    d.count = kept;
     if (up) {
         int i = kept - 1;
         while (i >= 0 && d.digits[i] == '9') {
@@ -85,8 +95,10 @@ void roundToSignificant(DecimalDigits &d, int kept)
         if (i >= 0) {
             ++d.digits[i];
         } else {
-            // Carried out of the first digit (999 -> 1000, or nothing kept).
-            d.digits.insert(d.digits.begin(), '1');
+            // Carried out of the first digit (999 -> 1000, or nothing kept):
+            // the digits are all zeros now, so "1" alone is the value.
+            d.digits[0] = '1';
+            d.count = 1;
             ++d.point;
         }
     }
@@ -97,13 +109,14 @@ QString positionalText(const DecimalDigits &d, bool leadingZero)
 {
     if (d.isZero())
         return QString();
-    const int length = static_cast<int>(d.digits.size());
+    const std::string_view digits = d.view();
+    const int length = d.count;
     std::string text;
     text.reserve(length + 8 + std::abs(d.point));
     if (d.negative)
         text.push_back('-');
     if (d.point > 0) {
-        text.append(d.digits, 0, std::min(d.point, length));
+        text.append(digits.substr(0, std::min(d.point, length)));
         if (d.point > length)
             text.append(d.point - length, '0');
     } else if (leadingZero) {
@@ -113,7 +126,7 @@ QString positionalText(const DecimalDigits &d, bool leadingZero)
         text.push_back('.');
         if (d.point < 0)
             text.append(-d.point, '0');
-        text.append(d.digits, std::max(d.point, 0), std::string::npos);
+        text.append(digits.substr(std::max(d.point, 0)));
     }
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -133,12 +146,11 @@ QString generalText(DecimalDigits d)
 bool toScaled(const DecimalDigits &d, int scale, qint64 *units)
 {
     quint64 magnitude = 0;
-    const int length = static_cast<int>(d.digits.size());
     const int places = d.point + scale; // digits that stand before the scaled point
     if (places > 19)
         return false;
     for (int i = 0; i < places; ++i) {
-        const unsigned digit = i < length ? static_cast<unsigned>(d.digits[i] - '0') : 0u;
+        const unsigned digit = i < d.count ? static_cast<unsigned>(d.digits[i] - '0') : 0u;
         if (magnitude > (std::numeric_limits<quint64>::max() - digit) / 10)
             return false;
         magnitude = magnitude * 10 + digit;

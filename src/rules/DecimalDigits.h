@@ -2,19 +2,24 @@
 
 #include <QString>
 #include <QtGlobal>
-#include <string>
+#include <string_view>
 
 namespace tesvane::rules::detail {
 
 // A finite number as decimal digits: value = ±0.digits × 10^point.
-// digits carries no leading and no trailing zeros; it is empty for zero.
+// The digits carry no leading and no trailing zeros; there are none for
+// zero. A fixed buffer: this runs several times for every tally line.
 struct DecimalDigits
 {
+    static constexpr int capacity = 24; // 19 digits of a 64-bit integer and a carry
+
     bool negative = false;
-    std::string digits;
+    char digits[capacity] = {};
+    int count = 0;
     int point = 0;
 
-    bool isZero() const { return digits.empty(); }
+    bool isZero() const { return count == 0; }
+    std::string_view view() const { return {digits, static_cast<std::size_t>(count)}; }
 };
 
 // The decimal expansion of x taken to 18 significant digits (correctly

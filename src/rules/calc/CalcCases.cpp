@@ -1,0 +1,131 @@
+#include "CalcCases.h"
+
+#include "rules/LogRule.h"
+#include "rules/SawnRule.h"
+
+#include <cstdlib>
+#include <vector>
+
+namespace tesvane::rules::calc {
+
+namespace {
+
+constexpr std::string_view logKind = "log";
+constexpr std::string_view sawnKind = "sawn";
+
+CaseOutcome badCase(std::string message)
+{
+    return {CaseOutcome::Status::BadCase, std::move(message)};
+}
+
+void appendAscii(std::string &out, const QString &text)
+{
+    // Result texts are digits, "-" and "." only.
+    for (const QChar c : text)
+        out.push_back(static_cast<char>(c.unicode()));
+}
+
+CaseOutcome fromResult(const RuleResult &result, bool withPiece)
+{
+    if (!result.ok)
+        return {CaseOutcome::Status::RuleFailed, result.error.toStdString()};
+    CaseOutcome outcome{CaseOutcome::Status::Computed, {}};
+    outcome.text.reserve(40);
+    if (withPiece) {
+        appendAscii(outcome.text, result.pieceVolumeText);
+        outcome.text.push_back('\t');
+    }
+    appendAscii(outcome.text, result.volumeText);
+    outcome.text.push_back('\t');
+    appendAscii(outcome.text, result.valueText);
+    return outcome;
+}
+
+bool isSeparator(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+} // namespace
+
+CaseOutcome computeCase(const QStringList &fields)
+{
+    if (fields.isEmpty())
+        return badCase("空行：应为 log L D N P 或 sawn L W H N P。");
+    const QString &kind = fields.first();
+    if (kind == QLatin1String(logKind.data(), logKind.size())) {
+        if (fields.size() != 5)
+            return badCase("log 需要 4 个数：长 径 根数 单价（得到 " + std::to_string(fields.size() - 1) + " 个）。");
+        return fromResult(logRule(fields[1], fields[2], fields[3], fields[4]), true);
+    }
+    if (kind == QLatin1String(sawnKind.data(), sawnKind.size())) {
+        if (fields.size() != 6)
+            return badCase("sawn 需要 5 个数：长 宽 高 根数 单价（得到 " + std::to_string(fields.size() - 1) + " 个）。");
+        return fromResult(sawnRule(fields[1], fields[2], fields[3], fields[4], fields[5]), false);
+    }
+    return badCase("未知的类别“" + kind.toStdString() + "”：应为 log 或 sawn。");
+}
+
+CaseOutcome computeLine(std::string_view line)
+{
+    if (!line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+    QStringList fields;
+    fields.reserve(6);
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && isSeparator(line[i]))
+            ++i;
+        const std::size_t begin = i;
+        while (i < line.size() && !isSeparator(line[i]))
+            ++i;
+        if (i > begin)
+            fields.append(QString::fromUtf8(line.data() + begin, static_cast<qsizetype>(i - begin)));
+    }
+    return computeCase(fields);
+}
+
+std::string batchOutputLine(const CaseOutcome &outcome)
+{
+    if (outcome.status == CaseOutcome::Status::Computed)
+        return outcome.text;
+    return "error\t" + outcome.text;
+}
+
+int runBatch(std::FILE *in, std::FILE *out)
+{
+    static char outputBuffer[1 << 16];
+    std::setvbuf(out, outputBuffer, _IOFBF, sizeof outputBuffer);
+    bool anyFailed = false;
+    char *line = nullptr;
+    std::size_t capacity = 0;
+    ssize_t length = 0;
+    while ((length = ::getline(&line, &capacity, in)) >= 0) {
+        std::string_view text(line, static_cast<std::size_t>(length));
+        if (!text.empty() && text.back() == '\n')
+            text.remove_suffix(1);
+        const CaseOutcome outcome = computeLine(text);
+        anyFailed = anyFailed || outcome.status != CaseOutcome::Status::Computed;
+        const std::string output = batchOutputLine(outcome);
+        std::fwrite(output.data(), 1, output.size(), out);
+        std::fputc('\n', out);
+    }
+    std::free(line);
+    std::fflush(out);
+    return anyFailed ? 1 : 0;
+}
+
+std::string usage()
+{
+    return "用法：\n"
+           "  tesvane-calc log L D N P       原木：长(米) 径(厘米) 根数 单价(元/立方米)\n"
+           "                                 输出 单根材积<TAB>材积<TAB>价值\n"
+           "  tesvane-calc sawn L W H N P    锯材：长(米) 宽(厘米) 高(厘米) 根数 单价(元/立方米)\n"
+           "                                 输出 材积<TAB>价值\n"
+           "  tesvane-calc                   从标准输入逐行读取 \"log L D N P\" 或 \"sawn L W H N P\"\n"
+           "                                 （以空格或制表符分隔），每行输出一行结果；\n"
+           "                                 无法计算的行输出 error<TAB>原因。\n"
+           "退出码：0 全部算出；1 有无法计算的情况；2 用法错误。\n";
+}
+
+} // namespace tesvane::rules::calc

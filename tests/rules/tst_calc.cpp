@@ -1,0 +1,189 @@
+#include "rules/LogRule.h"
+#include "rules/SawnRule.h"
+
+#include <QProcess>
+#include <QTest>
+
+using namespace tesvane::rules;
+
+class CalcTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void batchMode();
+    void batchOfGoodCasesSucceeds();
+    void batchTextsAreTheRulesTexts();
+    void singleMode_data();
+    void singleMode();
+
+private:
+    struct Run
+    {
+        int exitCode = -1;
+        QString out;
+        QString err;
+    };
+    Run run(const QStringList &arguments, const QByteArray &input = QByteArray());
+
+    QString m_program;
+};
+
+void CalcTest::initTestCase()
+{
+    const QString buildDir = qEnvironmentVariable("TESVANE_BUILD_DIR");
+    QVERIFY2(!buildDir.isEmpty(), "TESVANE_BUILD_DIR is not set: run through ctest");
+    m_program = buildDir + QStringLiteral("/tesvane-calc");
+    QVERIFY2(QFileInfo(m_program).isExecutable(), qPrintable(m_program));
+}
+
+CalcTest::Run CalcTest::run(const QStringList &arguments, const QByteArray &input)
+{
+    QProcess process;
+    process.start(m_program, arguments);
+    Run result;
+    if (!process.waitForStarted())
+        return result;
+    process.write(input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
+        return result;
+    result.exitCode = process.exitCode();
+    result.out = QString::fromUtf8(process.readAllStandardOutput());
+    result.err = QString::fromUtf8(process.readAllStandardError());
+    return result;
+}
+
+void CalcTest::batchMode()
+{
+    const QByteArray input = "log 4 20 3 1200\n"
+                             "sawn 3.3 13 7 3 1000\n"
+                             "log 6 3 1 1000\n"                  // no formula below 4 cm
+                             "log\t4  20\t\t0   1200\r\n"          // tabs, runs of blanks, CRLF; count 0
+                             "sawn 6 20 20 1 0\n"                // price 0: empty value field
+                             "log 4 长(M) 1 1\n"
+                             "\n"
+                             "timber 4 20 3 1200\n"
+                             "sawn 4 20 5 10\n"
+                             "log 12 30 1 1500";                 // last line without a newline
+    const Run result = run({}, input);
+    QCOMPARE(result.exitCode, 1);
+    const QStringList lines = result.out.split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 11); // ten lines, each ended by a newline
+    QCOMPARE(lines[0], QStringLiteral(".1602\t0.4806\t576.72"));
+    QCOMPARE(lines[1], QStringLiteral(".0901\t90.09"));
+    QVERIFY2(lines[2].startsWith(QStringLiteral("error\t")) && lines[2].contains(QStringLiteral("4 厘米")),
+             qPrintable(lines[2]));
+    QCOMPARE(lines[3], QStringLiteral(".1602\t\t"));
+    QCOMPARE(lines[4], QStringLiteral(".24\t"));
+    QCOMPARE(lines[5], QStringLiteral("error\t径级“长(M)”不是有效的数字。"));
+    QVERIFY(lines[6].startsWith(QStringLiteral("error\t")));
+    QVERIFY2(lines[7].startsWith(QStringLiteral("error\t")) && lines[7].contains(QStringLiteral("timber")),
+             qPrintable(lines[7]));
+    QVERIFY(lines[8].startsWith(QStringLiteral("error\t")));
+    QCOMPARE(lines[9], QStringLiteral("1.2442\t1.2442\t1866.3"));
+    QCOMPARE(lines[10], QString());
+    QVERIFY(result.err.isEmpty());
+}
+
+void CalcTest::batchOfGoodCasesSucceeds()
+{
+    const Run result = run({}, "log 10 14 2 1000\nsawn 4 15 3 7 2000\n");
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.out, QStringLiteral(".3011\t0.6022\t602.2\n.126\t252\n"));
+
+    const Run empty = run({}, QByteArray());
+    QCOMPARE(empty.exitCode, 0);
+    QVERIFY(empty.out.isEmpty());
+}
+
+void CalcTest::batchTextsAreTheRulesTexts()
+{
+    // A spread of sizes across every formula, sent through the program and
+    // through the rules in this process: the texts must agree line by line.
+    QByteArray input;
+    QList<RuleResult> expected;
+    QList<bool> isLog;
+    for (int i = 0; i < 600; ++i) {
+        const QString L = QString::number(0.5 + (i % 23) * 0.5);
+        const QString D = QString::number(2 + (i * 7) % 45) + (i % 3 ? QString() : QStringLiteral(".5"));
+        const QString H = QString::number(1 + i % 12);
+        const QString N = QString::number(i % 17);
+        const QString P = QString::number(300 + (i * 37) % 2000) + QStringLiteral(".25");
+        if (i % 2 == 0) {
+            input += QStringLiteral("log %1 %2 %3 %4\n").arg(L, D, N, P).toUtf8();
+            expected.append(logRule(L, D, N, P));
+            isLog.append(true);
+        } else {
+            input += QStringLiteral("sawn %1 %2 %3 %4 %5\n").arg(L, D, H, N, P).toUtf8();
+            expected.append(sawnRule(L, D, H, N, P));
+            isLog.append(false);
+        }
+    }
+    const Run result = run({}, input);
+    const QStringList lines = result.out.split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), expected.size() + 1);
+    bool anyFailed = false;
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        const RuleResult &r = expected[i];
+        QString line;
+        if (!r.ok)
+            line = QStringLiteral("error\t") + r.error;
+        else if (isLog[i])
+            line = r.pieceVolumeText + QLatin1Char('\t') + r.volumeText + QLatin1Char('\t') + r.valueText;
+        else
+            line = r.volumeText + QLatin1Char('\t') + r.valueText;
+        anyFailed = anyFailed || !r.ok;
+        QCOMPARE(lines[i], line);
+    }
+    QVERIFY(anyFailed); // the spread includes diameters below 4 cm
+    QCOMPARE(result.exitCode, 1);
+}
+
+void CalcTest::singleMode_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("errPart");
+
+    QTest::newRow("log") << QStringList{"log", "4", "20", "3", "1200"} << 0
+                         << ".1602\t0.4806\t576.72\n" << "";
+    QTest::newRow("sawn") << QStringList{"sawn", "4", "20", "5", "10", "1500"} << 0 << ".4\t600\n" << "";
+    QTest::newRow("empty results stay fields") << QStringList{"log", "4", "20", "0", "1200"} << 0
+                                               << ".1602\t\t\n" << "";
+    QTest::newRow("length .5") << QStringList{"log", ".5", "30", "4", "1000"} << 0
+                               << ".0366\t0.1464\t146.4\n" << "";
+    QTest::newRow("rule fails") << QStringList{"log", "6", "3", "1", "1000"} << 1 << "" << "4 厘米";
+    QTest::newRow("not a number") << QStringList{"sawn", "4", "1,5", "5", "10", "1500"} << 1 << ""
+                                  << "宽度“1,5”不是有效的数字";
+    QTest::newRow("empty argument") << QStringList{"log", "4", "20", "", "1200"} << 1 << "" << "根数为空";
+    QTest::newRow("too few") << QStringList{"log", "4", "20", "3"} << 2 << "" << "用法";
+    QTest::newRow("too many") << QStringList{"sawn", "4", "20", "5", "10", "1500", "9"} << 2 << "" << "用法";
+    QTest::newRow("unknown kind") << QStringList{"board", "4", "20", "5", "10"} << 2 << "" << "用法";
+    QTest::newRow("help") << QStringList{"--help"} << 0 << "<usage>" << "";
+}
+
+void CalcTest::singleMode()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    QFETCH(QString, errPart);
+
+    const Run result = run(arguments);
+    QCOMPARE(result.exitCode, exitCode);
+    if (out == QLatin1String("<usage>")) {
+        QVERIFY(result.out.contains(QStringLiteral("tesvane-calc log L D N P")));
+    } else {
+        QCOMPARE(result.out, out);
+    }
+    if (errPart.isEmpty())
+        QVERIFY(result.err.isEmpty());
+    else
+        QVERIFY2(result.err.contains(errPart), qPrintable(result.err));
+}
+
+QTEST_GUILESS_MAIN(CalcTest)
+#include "tst_calc.moc"
