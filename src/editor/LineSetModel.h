@@ -1,0 +1,93 @@
+#pragma once
+
+#include "LineColumns.h"
+#include "LineSums.h"
+#include "TallyLine.h"
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QList>
+#include <QSqlDatabase>
+
+namespace tesvane::editor {
+
+// The editor's line set: the tally lines of the order it shows, in grid
+// columns (LineColumn), with the footer sums over all of them.
+//
+// Two write modes. Pending (new orders): appended, changed and deleted
+// lines are kept in memory; only a save (OrderWriter) writes them, and it
+// marks them written after its commit, so a failed save keeps every change
+// pending for the retry. Immediate (review orders): each change and deletion
+// is written to 详单表 at once on the connection the set was loaded from.
+class LineSetModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    enum class WriteMode { Pending, Immediate };
+
+    explicit LineSetModel(QObject *parent = nullptr);
+
+    static int columnWidth(int column);
+    // "径(CM)" for log orders, "宽(CM)" for sawn timber.
+    void setDiameterTitle(const QString &title);
+
+    // A new order: an empty set; nothing of it is stored yet.
+    void startPending(const QString &orderNumber);
+    // A stored order: its lines in the order they were written; changes go to
+    // db at once. On failure the set is left empty and the message returned.
+    QString loadOrder(QSqlDatabase db, const QString &orderNumber);
+    // Drops every line and every pending change (closing the editor).
+    void reset();
+
+    WriteMode writeMode() const { return m_mode; }
+    QString orderNumber() const { return m_orderNumber; }
+    // The order's header is in the database (a review order, or a new one
+    // saved at least once).
+    bool orderStored() const { return m_orderStored; }
+
+    int lineCount() const { return int(m_lines.size()); }
+    const TallyLine &line(int row) const { return m_lines.at(row); }
+
+    // Each returns an empty text on success, else the message; the set is
+    // then unchanged. appendLine adds the line as the last row.
+    QString appendLine(const LineTexts &texts);
+    // withHeight: set 高 too (sawn timber); a log line's 高 stays as it is.
+    QString changeLine(int row, const LineTexts &texts, bool withHeight);
+    QString removeLine(int row);
+
+    LineSums sums() const;
+    // The footer text of a column: the sum under 根, 材积 and 价值, empty
+    // under the others.
+    QString footerText(int column) const;
+
+    // What a save of a pending set has to write.
+    QList<qint64> pendingDeletions() const { return m_deletedIds; }
+    bool hasPendingWrites() const;
+    // Called by the save after its commit: rows written as new got these
+    // IDs; every pending change is now stored, and so is the header.
+    void markSaved(const QHash<int, qint64> &newIdsByRow);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+
+signals:
+    // After every append, change, deletion, load and reset.
+    void sumsChanged();
+
+private:
+    static QVariant columnValueOf(const TallyLine &line, int column);
+    void replaceAll(QList<TallyLine> lines);
+
+    WriteMode m_mode = WriteMode::Pending;
+    QSqlDatabase m_db; // immediate mode only
+    QString m_orderNumber;
+    bool m_orderStored = false;
+    QList<TallyLine> m_lines;
+    QList<qint64> m_deletedIds;
+    QString m_diameterTitle = QStringLiteral("径(CM)");
+};
+
+} // namespace tesvane::editor

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "TallyLine.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+// Single-line writes of 详单表 by bound parameters. They run on whatever
+// transaction the connection has open: alone (a review order's immediate
+// writes) or inside a save.
+namespace tesvane::editor::linewrites {
+
+// Stores a line and gives back its new ID.
+bool insertLine(QSqlDatabase db, const TallyLine &line, qint64 *newId, QString *error);
+
+// Writes every column of a stored line except 订单编号; 高 only when
+// withHeight (a log line's change leaves it alone).
+bool updateLine(QSqlDatabase db, const TallyLine &line, bool withHeight, QString *error);
+
+bool deleteLine(QSqlDatabase db, qint64 id, QString *error);
+
+} // namespace tesvane::editor::linewrites

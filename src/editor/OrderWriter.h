@@ -1,0 +1,59 @@
+#pragma once
+
+#include "LineSums.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+
+namespace tesvane::editor {
+
+class LineSetModel;
+
+// The header boxes of the editor, as an order header stores them.
+struct OrderHeader
+{
+    QString kind;     // data::names::logOrder or sawnOrder
+    QString number;
+    QString customer;
+    QString handler;
+    QString species;
+    QDate date;
+};
+
+struct SaveResult
+{
+    bool ok = false;
+    // The engine's message when it refused the save; empty when the header
+    // insert simply stored no row.
+    QString error;
+};
+
+// Writes order headers and the pending lines of a new order.
+//
+// All of a save runs on ONE connection in ONE transaction: the header
+// insert (or rewrite) and every pending line write and deletion. We use the
+// editor's own connection for it, the one its review-mode line writes use
+// too; the main window only re-queries its list afterwards, and reads the
+// committed rows like any other reader. So a save is all or nothing: when
+// any statement fails, nothing is stored and every line stays pending.
+class OrderWriter
+{
+public:
+    explicit OrderWriter(QSqlDatabase db) : m_db(std::move(db)) {}
+
+    // Saves a new order from a pending line set: the first save inserts the
+    // header with the sums, a later one rewrites that header; then the lines
+    // appended, changed and deleted since the last save are written. The set
+    // marks them written only after the commit.
+    SaveResult saveNewOrder(const OrderHeader &header, LineSetModel &lines);
+
+    // Rewrites a stored header (found by header.number) with the header
+    // boxes and the sums; 订单类型 stays. Empty text on success.
+    QString rewriteHeader(const OrderHeader &header, const LineSums &sums);
+
+private:
+    QSqlDatabase m_db;
+};
+
+} // namespace tesvane::editor
