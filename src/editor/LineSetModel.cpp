@@ -322,4 +322,14 @@ QVariant LineSetModel::headerData(int section, Qt::Orientation orientation, int 
     }
 }
 
+bool LineSetModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant &value,
+                                 int role)
+{
+    if (orientation != Qt::Horizontal || section != ColDiameter
+        || (role != Qt::EditRole && role != Qt::DisplayRole))
+        return false;
+    setDiameterTitle(value.toString());
+    return true;
+}
+
 } // namespace tesvane::editor
