@@ -3,6 +3,7 @@
 #include "StartOptions.h"
 #include "TForm1.h"
 #include "data/Connection.h"
+#include "settings/TForm2.h"
 #include "ui/Fonts.h"
 #include "ui/Messages.h"
 
@@ -72,8 +73,9 @@ int runProgram(int argc, char **argv)
     ui::installFontSubstitutions();
 
     const auto settings = openProgramSettings(options.configFile);
-    const QString error = data::openConnection(databaseOptions(*settings, options.databasePath),
-                                               data::connections::mainWindow);
+    // Every window opens its own connection with the same options.
+    const data::DatabaseOptions database = databaseOptions(*settings, options.databasePath);
+    const QString error = data::openConnection(database, data::connections::mainWindow);
     if (!error.isEmpty()) {
         printOut(stderr, error + QLatin1Char('\n'));
         ui::Messages::error(nullptr, error);
@@ -84,9 +86,22 @@ int runProgram(int argc, char **argv)
     {
         TForm1 mainWindow(QSqlDatabase::database(data::connections::mainWindow));
         mainWindow.FormCreate();
-        mainWindow.show();
-        exitCode = QApplication::exec();
+        const QString settingsError =
+            data::openConnection(database, data::connections::settingsWindow);
+        if (!settingsError.isEmpty()) {
+            ui::Messages::error(nullptr, settingsError);
+            exitCode = 1;
+        } else {
+            settings::TForm2 settingsWindow(
+                QSqlDatabase::database(data::connections::settingsWindow));
+            settingsWindow.FormCreate();
+            mainWindow.setSettingsWindow(&settingsWindow);
+            mainWindow.show();
+            exitCode = QApplication::exec();
+            mainWindow.setSettingsWindow(nullptr);
+        }
     }
+    data::closeConnection(data::connections::settingsWindow);
     data::closeConnection(data::connections::mainWindow);
     return exitCode;
 }

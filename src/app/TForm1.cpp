@@ -3,6 +3,7 @@
 #include "OrderListModel.h"
 #include "RowNumberDelegate.h"
 #include "data/Names.h"
+#include "settings/TForm2.h"
 #include "ui/Fonts.h"
 #include "ui/Messages.h"
 #include "update/ProgramVersion.h"
@@ -85,6 +86,7 @@ void TForm1::buildControls()
     btn_gx = makeButton(client, "btn_gx", QStringLiteral("更新"), {1003, 72, 60, 33}, yahei);
     connect(btn_s, &QPushButton::clicked, this, &TForm1::btn_sClick);
     connect(btn_qb, &QPushButton::clicked, this, &TForm1::btn_qbClick);
+    connect(btn_dj, &QPushButton::clicked, this, &TForm1::btn_djClick);
 
     m_model = new OrderListModel(m_db, this);
     dbg1 = new QTableView(client);
@@ -217,6 +219,12 @@ void TForm1::btn_qbClick()
 {
     showListError(m_model->showAll());
     configureListColumns();
+}
+
+void TForm1::btn_djClick()
+{
+    if (m_settingsWindow)
+        m_settingsWindow->showModal();
 }
 
 void TForm1::edit1Click()

@@ -11,6 +11,10 @@ class QPushButton;
 class QTableView;
 class QTimer;
 
+namespace tesvane::settings {
+class TForm2;
+}
+
 namespace tesvane::app {
 
 class OrderListModel;
@@ -30,6 +34,9 @@ public:
     void FormCreate();
 
     OrderListModel *listModel() const { return m_model; }
+
+    // The settings window that 设置 shows (created after this window).
+    void setSettingsWindow(settings::TForm2 *window) { m_settingsWindow = window; }
     QSqlDatabase database() const { return m_db; }
 
     // Controls, named as the window's design names them.
@@ -53,6 +60,7 @@ public:
 public slots:
     void btn_sClick();
     void btn_qbClick();
+    void btn_djClick();
     void edit1Click();
     void edit1Change();
     void Timer1Timer();
@@ -71,6 +79,7 @@ private:
 
     QSqlDatabase m_db;
     OrderListModel *m_model = nullptr;
+    settings::TForm2 *m_settingsWindow = nullptr;
 };
 
 } // namespace tesvane::app
