@@ -301,6 +301,10 @@ private slots:
         checkView(false);
         QTest::mouseClick(p->rb1, Qt::LeftButton);
         checkView(true);
+        // Column widths survive the re-listing.
+        const int widths[] = {60, 100, 100, 100, 100};
+        for (int column = 0; column < 5; ++column)
+            QCOMPARE(p->dbg1->columnWidth(column), widths[column]);
     }
 
     void clickEmptiesAndKeysAreFiltered()
