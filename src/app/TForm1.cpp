@@ -186,7 +186,7 @@ void TForm1::configureListColumns()
     };
     const QSqlRecord record = m_model->record();
     auto *header = dbg1->horizontalHeader();
-    // Show the Part's columns in the Part's order; hide everything else
+    // Show the list's columns in the list's order; hide everything else
     // (材种 among them).
     for (int i = 0; i < record.count(); ++i)
         dbg1->setColumnHidden(i, true);
