@@ -1,0 +1,56 @@
+#pragma once
+
+#include "EditorMode.h"
+
+#include <QString>
+#include <optional>
+
+namespace tesvane::editor {
+
+// The five line edits of the editor, left to right.
+enum class LineBox { Length, Width, Height, Count, Price };
+
+// Grey texts an unfilled line edit shows; they count as unfilled.
+namespace prompts {
+inline const QString length = QStringLiteral("长(M)");
+inline const QString width = QStringLiteral("宽(CM)");
+inline const QString diameter = QStringLiteral("径(CM)");
+inline const QString height = QStringLiteral("高(CM)");
+inline const QString count = QStringLiteral("根数");
+inline const QString price = QStringLiteral("单价");
+// The price box's text in the window as first created.
+inline const QString designPrice = QStringLiteral("单价(元)");
+} // namespace prompts
+
+// True when the text is (one of) the box's prompt texts.
+bool showsPrompt(LineBox box, const QString &text);
+
+// Only length and price take a decimal point; the other sizes and the count
+// are whole numbers.
+bool acceptsDecimalPoint(LineBox box);
+
+// What a key press in a line edit does.
+enum class KeyVerdict {
+    PassThrough, // no character (arrows, Delete, Home, Tab, ...): the box handles it
+    Accept,      // a digit, a decimal point where allowed, or Backspace
+    Enter,       // Return or Enter: move on
+    Refuse,      // any other character: dropped with the refusal message
+};
+
+KeyVerdict classifyKey(LineBox box, int key, const QString &text);
+
+// Whether an accepted key (or Enter) in this box runs the price lookup when
+// smart price mode is on: length and height on every key, width on Enter.
+bool looksUpPrice(LineBox box, KeyVerdict verdict);
+
+// Where Enter leads from a box.
+struct EnterMove
+{
+    enum Kind { Focus, Compute, ChangeOrder } kind = Focus;
+    LineBox target = LineBox::Length; // for Focus
+};
+
+// computeShown: whether the compute button is shown (the new modes).
+EnterMove nextOnEnter(LineBox box, std::optional<EditorMode> mode, bool computeShown);
+
+} // namespace tesvane::editor

@@ -1,0 +1,534 @@
+#include "TForm3.h"
+
+#include "BoxLook.h"
+#include "InfoPanel.h"
+#include "LineColumns.h"
+#include "NumberBoxValidator.h"
+#include "ui/Fonts.h"
+#include "ui/Messages.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTimer>
+
+namespace tesvane::editor {
+
+namespace {
+
+const QString refusedKeyText = QStringLiteral("对不起，输入非法！只能输入数字！");
+const QString newModeHint =
+    QStringLiteral("请按顺序填写入对应数值后点击计算，数据保存后方可打印。");
+const QString reviewModeHint = QStringLiteral("请点击详单表格后修改");
+const QString diameterTitle = QStringLiteral("径(CM)");
+const QString widthTitle = QStringLiteral("宽(CM)");
+const QColor disabledGrey(220, 220, 220);
+
+void placeLabel(QWidget *parent, const QString &text, int left, int top, const char *name = nullptr)
+{
+    auto *label = new QLabel(text, parent);
+    if (name)
+        label->setObjectName(QLatin1String(name));
+    label->move(left, top);
+    label->adjustSize();
+}
+
+QLineEdit *makeEdit(QWidget *parent, const char *name, QRect place, bool centred)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(QLatin1String(name));
+    edit->setGeometry(place);
+    if (centred)
+        edit->setAlignment(Qt::AlignCenter);
+    return edit;
+}
+
+QPushButton *makeButton(QWidget *parent, const char *name, const QString &text, QRect place)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setGeometry(place);
+    // Enter belongs to the entry chain, never to a default button.
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    return button;
+}
+
+} // namespace
+
+TForm3::TForm3(QSqlDatabase db, QWidget *parent)
+    : QDialog(parent), m_db(std::move(db)), m_priceLookup(m_db)
+{
+    setObjectName(QStringLiteral("TForm3"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setFixedSize(743, 572);
+    setFont(ui::yaheiFont());
+    buildHeader();
+    buildLineRow();
+    buildGrid();
+    buildHiddenButtons();
+}
+
+void TForm3::buildHeader()
+{
+    placeLabel(this, QStringLiteral("材    种"), 22, 15);
+    edt_cz = makeEdit(this, "edt_cz", {84, 12, 105, 28}, false);
+    placeLabel(this, QStringLiteral("经手人"), 22, 55);
+    edt_jsr = makeEdit(this, "edt_jsr", {84, 52, 105, 28}, true);
+    placeLabel(this, QStringLiteral("客户名称"), 206, 15);
+    edt_kh = makeEdit(this, "edt_kh", {282, 12, 201, 28}, true);
+    placeLabel(this, QStringLiteral("订单编号"), 206, 55);
+    edt_jcdd = makeEdit(this, "edt_jcdd", {282, 52, 201, 28}, true);
+    edt_jcdd->setEnabled(false);
+    setBackground(edt_jcdd, disabledGrey);
+    placeLabel(this, QStringLiteral("订单日期"), 500, 15);
+    dtm1 = new QDateEdit(QDate::currentDate(), this);
+    dtm1->setObjectName(QStringLiteral("dtm1"));
+    dtm1->setGeometry(576, 12, 121, 28);
+    dtm1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    dtm1->setCalendarPopup(true);
+    lbl6 = new QLabel(QStringLiteral("跳       径"), this);
+    lbl6->setObjectName(QStringLiteral("lbl6"));
+    lbl6->move(500, 55);
+    lbl6->adjustSize();
+    edt_tj = makeEdit(this, "edt_tj", {576, 49, 121, 28}, true);
+
+    // A changed header box loses the red mark of a failed required check.
+    for (QLineEdit *box : {edt_cz, edt_kh, edt_jsr})
+        connect(box, &QLineEdit::textChanged, this, [this, box] { headerBoxChanged(box); });
+}
+
+void TForm3::buildLineRow()
+{
+    grp1 = new QGroupBox(QStringLiteral("请按提示填写相应数值"), this);
+    grp1->setObjectName(QStringLiteral("grp1"));
+    grp1->setGeometry(8, 104, 713, 76);
+
+    struct Design
+    {
+        QLineEdit **box;
+        const char *name;
+        int left;
+        QString text;
+        LineBox kind;
+    };
+    const Design designs[] = {
+        {&edt_c, "edt_c", 12, prompts::length, LineBox::Length},
+        {&edt_k, "edt_k", 107, prompts::width, LineBox::Width},
+        {&edt_g, "edt_g", 202, prompts::height, LineBox::Height},
+        {&edt_gs, "edt_gs", 297, prompts::count, LineBox::Count},
+        {&edt_y, "edt_y", 391, prompts::designPrice, LineBox::Price},
+    };
+    for (const Design &d : designs) {
+        QLineEdit *box = makeEdit(grp1, d.name, {d.left, 31, 80, 28}, true);
+        box->setText(d.text);
+        setTextColour(box, promptColour);
+        box->setValidator(new NumberBoxValidator(box, acceptsDecimalPoint(d.kind)));
+        box->installEventFilter(this);
+        connect(box, &QLineEdit::textChanged, this, [this, box] { lineBoxChanged(box); });
+        *d.box = box;
+    }
+
+    btn_js = makeButton(grp1, "btn_js", QStringLiteral("计算"), {486, 28, 60, 33});
+    btn_bc = makeButton(grp1, "btn_bc", QStringLiteral("保存"), {561, 28, 60, 33});
+    btn_bc->setEnabled(false);
+    btn_dy = makeButton(grp1, "btn_dy", QStringLiteral("打印"), {636, 28, 60, 33});
+    connect(btn_js, &QPushButton::clicked, this, &TForm3::btn_jsClick);
+    connect(btn_bc, &QPushButton::clicked, this, &TForm3::btn_bcClick);
+    connect(btn_dy, &QPushButton::clicked, this, &TForm3::btn_dyClick);
+
+    setTabOrder(edt_cz, edt_kh);
+    setTabOrder(edt_kh, dtm1);
+    setTabOrder(dtm1, edt_jsr);
+    setTabOrder(edt_jsr, edt_tj);
+    setTabOrder(edt_tj, edt_c);
+    setTabOrder(edt_c, edt_k);
+    setTabOrder(edt_k, edt_g);
+    setTabOrder(edt_g, edt_gs);
+    setTabOrder(edt_gs, edt_y);
+    setTabOrder(edt_y, btn_js);
+    setTabOrder(btn_js, btn_bc);
+    setTabOrder(btn_bc, btn_dy);
+}
+
+void TForm3::buildGrid()
+{
+    dbg1 = new QTableView(this);
+    dbg1->setObjectName(QStringLiteral("dbg1"));
+    dbg1->setGeometry(8, 184, 713, 329);
+    dbg1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    dbg1->setAlternatingRowColors(true);
+    dbg1->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    dbg1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(dbg1, &QTableView::clicked, this, &TForm3::dbg1CellClick);
+    setTabOrder(btn_dy, dbg1);
+
+    auto *placeholder = new QStandardItemModel(0, LineColumnCount, this);
+    placeholder->setHorizontalHeaderLabels({QStringLiteral("材种"), QStringLiteral("长(M)"),
+                                            diameterTitle, QStringLiteral("高(CM)"),
+                                            QStringLiteral("根"), QStringLiteral("材积"),
+                                            QStringLiteral("单价(元)"), QStringLiteral("价值(元)")});
+    setLineModel(placeholder);
+
+    pmn1 = new QMenu(this);
+    pmn1->setObjectName(QStringLiteral("pmn1"));
+    auto addItem = [this](const char *name, const QString &text) {
+        QAction *action = pmn1->addAction(text);
+        action->setObjectName(QLatin1String(name));
+        return action;
+    };
+    N1 = addItem("N1", QStringLiteral("删除"));
+    N2 = addItem("N2", QStringLiteral("导出XLS"));
+    N3 = addItem("N3", QStringLiteral("打印表格"));
+    N4 = addItem("N4", QStringLiteral("导出PDF"));
+    connect(N1, &QAction::triggered, this, &TForm3::N1Click);
+    connect(dbg1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { pmn1->popup(dbg1->viewport()->mapToGlobal(pos)); });
+
+    pnl1 = new InfoPanel(QStringLiteral("pnl1"), QStringLiteral("tmr1"), 500, this);
+    pnl1->setGeometry(262, 264, 218, 41);
+    tmr1 = pnl1->timer();
+}
+
+void TForm3::buildHiddenButtons()
+{
+    // Handlers without a visible control: the header rewrite and the price
+    // lookup are run by other handlers through these buttons.
+    btn_xg = makeButton(this, "btn_xg", QStringLiteral("修改"), {0, 0, 60, 33});
+    btn_xg->hide();
+    connect(btn_xg, &QPushButton::clicked, this, &TForm3::btn_xgClick);
+    btn1 = makeButton(this, "btn1", QStringLiteral("Button1"), {760, 144, 75, 25});
+    btn1->setFocusPolicy(Qt::NoFocus);
+    connect(btn1, &QPushButton::clicked, this, &TForm3::btn1Click);
+}
+
+void TForm3::setLineModel(QAbstractItemModel *model)
+{
+    m_lineModel = model;
+    dbg1->setModel(model);
+}
+
+// ---- mode setups ----
+
+void TForm3::setupNewLogOrder(const QString &orderNumber, const QDateTime &now)
+{
+    applyMode(EditorMode::NewLog);
+    fillHeader(nullptr);
+    dtm1->setDate(now.date());
+    edt_jcdd->setText(orderNumber);
+    setLineSetForNewOrder();
+}
+
+void TForm3::setupNewSawnOrder(const QString &orderNumber, const QDateTime &now)
+{
+    applyMode(EditorMode::NewSawn);
+    fillHeader(nullptr);
+    dtm1->setDate(now.date());
+    edt_jcdd->setText(orderNumber);
+    setLineSetForNewOrder();
+}
+
+void TForm3::setupReviewLogOrder(const OrderHeaderRow &header)
+{
+    applyMode(EditorMode::ReviewLog);
+    fillHeader(&header);
+    dtm1->setDate(header.date);
+    edt_jcdd->setText(header.number);
+    setLineSetForReview(header.number);
+}
+
+void TForm3::setupReviewSawnOrder(const OrderHeaderRow &header)
+{
+    applyMode(EditorMode::ReviewSawn);
+    fillHeader(&header);
+    dtm1->setDate(header.date);
+    edt_jcdd->setText(header.number);
+    setLineSetForReview(header.number);
+}
+
+void TForm3::fillHeader(const OrderHeaderRow *header)
+{
+    edt_cz->setText(header ? header->species : QString());
+    edt_jsr->setText(header ? header->handler : QString());
+    edt_kh->setText(header ? header->customer : QString());
+}
+
+void TForm3::setPrompts(EditorMode mode)
+{
+    switch (mode) {
+    case EditorMode::NewLog:
+        edt_c->setText(prompts::length);
+        edt_k->setText(prompts::diameter);
+        edt_y->setText(prompts::price);
+        edt_gs->setText(prompts::count);
+        break;
+    case EditorMode::NewSawn:
+        edt_g->setText(prompts::height);
+        edt_c->setText(prompts::length);
+        edt_k->setText(prompts::width);
+        edt_y->setText(prompts::price);
+        edt_gs->setText(prompts::count);
+        break;
+    case EditorMode::ReviewLog:
+        edt_g->setText(prompts::height);
+        edt_c->setText(prompts::length);
+        edt_k->setText(prompts::diameter);
+        edt_y->setText(prompts::price);
+        edt_gs->setText(prompts::count);
+        break;
+    case EditorMode::ReviewSawn:
+        // The line edits keep whatever they show.
+        return;
+    }
+    for (QLineEdit *box : {edt_c, edt_k, edt_g, edt_gs, edt_y})
+        setTextColour(box, promptColour);
+}
+
+void TForm3::applyMode(EditorMode mode)
+{
+    const bool log = isLogMode(mode);
+    const bool fresh = isNewMode(mode);
+    setWindowTitle(modeCaption(mode));
+    setPrompts(mode);
+    edt_g->setVisible(!log);
+    const bool stepShown = mode == EditorMode::NewLog;
+    edt_tj->setVisible(stepShown);
+    lbl6->setVisible(stepShown);
+    if (stepShown)
+        edt_tj->setText(QStringLiteral("2"));
+    edt_gs->move(log ? 200 : 296, edt_gs->y());
+    edt_y->move(log ? 296 : 392, edt_y->y());
+    if (fresh) {
+        btn_bc->setGeometry(564, btn_bc->y(), 60, btn_bc->height());
+        btn_bc->setText(QStringLiteral("保存"));
+    } else {
+        btn_bc->setGeometry(510, btn_bc->y(), 120, btn_bc->height());
+        btn_bc->setText(QStringLiteral("修改订单"));
+    }
+    btn_js->setVisible(fresh);
+    grp1->setTitle(fresh ? newModeHint : reviewModeHint);
+    dbg1->setColumnHidden(ColHeight, log);
+    m_lineModel->setHeaderData(ColDiameter, Qt::Horizontal, log ? diameterTitle : widthTitle);
+}
+
+void TForm3::setLineSetForNewOrder()
+{
+    // Filled by the tally-line work: the empty line set with deferred writing.
+}
+
+void TForm3::setLineSetForReview(const QString &orderNumber)
+{
+    Q_UNUSED(orderNumber);
+    // Filled by the tally-line work: the order's lines with immediate writing.
+}
+
+// ---- show ----
+
+void TForm3::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TForm3::FormShow()
+{
+    // Settings changed since the last use take effect now; on a failed read
+    // the previous title and flag stay.
+    const QString error = readEditorSettings(m_db, &m_settings);
+    if (!error.isEmpty())
+        ui::Messages::error(this, error);
+}
+
+void TForm3::showInfo(const QString &text)
+{
+    pnl1->showMessage(text);
+}
+
+// ---- entry ----
+
+QLineEdit *TForm3::lineBox(LineBox box) const
+{
+    switch (box) {
+    case LineBox::Length:
+        return edt_c;
+    case LineBox::Width:
+        return edt_k;
+    case LineBox::Height:
+        return edt_g;
+    case LineBox::Count:
+        return edt_gs;
+    case LineBox::Price:
+        return edt_y;
+    }
+    return nullptr;
+}
+
+std::optional<LineBox> TForm3::lineBoxOf(const QObject *object) const
+{
+    for (LineBox box :
+         {LineBox::Length, LineBox::Width, LineBox::Height, LineBox::Count, LineBox::Price}) {
+        if (lineBox(box) == object)
+            return box;
+    }
+    return std::nullopt;
+}
+
+bool TForm3::eventFilter(QObject *watched, QEvent *event)
+{
+    const std::optional<LineBox> box = lineBoxOf(watched);
+    if (box) {
+        if (event->type() == QEvent::KeyPress)
+            return lineBoxKeyPress(*box, static_cast<QKeyEvent *>(event));
+        if (event->type() == QEvent::MouseButtonPress
+            && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+            // A click clears the box, whatever it held.
+            QLineEdit *edit = lineBox(*box);
+            edit->clear();
+            setTextColour(edit, valueColour);
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool TForm3::lineBoxKeyPress(LineBox box, QKeyEvent *event)
+{
+    const KeyVerdict verdict = classifyKey(box, event->key(), event->text());
+    if (verdict == KeyVerdict::PassThrough)
+        return false;
+    QLineEdit *edit = lineBox(box);
+    if (verdict == KeyVerdict::Refuse) {
+        refuseKey(edit);
+        return true;
+    }
+    // The lookup runs before the key reaches the box, so it sees the text
+    // as it was before this key.
+    if (smartPriceMode() && looksUpPrice(box, verdict))
+        btn1Click();
+    if (verdict == KeyVerdict::Accept)
+        return false;
+
+    const EnterMove move = nextOnEnter(box, mode(), !btn_js->isHidden());
+    switch (move.kind) {
+    case EnterMove::Focus:
+        focusAndSelect(lineBox(move.target));
+        break;
+    case EnterMove::Compute:
+        btn_js->click();
+        break;
+    case EnterMove::ChangeOrder:
+        // Runs even while the button is disabled.
+        btn_bcClick();
+        break;
+    }
+    return true;
+}
+
+void TForm3::refuseKey(QLineEdit *box)
+{
+    ui::Messages::info(this, refusedKeyText);
+    QApplication::beep();
+    focusAndSelect(box);
+}
+
+void TForm3::focusAndSelect(QLineEdit *box)
+{
+    box->setFocus();
+    box->selectAll();
+}
+
+void TForm3::lineBoxChanged(QLineEdit *box)
+{
+    setTextColour(box, valueColour);
+    setBackground(box, plainBackground);
+}
+
+void TForm3::headerBoxChanged(QLineEdit *box)
+{
+    setBackground(box, plainBackground);
+}
+
+void TForm3::btn1Click()
+{
+    const std::optional<EditorMode> current = mode();
+    if (!current)
+        return;
+    const LookupResult result =
+        m_priceLookup.lookUp(*current, {edt_c->text(), edt_k->text(), edt_g->text()});
+    if (!result.error.isEmpty()) {
+        ui::Messages::error(this, result.error);
+        return;
+    }
+    if (!result.ran)
+        return;
+    edt_y->setText(result.priceText);
+    lineBoxChanged(edt_y);
+}
+
+void TForm3::keyPressEvent(QKeyEvent *event)
+{
+    // Escape does not close the editor; only its close box does.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TForm3::closeEvent(QCloseEvent *event)
+{
+    FormClose();
+    QDialog::closeEvent(event);
+}
+
+// ---- handlers of the tally-line work ----
+
+void TForm3::btn_jsClick()
+{
+    // Filled by the tally-line work: compute a line.
+}
+
+void TForm3::btn_bcClick()
+{
+    // Filled by the tally-line work: save the order, or change it.
+}
+
+void TForm3::btn_xgClick()
+{
+    // Filled by the tally-line work: rewrite the reviewed order's header.
+}
+
+void TForm3::btn_dyClick()
+{
+    // Filled by the printing work: print the saved order.
+}
+
+void TForm3::dbg1CellClick(const QModelIndex &index)
+{
+    Q_UNUSED(index);
+    // Filled by the tally-line work: load the clicked line.
+}
+
+void TForm3::N1Click()
+{
+    // Filled by the tally-line work: delete the current line.
+}
+
+void TForm3::FormClose()
+{
+    // Filled by the tally-line work: drop pending lines and reset the boxes.
+}
+
+} // namespace tesvane::editor

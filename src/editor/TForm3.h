@@ -1,0 +1,138 @@
+#pragma once
+
+#include "EditorMode.h"
+#include "EditorSettings.h"
+#include "LineEntry.h"
+#include "OrderHeaderRow.h"
+#include "PriceLookup.h"
+
+#include <QDateTime>
+#include <QDialog>
+#include <QSqlDatabase>
+#include <optional>
+
+class QAbstractItemModel;
+class QAction;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTableView;
+class QTimer;
+
+namespace tesvane::editor {
+
+class InfoPanel;
+
+// The order editor: one order's header, the entry row of a tally line and the
+// tally grid. The main window runs one of the four mode setups and then
+// shows it modally; the caption tells every handler which mode is active.
+class TForm3 : public QDialog
+{
+    Q_OBJECT
+public:
+    // db: the editor's own connection (TForm3.con1), open.
+    explicit TForm3(QSqlDatabase db, QWidget *parent = nullptr);
+
+    // Mode setups, run just before the window is shown.
+    void setupNewLogOrder(const QString &orderNumber, const QDateTime &now);
+    void setupNewSawnOrder(const QString &orderNumber, const QDateTime &now);
+    void setupReviewLogOrder(const OrderHeaderRow &header);
+    void setupReviewSawnOrder(const OrderHeaderRow &header);
+
+    // The mode the caption names; none before the first mode setup.
+    std::optional<EditorMode> mode() const { return modeFromCaption(windowTitle()); }
+
+    // Read from the system record every time the window is shown.
+    const EditorSettings &settings() const { return m_settings; }
+    QString reportTitle() const { return m_settings.reportTitle; }
+    bool smartPriceMode() const { return m_settings.smartPriceMode(); }
+
+    // A short confirmation over the grid.
+    void showInfo(const QString &text);
+
+    QLineEdit *lineBox(LineBox box) const;
+
+    QSqlDatabase database() const { return m_db; }
+
+    // Controls, named as the window's design names them.
+    QLineEdit *edt_cz = nullptr;
+    QLineEdit *edt_jsr = nullptr;
+    QLineEdit *edt_kh = nullptr;
+    QLineEdit *edt_jcdd = nullptr;
+    QDateEdit *dtm1 = nullptr;
+    QLabel *lbl6 = nullptr;
+    QLineEdit *edt_tj = nullptr;
+    QGroupBox *grp1 = nullptr;
+    QLineEdit *edt_c = nullptr;
+    QLineEdit *edt_k = nullptr;
+    QLineEdit *edt_g = nullptr;
+    QLineEdit *edt_gs = nullptr;
+    QLineEdit *edt_y = nullptr;
+    QPushButton *btn_js = nullptr;
+    QPushButton *btn_bc = nullptr;
+    QPushButton *btn_dy = nullptr;
+    QTableView *dbg1 = nullptr;
+    InfoPanel *pnl1 = nullptr;
+    QTimer *tmr1 = nullptr;
+    QMenu *pmn1 = nullptr;
+    QAction *N1 = nullptr; // 删除
+    QAction *N2 = nullptr; // 导出XLS
+    QAction *N3 = nullptr; // 打印表格
+    QAction *N4 = nullptr; // 导出PDF
+    QPushButton *btn_xg = nullptr;
+    QPushButton *btn1 = nullptr;
+
+public slots:
+    // Reads the report title and the smart price flag.
+    void FormShow();
+    // The price lookup of smart price mode: fills the price box from the
+    // common unit prices of the sizes typed so far.
+    void btn1Click();
+
+    // Filled by the tally-line work (compute, save or change, the header
+    // rewrite, loading a line, deleting a line, printing).
+    void btn_jsClick();
+    void btn_bcClick();
+    void btn_xgClick();
+    void btn_dyClick();
+    void dbg1CellClick(const QModelIndex &index);
+    void N1Click();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void buildHeader();
+    void buildLineRow();
+    void buildGrid();
+    void buildHiddenButtons();
+    // Filled by the tally-line work: what the window does when it closes.
+    void FormClose();
+
+    void setLineModel(QAbstractItemModel *model);
+    void applyMode(EditorMode mode);
+    void setPrompts(EditorMode mode);
+    void setLineSetForNewOrder();
+    void setLineSetForReview(const QString &orderNumber);
+    void fillHeader(const OrderHeaderRow *header);
+
+    std::optional<LineBox> lineBoxOf(const QObject *object) const;
+    bool lineBoxKeyPress(LineBox box, QKeyEvent *event);
+    void refuseKey(QLineEdit *box);
+    void focusAndSelect(QLineEdit *box);
+    void lineBoxChanged(QLineEdit *box);
+    void headerBoxChanged(QLineEdit *box);
+
+    QSqlDatabase m_db;
+    EditorSettings m_settings;
+    PriceLookup m_priceLookup;
+    QAbstractItemModel *m_lineModel = nullptr;
+};
+
+} // namespace tesvane::editor
