@@ -1,8 +1,10 @@
 #include "Program.h"
 
+#include "OrderCommands.h"
 #include "StartOptions.h"
 #include "TForm1.h"
 #include "data/Connection.h"
+#include "editor/TForm3.h"
 #include "settings/TForm2.h"
 #include "ui/Fonts.h"
 #include "ui/Messages.h"
@@ -86,21 +88,28 @@ int runProgram(int argc, char **argv)
     {
         TForm1 mainWindow(QSqlDatabase::database(data::connections::mainWindow));
         mainWindow.FormCreate();
-        const QString settingsError =
-            data::openConnection(database, data::connections::settingsWindow);
-        if (!settingsError.isEmpty()) {
-            ui::Messages::error(nullptr, settingsError);
+        QString windowError = data::openConnection(database, data::connections::settingsWindow);
+        if (windowError.isEmpty())
+            windowError = data::openConnection(database, data::connections::editor);
+        if (!windowError.isEmpty()) {
+            ui::Messages::error(nullptr, windowError);
             exitCode = 1;
         } else {
             settings::TForm2 settingsWindow(
                 QSqlDatabase::database(data::connections::settingsWindow));
             settingsWindow.FormCreate();
             mainWindow.setSettingsWindow(&settingsWindow);
+            // The order editor lives as long as the main window and is reused
+            // by every order command.
+            auto *editorWindow =
+                new editor::TForm3(QSqlDatabase::database(data::connections::editor), &mainWindow);
+            OrderCommands orderCommands(&mainWindow, editorWindow);
             mainWindow.show();
             exitCode = QApplication::exec();
             mainWindow.setSettingsWindow(nullptr);
         }
     }
+    data::closeConnection(data::connections::editor);
     data::closeConnection(data::connections::settingsWindow);
     data::closeConnection(data::connections::mainWindow);
     return exitCode;

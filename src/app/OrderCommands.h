@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QObject>
+
+namespace tesvane::editor {
+class TForm3;
+}
+
+namespace tesvane::app {
+
+class TForm1;
+
+// The main window's commands on orders: new log order, new sawn order, open
+// the current order (double click) and delete it. Connects itself to the main
+// window's buttons and list; the popup items run the buttons.
+class OrderCommands : public QObject
+{
+    Q_OBJECT
+public:
+    OrderCommands(TForm1 *mainWindow, editor::TForm3 *editor, QObject *parent = nullptr);
+
+    static inline const QString emptyListText =
+        QStringLiteral("数据库中无记录或表格未打开状态!");
+    static inline const QString deletedText = QStringLiteral("删除订单成功!");
+    static QString deleteQuestion(const QString &orderNumber);
+
+public slots:
+    void btn_xymClick();
+    void btn_xjcClick();
+    void dbg1DblClick();
+    void btn_scClick();
+
+private:
+    // The main list's current row, or -1 when the list shows no rows.
+    int currentRow() const;
+
+    TForm1 *m_main;
+    editor::TForm3 *m_editor;
+};
+
+} // namespace tesvane::app

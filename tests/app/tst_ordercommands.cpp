@@ -1,0 +1,379 @@
+#include "TestSupport.h"
+#include "app/OrderCommands.h"
+#include "app/OrderDeletion.h"
+#include "app/OrderListModel.h"
+#include "app/OrderNumber.h"
+#include "app/TForm1.h"
+#include "data/Names.h"
+#include "editor/TForm3.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSqlRecord>
+#include <QTableView>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+
+using namespace tesvane;
+
+namespace {
+
+// Watches for the editor to come up modally, lets the test look at it, then
+// closes it; records whether it came up at all.
+class ModalEditorWatcher
+{
+public:
+    explicit ModalEditorWatcher(std::function<void(editor::TForm3 *)> inspect)
+        : m_inspect(std::move(inspect))
+    {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto *editorWindow = qobject_cast<editor::TForm3 *>(QApplication::activeModalWidget());
+            if (!editorWindow)
+                return;
+            m_timer.stop();
+            ++m_shown;
+            m_inspect(editorWindow);
+            editorWindow->close();
+            m_timer.start();
+        });
+        m_timer.start();
+    }
+
+    int timesShown() const { return m_shown; }
+
+private:
+    QTimer m_timer;
+    std::function<void(editor::TForm3 *)> m_inspect;
+    int m_shown = 0;
+};
+
+QStringList listedNumbers(const app::OrderListModel *model)
+{
+    QStringList numbers;
+    for (int row = 0; row < model->rowCount(); ++row)
+        numbers << model->record(row).value(data::names::orderNumber).toString();
+    return numbers;
+}
+
+} // namespace
+
+class TestOrderCommands : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void orderNumberFormat();
+    void ordersMadeAtOnceGetDifferentNumbers();
+    void newOrderOpensTheEditor_data();
+    void newOrderOpensTheEditor();
+    void doubleClickOpensTheReviewMode_data();
+    void doubleClickOpensTheReviewMode();
+    void doubleClickOnAnEmptyList();
+    void doubleClickRefusesAnUnknownKindOrDate_data();
+    void doubleClickRefusesAnUnknownKindOrDate();
+    void deleteRemovesLinesAndHeaderAndShowsAll();
+    void deleteCancelledOrOnAnEmptyList();
+    void deleteTakesOnlyTheCurrentRow();
+    void failedDeleteKeepsTheWholeOrder();
+
+private:
+    void addLine(const QString &number, int pieces);
+    int lineCount(const QString &number);
+    int headerCount(const QString &number);
+    void makeWindows();
+
+    std::unique_ptr<test::TempDatabase> m_db;
+    std::unique_ptr<test::MessageRecorder> m_messages;
+    std::unique_ptr<app::TForm1> m_main;
+    editor::TForm3 *m_editor = nullptr;
+    std::unique_ptr<app::OrderCommands> m_commands;
+};
+
+void TestOrderCommands::init()
+{
+    m_db = std::make_unique<test::TempDatabase>();
+    QVERIFY2(m_db->isOpen(), qPrintable(m_db->error()));
+    QVERIFY(m_db->openAnother(data::connections::editor).isOpen());
+    m_messages = std::make_unique<test::MessageRecorder>();
+}
+
+void TestOrderCommands::cleanup()
+{
+    m_commands.reset();
+    m_main.reset(); // owns the editor
+    m_editor = nullptr;
+    m_messages.reset();
+    m_db.reset();
+}
+
+void TestOrderCommands::makeWindows()
+{
+    m_main = std::make_unique<app::TForm1>(m_db->db());
+    m_main->FormCreate();
+    m_editor = new editor::TForm3(QSqlDatabase::database(data::connections::editor), m_main.get());
+    m_commands = std::make_unique<app::OrderCommands>(m_main.get(), m_editor);
+    m_main->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_main.get()));
+}
+
+void TestOrderCommands::addLine(const QString &number, int pieces)
+{
+    QVERIFY(m_db->exec("INSERT INTO [详单表] ([材种], [订单编号], [长], [径], [根], [材积], [单价], [价值]) "
+                       "VALUES ('樟子松', ?, 6, 20, ?, 0.5, 1000, 500)",
+                       {number, pieces}));
+}
+
+int TestOrderCommands::lineCount(const QString &number)
+{
+    return m_db->scalar("SELECT COUNT(*) FROM [详单表] WHERE [订单编号] = ?", {number}).toInt();
+}
+
+int TestOrderCommands::headerCount(const QString &number)
+{
+    return m_db->scalar("SELECT COUNT(*) FROM [码单表] WHERE [检尺码单号] = ?", {number}).toInt();
+}
+
+void TestOrderCommands::orderNumberFormat()
+{
+    const QDateTime at(QDate(2015, 12, 25), QTime(14, 30, 15, 123));
+    QCOMPARE(app::orderNumberAt("YM", at), QString("YM20151225143015123"));
+    QCOMPARE(app::orderNumberAt("JC", QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5, 6))),
+             QString("JC20260102030405006"));
+
+    const QDateTime before = QDateTime::currentDateTime();
+    const QString number = app::makeOrderNumber(app::sawnOrderPrefix);
+    const QDateTime after = QDateTime::currentDateTime();
+    QVERIFY(QRegularExpression("^JC\\d{17}$").match(number).hasMatch());
+    const QDateTime stamped = QDateTime::fromString(number.mid(2), "yyyyMMddHHmmsszzz");
+    QVERIFY(stamped >= before.addMSecs(-1) && stamped <= after);
+}
+
+void TestOrderCommands::ordersMadeAtOnceGetDifferentNumbers()
+{
+    QSet<QString> numbers;
+    for (int i = 0; i < 200; ++i)
+        numbers.insert(app::makeOrderNumber(app::logOrderPrefix));
+    QCOMPARE(numbers.size(), 200);
+}
+
+void TestOrderCommands::newOrderOpensTheEditor_data()
+{
+    QTest::addColumn<QString>("control"); // a button or a popup item of the main window
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("prefix");
+    QTest::newRow("button new log") << "btn_xym" << "新建原木订单" << "YM";
+    QTest::newRow("button new sawn") << "btn_xjc" << "新建锯材订单" << "JC";
+    QTest::newRow("popup new log") << "pmnN1" << "新建原木订单" << "YM";
+    QTest::newRow("popup new sawn") << "pmnN3" << "新建锯材订单" << "JC";
+}
+
+void TestOrderCommands::newOrderOpensTheEditor()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, caption);
+    QFETCH(QString, prefix);
+    makeWindows();
+    QStringList numbers;
+    ModalEditorWatcher watcher([&](editor::TForm3 *shown) {
+        QCOMPARE(shown, m_editor);
+        QCOMPARE(shown->windowTitle(), caption);
+        numbers << shown->edt_jcdd->text();
+        QCOMPARE(shown->dtm1->date(), QDate::currentDate());
+    });
+    auto run = [&] {
+        if (auto *button = m_main->findChild<QPushButton *>(control))
+            button->click();
+        else
+            m_main->findChild<QAction *>(control)->trigger();
+    };
+    // Opened, closed unsaved, opened again: a new number each time, and
+    // nothing stored.
+    run();
+    run();
+    QCOMPARE(watcher.timesShown(), 2);
+    QCOMPARE(numbers.size(), 2);
+    QVERIFY(numbers[0].startsWith(prefix) && numbers[0].size() == 19);
+    QVERIFY(numbers[0] != numbers[1]);
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM [码单表]").toInt(), 0);
+    QVERIFY(m_messages->messages().isEmpty());
+}
+
+void TestOrderCommands::doubleClickOpensTheReviewMode_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("log order") << "原木订单" << "查阅修改原木订单";
+    QTest::newRow("sawn order") << "锯材订单" << "查阅修改锯材订单";
+}
+
+void TestOrderCommands::doubleClickOpensTheReviewMode()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, caption);
+    QVERIFY(m_db->addOrder(data::names::sawnOrder, "JC20261101080000001", "丙木业"));
+    QVERIFY(m_db->addOrder(kind, "YM20261201080000002", "甲木业", "2026-12-01", "李四", "水曲柳"));
+    makeWindows();
+    ModalEditorWatcher watcher([&](editor::TForm3 *shown) {
+        QCOMPARE(shown->windowTitle(), caption);
+        QCOMPARE(shown->edt_jcdd->text(), QString("YM20261201080000002"));
+        QCOMPARE(shown->dtm1->date(), QDate(2026, 12, 1));
+        QCOMPARE(shown->edt_kh->text(), QString("甲木业"));
+        QCOMPARE(shown->edt_jsr->text(), QString("李四"));
+        QCOMPARE(shown->edt_cz->text(), QString("水曲柳"));
+    });
+    // A real double click on the second row.
+    QTableView *grid = m_main->dbg1;
+    const QModelIndex cell = m_main->listModel()->index(1, m_main->listModel()->record().indexOf("客户名称"));
+    const QPoint at = grid->visualRect(cell).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(watcher.timesShown(), 1);
+    QVERIFY(m_messages->messages().isEmpty());
+}
+
+void TestOrderCommands::doubleClickOnAnEmptyList()
+{
+    makeWindows();
+    ModalEditorWatcher watcher([](editor::TForm3 *) {});
+    m_commands->dbg1DblClick();
+    QCOMPARE(watcher.timesShown(), 0);
+    QCOMPARE(m_messages->texts(), QStringList({"数据库中无记录或表格未打开状态!"}));
+    QCOMPARE(m_messages->messages().first().kind, ui::MessageKind::Information);
+    QCOMPARE(m_messages->messages().first().caption, QString("提示"));
+}
+
+void TestOrderCommands::doubleClickRefusesAnUnknownKindOrDate_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("mentioned");
+    QTest::newRow("unknown kind") << "杂木订单" << "2026-12-01" << "杂木订单";
+    QTest::newRow("empty kind") << "" << "2026-12-01" << "原木订单";
+    QTest::newRow("date not yyyy-mm-dd") << "原木订单" << "2026/12/01" << "2026/12/01";
+    QTest::newRow("no such day") << "锯材订单" << "2026-02-30" << "2026-02-30";
+}
+
+void TestOrderCommands::doubleClickRefusesAnUnknownKindOrDate()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, date);
+    QFETCH(QString, mentioned);
+    QVERIFY(m_db->addOrder(kind, "YM20261201080000002", "甲木业", date));
+    makeWindows();
+    // The editor shows something else from an earlier use; it must not open.
+    m_editor->setupNewLogOrder("YM20261212000000000", QDateTime::currentDateTime());
+    ModalEditorWatcher watcher([](editor::TForm3 *) {});
+    m_commands->dbg1DblClick();
+    QCOMPARE(watcher.timesShown(), 0);
+    QCOMPARE(m_messages->messages().size(), 1);
+    QVERIFY2(m_messages->lastText().contains(mentioned), qPrintable(m_messages->lastText()));
+    QCOMPARE(m_editor->windowTitle(), QString("新建原木订单"));
+    QCOMPARE(m_editor->edt_jcdd->text(), QString("YM20261212000000000"));
+}
+
+void TestOrderCommands::deleteRemovesLinesAndHeaderAndShowsAll()
+{
+    const QString gone = "YM20261201080000001";
+    const QString kept = "JC20261201080000002";
+    QVERIFY(m_db->addOrder(data::names::logOrder, gone, "甲木业"));
+    QVERIFY(m_db->addOrder(data::names::sawnOrder, kept, "乙木业"));
+    addLine(gone, 3);
+    addLine(gone, 4);
+    addLine(kept, 5);
+    makeWindows();
+    // The list shows a search result; the delete brings back all orders.
+    m_main->edit1->setText("甲木业");
+    m_main->btn_s->click();
+    QCOMPARE(listedNumbers(m_main->listModel()), QStringList({gone}));
+
+    m_main->btn_sc->click();
+
+    QCOMPARE(m_messages->texts(),
+             QStringList({"确定要删除单号为  [" + gone + "]  的所有记录吗?", "删除订单成功!"}));
+    QCOMPARE(m_messages->messages().first().kind, ui::MessageKind::Question);
+    QCOMPARE(m_messages->messages().first().caption, QString("提示"));
+    QCOMPARE(lineCount(gone), 0);
+    QCOMPARE(headerCount(gone), 0);
+    QCOMPARE(lineCount(kept), 1);
+    QCOMPARE(headerCount(kept), 1);
+    QCOMPARE(listedNumbers(m_main->listModel()), QStringList({kept}));
+
+    // An order whose lines are already gone still goes, through the popup item.
+    m_messages->clear();
+    m_main->findChild<QAction *>("pmnN2")->trigger();
+    QCOMPARE(headerCount(kept), 0);
+    QCOMPARE(lineCount(kept), 0);
+    QCOMPARE(m_messages->lastText(), QString("删除订单成功!"));
+    QCOMPARE(m_main->listModel()->rowCount(), 0);
+}
+
+void TestOrderCommands::deleteCancelledOrOnAnEmptyList()
+{
+    makeWindows();
+    m_main->btn_sc->click();
+    QVERIFY(m_messages->messages().isEmpty()); // nothing to ask about
+
+    QVERIFY(m_db->addOrder(data::names::logOrder, "YM20261201080000001", "甲木业"));
+    addLine("YM20261201080000001", 2);
+    m_main->btn_qbClick();
+    m_messages->answerNext(false);
+    m_main->btn_sc->click();
+    QCOMPARE(m_messages->messages().size(), 1);
+    QCOMPARE(headerCount("YM20261201080000001"), 1);
+    QCOMPARE(lineCount("YM20261201080000001"), 1);
+}
+
+void TestOrderCommands::deleteTakesOnlyTheCurrentRow()
+{
+    const QStringList numbers = {"YM20261201080000001", "YM20261201080000002", "JC20261201080000003"};
+    for (const QString &number : numbers) {
+        QVERIFY(m_db->addOrder(data::names::logOrder, number, "甲木业"));
+        addLine(number, 1);
+    }
+    makeWindows();
+    QTableView *grid = m_main->dbg1;
+    grid->selectionModel()->select(m_main->listModel()->index(0, 0),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    grid->selectionModel()->setCurrentIndex(m_main->listModel()->index(1, 0),
+                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    m_main->btn_sc->click();
+    QCOMPARE(headerCount(numbers[1]), 0);
+    QCOMPARE(lineCount(numbers[1]), 0);
+    QCOMPARE(headerCount(numbers[0]), 1);
+    QCOMPARE(headerCount(numbers[2]), 1);
+    QCOMPARE(lineCount(numbers[0]), 1);
+}
+
+void TestOrderCommands::failedDeleteKeepsTheWholeOrder()
+{
+    const QString number = "YM20261201080000001";
+    QVERIFY(m_db->addOrder(data::names::logOrder, number, "甲木业"));
+    addLine(number, 2);
+    // The header delete, which runs second, is refused by the engine.
+    QVERIFY(m_db->exec("CREATE TRIGGER keep_headers BEFORE DELETE ON [码单表] "
+                       "BEGIN SELECT RAISE(ABORT, 'headers are locked'); END"));
+    makeWindows();
+    m_main->btn_sc->click();
+    QCOMPARE(m_messages->messages().size(), 2);
+    QCOMPARE(m_messages->messages().last().kind, ui::MessageKind::Error);
+    QVERIFY(m_messages->lastText().contains("headers are locked"));
+    QCOMPARE(headerCount(number), 1);
+    QCOMPARE(lineCount(number), 1); // the lines came back with the rollback
+
+    QCOMPARE(app::deleteOrder(m_db->db(), number).contains("headers are locked"), true);
+    QCOMPARE(lineCount(number), 1);
+}
+
+QTEST_MAIN(TestOrderCommands)
+#include "tst_ordercommands.moc"
