@@ -4,35 +4,14 @@
 #include "data/Names.h"
 #include "data/Sql.h"
 #include "rules/NumberReading.h"
+#include "rules/NumberText.h"
 
 #include <QSqlQuery>
 #include <optional>
 
-#if __has_include("rules/NumberText.h")
-#include "rules/NumberText.h"
-#define TESVANE_HAVE_NUMBER_TEXT 1
-#endif
-
 namespace tesvane::editor {
 
 namespace {
-
-// Until the rules library's number texts are in, "#.##" for the looked-up price.
-QString priceText(double price)
-{
-#ifdef TESVANE_HAVE_NUMBER_TEXT
-    return rules::twoDecimalText(price);
-#else
-    QString text = QString::number(price, 'f', 2);
-    while (text.endsWith(QLatin1Char('0')))
-        text.chop(1);
-    if (text.endsWith(QLatin1Char('.')))
-        text.chop(1);
-    if (text.startsWith(QLatin1String("0.")))
-        text.remove(0, 1);
-    return text == QLatin1String("0") ? QString() : text;
-#endif
-}
 
 const QString logPriceSql = QStringLiteral(
     "SELECT [单价] FROM [单价表] WHERE [类型] = :kind AND [长（M）] = :len "
@@ -79,7 +58,7 @@ LookupResult PriceLookup::lookUp(EditorMode mode, const TypedSizes &sizes) const
         return result;
     }
     const double price = query.next() ? query.value(0).toDouble() : 0.0;
-    result.priceText = priceText(price);
+    result.priceText = rules::twoDecimalText(price);
     return result;
 }
 
