@@ -35,6 +35,7 @@ private slots:
     void headerEditsLoseTheRedMark();
     void inputMethodAndPasteCannotBringInText_data();
     void inputMethodAndPasteCannotBringInText();
+    void escapeAndEnterOutsideTheLineEditsDoNothing();
 
 private:
     test::EditorFixture f;
@@ -243,6 +244,23 @@ void TestEditorEntry::inputMethodAndPasteCannotBringInText()
     // The prompts the program sets are not affected.
     edit->setText("高(CM)");
     QCOMPARE(edit->text(), QString("高(CM)"));
+}
+
+void TestEditorEntry::escapeAndEnterOutsideTheLineEditsDoNothing()
+{
+    f.setupMode(EditorMode::NewLog);
+    QVERIFY(f.showForm());
+    QSignalSpy compute(f.form->btn_js, &QPushButton::clicked);
+    // No button is a dialog default, so Enter in a header box clicks nothing.
+    for (QWidget *widget : std::initializer_list<QWidget *>{f.form->edt_cz, f.form->edt_kh,
+                                                            f.form->edt_jsr, f.form->edt_tj}) {
+        widget->setFocus();
+        QTest::keyClick(widget, Qt::Key_Return);
+        QTest::keyClick(widget, Qt::Key_Escape);
+    }
+    QCOMPARE(compute.count(), 0);
+    QVERIFY(f.form->isVisible());
+    QVERIFY(f.messages->messages().isEmpty());
 }
 
 QTEST_MAIN(TestEditorEntry)
