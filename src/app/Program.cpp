@@ -1,6 +1,7 @@
 #include "Program.h"
 
 #include "OrderCommands.h"
+#include "SheetExportCommand.h"
 #include "StartOptions.h"
 #include "TForm1.h"
 #include "data/Connection.h"
@@ -10,6 +11,7 @@
 #include "ui/Messages.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QSettings>
@@ -61,6 +63,16 @@ int runProgram(int argc, char **argv)
     if (options.showVersion) {
         printOut(stdout, QStringLiteral("tesvane %1\n").arg(QStringLiteral(TESVANE_VERSION)));
         return 0;
+    }
+
+    if (!options.exportSheet.isEmpty()) {
+        // Batch export shows no window and must run without a display.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication application(argc, argv);
+        const auto settings = openProgramSettings(options.configFile);
+        return exportSheetCommand(databaseOptions(*settings, options.databasePath),
+                                  options.exportSheet, options.outputPath);
     }
 
     QApplication application(argc, argv);

@@ -21,7 +21,14 @@ StartOptions parseStartOptions(const QStringList &arguments)
                                   QStringLiteral("Show this help and exit."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
                                      QStringLiteral("Show the version and exit."));
-    parser.addOptions({database, config, help, version});
+    const QCommandLineOption exportSheet(QStringLiteral("export-sheet"),
+                                         QStringLiteral("Write the tally sheet of a stored order "
+                                                        "as PDF (to --output) and exit; no window."),
+                                         QStringLiteral("ORDER_NUMBER"));
+    const QCommandLineOption output(QStringLiteral("output"),
+                                    QStringLiteral("The PDF file written by --export-sheet."),
+                                    QStringLiteral("FILE"));
+    parser.addOptions({database, config, exportSheet, output, help, version});
 
     StartOptions options;
     options.helpText = parser.helpText().replace(QStringLiteral("<executable_name>"), QStringLiteral("tesvane"));
@@ -38,6 +45,12 @@ StartOptions parseStartOptions(const QStringList &arguments)
     options.configFile = parser.value(config);
     options.showHelp = parser.isSet(help);
     options.showVersion = parser.isSet(version);
+    options.exportSheet = parser.value(exportSheet);
+    options.outputPath = parser.value(output);
+    if (parser.isSet(exportSheet) && (options.exportSheet.isEmpty() || options.outputPath.isEmpty()))
+        options.error = QStringLiteral("--export-sheet needs an order number and --output FILE");
+    else if (parser.isSet(output) && !parser.isSet(exportSheet))
+        options.error = QStringLiteral("--output is only used with --export-sheet");
     return options;
 }
 

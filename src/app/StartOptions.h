@@ -15,6 +15,8 @@ struct StartOptions
     QString configFile; // empty: the per-user settings file
     bool showHelp = false;
     bool showVersion = false;
+    QString exportSheet; // order number whose tally sheet is written as PDF
+    QString outputPath;  // the PDF file of --export-sheet
     QString error;      // usage error, shown with the usage
     QString helpText;
 };

@@ -1,0 +1,54 @@
+#include "SheetExportCommand.h"
+
+#include "editor/report/StoredSheet.h"
+#include "editor/report/TallySheetPrint.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <cstdio>
+
+namespace tesvane::app {
+
+namespace {
+
+const QString exportConnection = QStringLiteral("tesvane.export");
+
+int fail(const QString &message)
+{
+    std::fputs(("tesvane: " + message + QLatin1Char('\n')).toLocal8Bit().constData(), stderr);
+    return 1;
+}
+
+} // namespace
+
+int exportSheetCommand(const data::DatabaseOptions &database, const QString &orderNumber,
+                       const QString &outputPath)
+{
+    // Exporting reads an existing database; it never creates one.
+    if (database.driver == QLatin1String("QSQLITE") && !QFile::exists(database.path))
+        return fail(QStringLiteral("database file not found: %1")
+                        .arg(QDir::toNativeSeparators(database.path)));
+    const QString openError = data::openConnection(database, exportConnection);
+    if (!openError.isEmpty())
+        return fail(openError);
+
+    int exitCode = 0;
+    {
+        bool notFound = false;
+        QString error;
+        const auto sheet = report::loadStoredSheet(QSqlDatabase::database(exportConnection, false),
+                                                   orderNumber, &notFound, &error);
+        if (notFound)
+            exitCode = fail(QStringLiteral("no order with the number \"%1\" in %2")
+                                .arg(orderNumber, QDir::toNativeSeparators(database.path)));
+        else if (!sheet)
+            exitCode = fail(error);
+        else if (!report::writeTallySheetPdf(*sheet, outputPath, &error))
+            exitCode = fail(error);
+    }
+    data::closeConnection(exportConnection);
+    return exitCode;
+}
+
+} // namespace tesvane::app

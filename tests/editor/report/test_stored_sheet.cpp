@@ -1,0 +1,159 @@
+// A stored order's tally sheet: read from a real SQLite file by the loader
+// and written by the command-line export of the real program.
+#include "PdfReader.h"
+#include "TestSupport.h"
+#include "editor/report/StoredSheet.h"
+
+#include <QProcess>
+#include <QtTest>
+
+using namespace tesvane::report;
+using tesvane::test::pdfText;
+using tesvane::test::squeezed;
+using tesvane::test::TempDatabase;
+
+namespace {
+
+const QString quoted = QStringLiteral("YM2026'12'12");
+
+bool addLine(TempDatabase &db, const QString &number, const QVariantList &values)
+{
+    return db.exec(QStringLiteral("INSERT INTO [详单表] ([订单编号], [材种], [长], [径], [高], [根], "
+                                  "[材积], [单价], [价值]) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                   QVariantList{number} + values);
+}
+
+// Two orders whose lines interleave; the quoted number's lines are stored
+// out of diameter order so ID order shows.
+bool fillDatabase(TempDatabase &db)
+{
+    return db.addOrder(QStringLiteral("原木订单"), quoted, QStringLiteral("王五"))
+        && db.addOrder(QStringLiteral("原木订单"), QStringLiteral("YM2"), QStringLiteral("赵六"))
+        && addLine(db, quoted, {"樟子松", 6, 30, QVariant(), 3, 0.4806, 1200, 576.72})
+        && addLine(db, QStringLiteral("YM2"), {"落叶松", 4, 20, QVariant(), 1, 0.226, 900, 203.4})
+        && addLine(db, quoted, {"樟子松", 4, 24, QVariant(), 2, 0.226, 1200, 271.2})
+        && addLine(db, QStringLiteral("YM2'"), {"红松", 4, 28, QVariant(), 9, 0.9, 100, 90})
+        && db.exec(QStringLiteral("UPDATE [系统表] SET [报表标题] = ?, [单位名称] = ? WHERE [编号] = 1"),
+                   {QStringLiteral("林海木材检尺码单"), QStringLiteral("林海木业有限公司")});
+}
+
+QString programPath()
+{
+    return qEnvironmentVariable("TESVANE_BUILD_DIR") + QStringLiteral("/tesvane");
+}
+
+} // namespace
+
+class StoredSheetTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void loadsOneOrderByItsNumberInStoredOrder()
+    {
+        TempDatabase db;
+        QVERIFY2(db.isOpen(), qPrintable(db.error()));
+        QVERIFY(fillDatabase(db));
+        bool notFound = true;
+        QString error;
+        const auto sheet = loadStoredSheet(db.db(), quoted, &notFound, &error);
+        QVERIFY2(sheet, qPrintable(error));
+        QVERIFY(!notFound);
+        QCOMPARE(sheet->orderNumber, quoted);
+        QCOMPARE(sheet->customer, QStringLiteral("王五"));
+        QCOMPARE(sheet->orderKind, QStringLiteral("原木订单"));
+        QCOMPARE(sheet->title, QStringLiteral("林海木材检尺码单"));
+        QCOMPARE(sheet->company, QStringLiteral("林海木业有限公司"));
+        QCOMPARE(sheet->lines.size(), 2);
+        QCOMPARE(sheet->lines[0].diameter.toInt(), 30);
+        QCOMPARE(sheet->lines[1].diameter.toInt(), 24);
+        QVERIFY(sheet->lines[0].height.isNull());
+        // exact sums of the stored lines: 0.4806 + 0.226 is 0.7066
+        QCOMPARE(sheet->totalPieces, QStringLiteral("5"));
+        QCOMPARE(sheet->totalVolume, QStringLiteral("0.7066"));
+        QCOMPARE(sheet->totalValue, QStringLiteral("847.92"));
+    }
+
+    void unknownOrderAndMissingSystemRecord()
+    {
+        TempDatabase db;
+        QVERIFY(fillDatabase(db));
+        bool notFound = false;
+        QString error;
+        QVERIFY(!loadStoredSheet(db.db(), QStringLiteral("YM9"), &notFound, &error));
+        QVERIFY(notFound);
+        // a LIKE-looking or quoted text matches nothing but itself
+        QVERIFY(!loadStoredSheet(db.db(), QStringLiteral("YM%"), &notFound, &error));
+        QVERIFY(notFound);
+
+        // A header without lines is an empty sheet; without a system record
+        // title and company print empty.
+        QVERIFY(db.exec(QStringLiteral("DELETE FROM [系统表]")));
+        QVERIFY(db.addOrder(QStringLiteral("锯材订单"), QStringLiteral("JC1"), QStringLiteral("孙七")));
+        const auto sheet = loadStoredSheet(db.db(), QStringLiteral("JC1"), &notFound, &error);
+        QVERIFY2(sheet, qPrintable(error));
+        QVERIFY(sheet->lines.isEmpty());
+        QCOMPARE(sheet->title, QString());
+        QCOMPARE(sheet->company, QString());
+        QCOMPARE(sheet->totalVolume, QStringLiteral("0"));
+    }
+
+    void commandLineWritesTheSheet()
+    {
+        TempDatabase db;
+        QVERIFY(fillDatabase(db));
+        const QString output = db.folder() + QStringLiteral("/sheet.pdf");
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM")); // the export needs no display
+        environment.remove(QStringLiteral("DISPLAY"));
+        program.setProcessEnvironment(environment);
+        program.start(programPath(), {QStringLiteral("--database"), db.path(),
+                                      QStringLiteral("--export-sheet"), quoted,
+                                      QStringLiteral("--output"), output});
+        QVERIFY(program.waitForFinished(60000));
+        QCOMPARE(program.exitCode(), 0);
+        const QString text = squeezed(pdfText(output));
+        QVERIFY2(text.startsWith(QStringLiteral("林海木材检尺码单客户名称：王五订单编号：YM2026'12'12")),
+                 qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("樟子松6.03030.48061200.00576.72")));
+        QVERIFY(text.contains(QStringLiteral("樟子松4.02420.22601200.00271.20")));
+        QVERIFY(!text.contains(QStringLiteral("落叶松")));
+        QVERIFY(!text.contains(QStringLiteral("红松")));
+        QVERIFY(text.contains(QStringLiteral("合计50.7066847.92")));
+        QVERIFY(text.contains(QStringLiteral("制表单位：林海木业有限公司")));
+        QVERIFY(text.contains(QStringLiteral("第1页共1页")));
+    }
+
+    void commandLineRefusesAnUnknownOrder_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<bool>("missingDatabase");
+        QTest::newRow("unknown number") << QStringLiteral("YM404") << false;
+        QTest::newRow("missing database file") << quoted << true;
+    }
+
+    void commandLineRefusesAnUnknownOrder()
+    {
+        QFETCH(QString, number);
+        QFETCH(bool, missingDatabase);
+        TempDatabase db;
+        QVERIFY(fillDatabase(db));
+        const QString database = missingDatabase ? db.folder() + QStringLiteral("/none.sqlite") : db.path();
+        const QString output = db.folder() + QStringLiteral("/sheet.pdf");
+        QProcess program;
+        program.start(programPath(), {QStringLiteral("--database"), database,
+                                      QStringLiteral("--export-sheet"), number,
+                                      QStringLiteral("--output"), output});
+        QVERIFY(program.waitForFinished(60000));
+        QCOMPARE(program.exitCode(), 1);
+        const QString message = QString::fromLocal8Bit(program.readAllStandardError());
+        QVERIFY2(message.contains(missingDatabase ? QStringLiteral("not found") : number),
+                 qPrintable(message));
+        QVERIFY(!QFile::exists(output));
+        QVERIFY(!QFile::exists(database) || !missingDatabase);
+    }
+};
+
+QTEST_MAIN(StoredSheetTest)
+#include "test_stored_sheet.moc"
