@@ -29,9 +29,17 @@ QString OrderListModel::search(const QString &searchBoxText)
     return run(data::orderlist::searchStatement, data::trimBlanks(searchBoxText), true);
 }
 
+QString OrderListModel::refresh()
+{
+    return run(m_lastTemplate, m_lastSearch, m_lastBound);
+}
+
 QString OrderListModel::run(const QString &statementTemplate, const QString &searchText,
                             bool bindSearch)
 {
+    m_lastTemplate = statementTemplate;
+    m_lastSearch = searchText;
+    m_lastBound = bindSearch;
     clear();
     QSqlQuery query(m_db);
     query.setForwardOnly(false);

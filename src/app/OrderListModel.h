@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/OrderList.h"
+
 #include <QSqlDatabase>
 #include <QSqlQueryModel>
 
@@ -19,6 +21,9 @@ public:
     QString showStartupList();
     QString showAll();
     QString search(const QString &searchBoxText);
+    // Runs the last statement again (the same search, if one was shown), so
+    // the list shows what an order's change stored.
+    QString refresh();
 
     int serialColumn() const;
     QSqlDatabase database() const { return m_db; }
@@ -31,6 +36,9 @@ private:
     QString run(const QString &statementTemplate, const QString &searchText, bool bindSearch);
 
     QSqlDatabase m_db;
+    QString m_lastTemplate = data::orderlist::startupStatement;
+    QString m_lastSearch;
+    bool m_lastBound = false;
 };
 
 } // namespace tesvane::app

@@ -227,6 +227,15 @@ void TForm1::btn_djClick()
         m_settingsWindow->showModal();
 }
 
+void TForm1::refreshListKeepingRow()
+{
+    const QModelIndex current = dbg1->currentIndex();
+    showListError(m_model->refresh());
+    configureListColumns();
+    if (current.isValid() && current.row() < m_model->rowCount())
+        dbg1->setCurrentIndex(m_model->index(current.row(), current.column()));
+}
+
 void TForm1::edit1Click()
 {
     // Every click empties the box, typed text included.

@@ -64,6 +64,9 @@ public slots:
     void edit1Click();
     void edit1Change();
     void Timer1Timer();
+    // Re-queries the list as it stands (all orders or the search) and keeps
+    // the current row, so that a changed order shows its new values there.
+    void refreshListKeepingRow();
 
 signals:
     // A double click on a row of the main list (the current row).
