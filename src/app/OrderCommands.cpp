@@ -21,6 +21,9 @@ OrderCommands::OrderCommands(TForm1 *mainWindow, editor::TForm3 *editor, QObject
     connect(m_main->btn_xjc, &QPushButton::clicked, this, &OrderCommands::btn_xjcClick);
     connect(m_main->btn_sc, &QPushButton::clicked, this, &OrderCommands::btn_scClick);
     connect(m_main, &TForm1::dbg1DblClick, this, &OrderCommands::dbg1DblClick);
+    // What the editor stores shows in the main list at once.
+    connect(m_editor, &editor::TForm3::orderSaved, m_main, &TForm1::btn_qbClick);
+    connect(m_editor, &editor::TForm3::headerRewritten, m_main, &TForm1::refreshListKeepingRow);
 }
 
 QString OrderCommands::deleteQuestion(const QString &orderNumber)

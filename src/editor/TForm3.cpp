@@ -3,6 +3,8 @@
 #include "BoxLook.h"
 #include "InfoPanel.h"
 #include "LineColumns.h"
+#include "LineFooter.h"
+#include "LineSetModel.h"
 #include "NumberBoxValidator.h"
 #include "ui/Fonts.h"
 #include "ui/Messages.h"
@@ -19,7 +21,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QTimer>
 
@@ -169,18 +170,39 @@ void TForm3::buildGrid()
     dbg1->setObjectName(QStringLiteral("dbg1"));
     dbg1->setGeometry(8, 184, 713, 329);
     dbg1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    dbg1->setSelectionMode(QAbstractItemView::SingleSelection);
+    dbg1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dbg1->setAlternatingRowColors(true);
+    {
+        QPalette palette = dbg1->palette();
+        palette.setColor(QPalette::AlternateBase, QColor(235, 235, 235));
+        dbg1->setPalette(palette);
+    }
     dbg1->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    dbg1->verticalHeader()->setFixedWidth(14);
+    dbg1->verticalHeader()->setDefaultSectionSize(24);
     dbg1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(dbg1, &QTableView::clicked, this, &TForm3::dbg1CellClick);
     setTabOrder(btn_dy, dbg1);
 
-    auto *placeholder = new QStandardItemModel(0, LineColumnCount, this);
-    placeholder->setHorizontalHeaderLabels({QStringLiteral("材种"), QStringLiteral("长(M)"),
-                                            diameterTitle, QStringLiteral("高(CM)"),
-                                            QStringLiteral("根"), QStringLiteral("材积"),
-                                            QStringLiteral("单价(元)"), QStringLiteral("价值(元)")});
-    setLineModel(placeholder);
+    m_lines = new LineSetModel(this);
+    m_lines->setDiameterTitle(diameterTitle);
+    setLineModel(m_lines);
+    for (int column = 0; column < LineColumnCount; ++column)
+        dbg1->setColumnWidth(column, LineSetModel::columnWidth(column));
+    m_footer = new LineFooter(
+        dbg1, [this](int column) { return m_lines->footerText(column); }, this);
+    m_footer->setObjectName(QStringLiteral("dbg1Footer"));
+    // The footer row sits right under the grid.
+    m_footer->setGeometry(8, 184 + 329, 713, 24);
+    connect(m_lines, &LineSetModel::sumsChanged, m_footer, qOverload<>(&QWidget::update));
+
+    // The grid's own deletion key takes the same path as the popup item.
+    auto *gridDelete = new QAction(dbg1);
+    gridDelete->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    gridDelete->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    dbg1->addAction(gridDelete);
+    connect(gridDelete, &QAction::triggered, this, &TForm3::N1Click);
 
     pmn1 = new QMenu(this);
     pmn1->setObjectName(QStringLiteral("pmn1"));
@@ -325,13 +347,17 @@ void TForm3::applyMode(EditorMode mode)
 
 void TForm3::setLineSetForNewOrder()
 {
-    // Filled by the tally-line work: the empty line set with deferred writing.
+    // Lines wait in memory until the order is saved.
+    m_lines->startPending(edt_jcdd->text());
 }
 
 void TForm3::setLineSetForReview(const QString &orderNumber)
 {
-    Q_UNUSED(orderNumber);
-    // Filled by the tally-line work: the order's lines with immediate writing.
+    // Every change is written at once.
+    const QString error = m_lines->loadOrder(m_db, orderNumber);
+    if (!error.isEmpty())
+        ui::Messages::error(this, error);
+    selectLine(0);
 }
 
 // ---- show ----
@@ -493,42 +519,12 @@ void TForm3::closeEvent(QCloseEvent *event)
     QDialog::closeEvent(event);
 }
 
-// ---- handlers of the tally-line work ----
-
-void TForm3::btn_jsClick()
-{
-    // Filled by the tally-line work: compute a line.
-}
-
-void TForm3::btn_bcClick()
-{
-    // Filled by the tally-line work: save the order, or change it.
-}
-
-void TForm3::btn_xgClick()
-{
-    // Filled by the tally-line work: rewrite the reviewed order's header.
-}
+// The handlers of the tally-line work (compute, save or change, the header
+// rewrite, loading and deleting a line, closing) are in TForm3Lines.cpp.
 
 void TForm3::btn_dyClick()
 {
     // Filled by the printing work: print the saved order.
-}
-
-void TForm3::dbg1CellClick(const QModelIndex &index)
-{
-    Q_UNUSED(index);
-    // Filled by the tally-line work: load the clicked line.
-}
-
-void TForm3::N1Click()
-{
-    // Filled by the tally-line work: delete the current line.
-}
-
-void TForm3::FormClose()
-{
-    // Filled by the tally-line work: drop pending lines and reset the boxes.
 }
 
 } // namespace tesvane::editor

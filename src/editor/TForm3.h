@@ -25,6 +25,11 @@ class QTimer;
 namespace tesvane::editor {
 
 class InfoPanel;
+class LineFooter;
+class LineSetModel;
+struct LineInput;
+struct OrderHeader;
+enum class RequiredBox;
 
 // The order editor: one order's header, the entry row of a tally line and the
 // tally grid. The main window runs one of the four mode setups and then
@@ -56,6 +61,18 @@ public:
     QLineEdit *lineBox(LineBox box) const;
 
     QSqlDatabase database() const { return m_db; }
+
+    // The order's lines as the grid shows them, and the grid's footer row.
+    LineSetModel *lineSet() const { return m_lines; }
+    LineFooter *footer() const { return m_footer; }
+
+    static inline const QString requiredText = QStringLiteral("请填写必填项！");
+    static inline const QString deleteQuestion = QStringLiteral("确定要删除该条详细信息吗?");
+    static inline const QString addedText = QStringLiteral("添加成功!");
+    static inline const QString addFailedText = QStringLiteral("添加失败!");
+    static inline const QString noLineToChangeText =
+        QStringLiteral("该订单没有详细信息，无法修改。请先在表格中选择一条详细信息。");
+    static inline const QString noLineToDeleteText = QStringLiteral("没有可删除的详细信息。");
 
     // Controls, named as the window's design names them.
     QLineEdit *edt_cz = nullptr;
@@ -101,6 +118,12 @@ public slots:
     void dbg1CellClick(const QModelIndex &index);
     void N1Click();
 
+signals:
+    // A new order was saved: the main list shows all orders again.
+    void orderSaved();
+    // A reviewed order's header was rewritten: the main list re-reads it.
+    void headerRewritten();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -129,10 +152,23 @@ private:
     void lineBoxChanged(QLineEdit *box);
     void headerBoxChanged(QLineEdit *box);
 
+    // The tally-line work.
+    LineInput lineInput() const;
+    OrderHeader orderHeader() const;
+    QLineEdit *requiredBox(RequiredBox box) const;
+    void markRequired(QLineEdit *box);
+    int currentLine() const;
+    void selectLine(int row);
+    void resetLineBoxes();
+    void saveNewOrder();
+    void changeCurrentLine();
+
     QSqlDatabase m_db;
     EditorSettings m_settings;
     PriceLookup m_priceLookup;
     QAbstractItemModel *m_lineModel = nullptr;
+    LineSetModel *m_lines = nullptr;
+    LineFooter *m_footer = nullptr;
 };
 
 } // namespace tesvane::editor

@@ -145,7 +145,10 @@ void TestEditorEntry::enterInThePriceBox()
     const editor::EnterMove move =
         editor::nextOnEnter(LineBox::Price, mode, !f.form->btn_js->isHidden());
     QCOMPARE(move.kind, computes ? editor::EnterMove::Compute : editor::EnterMove::ChangeOrder);
-    QVERIFY(f.messages->messages().isEmpty());
+    // Prompts only: a compute stops at the first required box; the reviewed
+    // order has no line to change.
+    QCOMPARE(f.messages->texts(), QStringList{computes ? editor::TForm3::requiredText
+                                                       : editor::TForm3::noLineToChangeText});
 }
 
 void TestEditorEntry::clickEmptiesALineEdit()
