@@ -166,6 +166,15 @@ void TestEditorLines::keyboardOnlyLogTallyWithDiameterStep()
     QCOMPARE(volumeCell.width(), w.dbg1->columnWidth(editor::ColVolume));
     // Nothing is stored before a save.
     QCOMPARE(f.db->scalar("SELECT count(*) FROM [详单表]").toInt(), 0);
+
+    // A click on a pending log line loads it; its empty 高 leaves the box empty.
+    QTest::mouseClick(w.dbg1->viewport(), Qt::LeftButton, {},
+                      w.dbg1->visualRect(lines.index(0, editor::ColValue)).center());
+    QCOMPARE(w.edt_c->text(), QStringLiteral("4"));
+    QCOMPARE(w.edt_k->text(), QStringLiteral("14"));
+    QCOMPARE(w.edt_g->text(), QString());
+    QCOMPARE(w.edt_gs->text(), QStringLiteral("2"));
+    QCOMPARE(w.edt_y->text(), QStringLiteral("1200"));
 }
 
 void TestEditorLines::computeChecksRequiredBoxesInOrder_data()
@@ -205,6 +214,12 @@ void TestEditorLines::computeChecksRequiredBoxesInOrder()
     w.btn_js->click();
     QCOMPARE(f.messages->texts(), QStringList());
     QCOMPARE(w.lineSet()->rowCount(), 1);
+    // Sawn timber starts the next line at the length; logs go on at the
+    // price with the next diameter.
+    QLineEdit *next = mode == EditorMode::NewSawn ? w.edt_c : w.edt_y;
+    QCOMPARE(focusedBox(), next);
+    QCOMPARE(next->selectedText(), next->text());
+    QCOMPARE(w.edt_k->text(), QString(mode == EditorMode::NewSawn ? "20" : "22"));
 
     // Saving checks species, customer and handler, in that order.
     w.edt_cz->clear();
