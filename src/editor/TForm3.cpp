@@ -216,6 +216,9 @@ void TForm3::buildGrid()
     N3 = addItem("N3", QStringLiteral("打印表格"));
     N4 = addItem("N4", QStringLiteral("导出PDF"));
     connect(N1, &QAction::triggered, this, &TForm3::N1Click);
+    connect(N2, &QAction::triggered, this, &TForm3::N2Click);
+    connect(N3, &QAction::triggered, this, &TForm3::N3Click);
+    connect(N4, &QAction::triggered, this, &TForm3::N4Click);
     connect(dbg1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { pmn1->popup(dbg1->viewport()->mapToGlobal(pos)); });
 
@@ -521,10 +524,5 @@ void TForm3::closeEvent(QCloseEvent *event)
 
 // The handlers of the tally-line work (compute, save or change, the header
 // rewrite, loading and deleting a line, closing) are in TForm3Lines.cpp.
-
-void TForm3::btn_dyClick()
-{
-    // Filled by the printing work: print the saved order.
-}
 
 } // namespace tesvane::editor

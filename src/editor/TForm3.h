@@ -117,6 +117,10 @@ public slots:
     void btn_dyClick();
     void dbg1CellClick(const QModelIndex &index);
     void N1Click();
+    // The grid's popup items 导出XLS, 打印表格 and 导出PDF (TForm3Print.cpp).
+    void N2Click();
+    void N3Click();
+    void N4Click();
 
 signals:
     // A new order was saved: the main list shows all orders again.

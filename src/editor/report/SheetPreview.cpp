@@ -1,0 +1,74 @@
+#include "SheetPreview.h"
+
+#include "SheetOutput.h"
+#include "TallySheetPrint.h"
+#include "TallySheetTemplate.h"
+#include "ui/Messages.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QToolBar>
+
+namespace tesvane::report {
+
+QString askSaveFileName(QWidget *parent, const QString &caption, const QString &suggestedName,
+                        const QString &filter, const QString &suffix)
+{
+    QString path = QFileDialog::getSaveFileName(parent, caption,
+                                                QDir::home().filePath(suggestedName), filter);
+    if (path.isEmpty())
+        return {};
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QLatin1Char('.') + suffix;
+    return path;
+}
+
+void exportTallySheetPdf(QWidget *parent, const TallySheet &sheet)
+{
+    const QString path = askSaveFileName(parent, QStringLiteral("导出PDF"),
+                                         sheet.orderNumber + QStringLiteral(".pdf"),
+                                         QStringLiteral("PDF 文件 (*.pdf)"), QStringLiteral("pdf"));
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (!writeTallySheetPdf(sheet, path, &error))
+        ui::Messages::warning(parent, error);
+}
+
+void showTallySheetPreview(QWidget *parent, const TallySheet &sheet)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    preparePrinter(printer, tallySheetTemplate());
+    printer.setDocName(sheet.orderNumber);
+
+    QPrintPreviewDialog dialog(&printer, parent);
+    dialog.setObjectName(QStringLiteral("frxPreview"));
+    dialog.setWindowTitle(QStringLiteral("打印预览"));
+    // [date] and [time] are the moment the sheet was first prepared.
+    const QDateTime preparedAt = QDateTime::currentDateTime();
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                     [&sheet, preparedAt](QPrinter *target) { printTallySheet(target, sheet, preparedAt); });
+
+    if (auto *toolBar = dialog.findChild<QToolBar *>()) {
+        toolBar->addSeparator();
+        QAction *exportPdf = toolBar->addAction(QStringLiteral("导出PDF"));
+        exportPdf->setObjectName(QStringLiteral("exportPdf"));
+        exportPdf->setToolTip(QStringLiteral("将码单导出为 PDF 文件"));
+        QObject::connect(exportPdf, &QAction::triggered, &dialog,
+                         [&dialog, &sheet] { exportTallySheetPdf(&dialog, sheet); });
+    }
+    if (auto *preview = dialog.findChild<QPrintPreviewWidget *>()) {
+        preview->setZoomMode(QPrintPreviewWidget::CustomZoom);
+        preview->setZoomFactor(1.0);
+    }
+    dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
+    dialog.exec();
+}
+
+} // namespace tesvane::report

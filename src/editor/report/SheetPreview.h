@@ -1,0 +1,25 @@
+#pragma once
+
+#include "TallySheet.h"
+
+#include <QString>
+
+class QWidget;
+
+namespace tesvane::report {
+
+// Asks for the name of a file to write with the standard file dialog; the
+// suffix is added when the user typed none. Empty when cancelled.
+QString askSaveFileName(QWidget *parent, const QString &caption, const QString &suggestedName,
+                        const QString &filter, const QString &suffix);
+
+// The preview's own export: asks for a file name and writes the sheet as
+// PDF there; a failure is shown in a message box.
+void exportTallySheetPdf(QWidget *parent, const TallySheet &sheet);
+
+// Shows the tally sheet in the print preview, maximised, modal and at
+// 100 %, with print, page setup, zoom and page navigation, and 导出PDF.
+// Returns when the preview is closed.
+void showTallySheetPreview(QWidget *parent, const TallySheet &sheet);
+
+} // namespace tesvane::report

@@ -1,0 +1,230 @@
+// 打印 and the grid's export items of the order editor, through the window:
+// the preview, its PDF export and the three popup items, read back from the
+// files they write.
+#include "../EditorFixture.h"
+#include "PdfReader.h"
+#include "editor/LineSetModel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTableView>
+#include <QTimer>
+#include <functional>
+
+using namespace tesvane;
+using tesvane::test::pdfText;
+using tesvane::test::squeezed;
+
+namespace {
+
+const QString orderNumber = QStringLiteral("YM20261212093000000");
+
+// Answers modal windows in turn while the code under test runs their event
+// loops: each step gets the active modal widget and returns true once it
+// has dealt with it.
+class ModalScript : public QObject
+{
+public:
+    using Step = std::function<bool(QWidget *)>;
+    explicit ModalScript(QList<Step> steps) : m_steps(std::move(steps))
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (modal && m_done < m_steps.size() && m_steps[m_done](modal))
+                ++m_done;
+        });
+        m_timer.start(10);
+    }
+    bool finished() const { return m_done == m_steps.size(); }
+
+private:
+    QList<Step> m_steps;
+    qsizetype m_done = 0;
+    QTimer m_timer;
+};
+
+ModalScript::Step saveAs(const QString &path)
+{
+    return [path](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        if (!dialog)
+            return false;
+        dialog->selectFile(path);
+        QTimer::singleShot(0, dialog, &QDialog::accept);
+        return true;
+    };
+}
+
+editor::LineTexts line(const char *diameter, const char *pieces, const char *volume,
+                       const char *value)
+{
+    return {QStringLiteral("樟子松"), QStringLiteral("6"), QString::fromLatin1(diameter), QString(),
+            QString::fromLatin1(pieces), QString::fromLatin1(volume), QStringLiteral("1200"),
+            QString::fromLatin1(value)};
+}
+
+} // namespace
+
+class EditorPrintTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    test::EditorFixture f;
+    editor::LineSetModel *lines = nullptr;
+
+private slots:
+    // A new order with three computed lines, of which the first two were
+    // saved: the third is pending.
+    void init()
+    {
+        QVERIFY(f.open());
+        QVERIFY(f.db->exec(QStringLiteral("UPDATE [系统表] SET [报表标题] = ?, [单位名称] = ? WHERE [编号] = 1"),
+                           {QStringLiteral("林海码单"), QStringLiteral("林海木业")}));
+        QVERIFY(f.showForm());
+        f.setupMode(editor::EditorMode::NewLog);
+        f.form->edt_kh->setText(QStringLiteral("王五"));
+        f.form->edt_cz->setText(QStringLiteral("樟子松"));
+        lines = qobject_cast<editor::LineSetModel *>(f.form->dbg1->model());
+        QVERIFY(lines);
+        QCOMPARE(lines->appendLine(line("24", "10", "0.4806", "576.72")), QString());
+        QCOMPARE(lines->appendLine(line("30", "2", "0.226", "271.2")), QString());
+        QCOMPARE(lines->appendLine(line("40", "1", "0.1", "120")), QString());
+        for (const auto &stored : {QVariantList{24, 10, 0.4806, 576.72}, QVariantList{30, 2, 0.226, 271.2}}) {
+            QVERIFY(f.db->exec(QStringLiteral("INSERT INTO [详单表] ([订单编号], [材种], [长], [径], [根], "
+                                              "[材积], [单价], [价值]) VALUES (?, '樟子松', 6, ?, ?, ?, 1200, ?)"),
+                               QVariantList{orderNumber} + stored));
+        }
+        // a line of another order never shows
+        QVERIFY(f.db->exec(QStringLiteral("INSERT INTO [详单表] ([订单编号], [材种], [径]) VALUES (?, '红松', 99)"),
+                           {orderNumber + QLatin1Char('\'')}));
+    }
+
+    void cleanup() { f.close(); }
+
+    void printPreviewsStoredRowsWithTheFooterTotals()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("sheet.pdf"));
+        bool maximised = false;
+        qreal zoom = 0;
+        int pages = 0;
+        QPrintPreviewDialog *preview = nullptr;
+        ModalScript script({
+            [&](QWidget *modal) {
+                preview = qobject_cast<QPrintPreviewDialog *>(modal);
+                if (!preview)
+                    return false;
+                maximised = preview->windowState().testFlag(Qt::WindowMaximized);
+                auto *widget = preview->findChild<QPrintPreviewWidget *>();
+                zoom = widget ? widget->zoomFactor() : 0;
+                pages = widget ? widget->pageCount() : 0;
+                auto *exportPdf = preview->findChild<QAction *>(QStringLiteral("exportPdf"));
+                if (!exportPdf)
+                    return false;
+                QTimer::singleShot(0, exportPdf, &QAction::trigger);
+                return true;
+            },
+            saveAs(path),
+            [&](QWidget *modal) {
+                if (modal != preview || !QFile::exists(path))
+                    return false;
+                QTimer::singleShot(0, preview, &QDialog::reject);
+                return true;
+            },
+        });
+        QTest::mouseClick(f.form->btn_dy, Qt::LeftButton);
+        QVERIFY(script.finished());
+        QVERIFY(maximised);
+        QCOMPARE(zoom, 1.0);
+        QCOMPARE(pages, 1);
+        QVERIFY(f.messages->texts().isEmpty());
+
+        const QString text = squeezed(pdfText(path));
+        QVERIFY2(text.startsWith(QStringLiteral("林海码单客户名称：王五订单编号：") + orderNumber), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("樟子松6.024100.48061200.00576.72")));
+        QVERIFY(text.contains(QStringLiteral("樟子松6.03020.22601200.00271.20")));
+        // the pending line is not a row, but it is in the totals
+        QVERIFY(!text.contains(QStringLiteral("樟子松6.040")));
+        QVERIFY(!text.contains(QStringLiteral("红松")));
+        QVERIFY2(text.contains(QStringLiteral("合计130.8066967.92")), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("制表单位：林海木业")));
+    }
+
+    void popupItemsWriteTheirFiles()
+    {
+        QTemporaryDir dir;
+        const QString xlsx = dir.filePath(QStringLiteral("lines")); // suffix added
+        const QString grid = dir.filePath(QStringLiteral("grid.pdf"));
+        const QString sheet = dir.filePath(QStringLiteral("sheet.pdf"));
+        {
+            ModalScript script({saveAs(xlsx)});
+            f.form->N2->trigger();
+            QVERIFY(script.finished());
+        }
+        {
+            ModalScript script({saveAs(grid)});
+            f.form->N3->trigger();
+            QVERIFY(script.finished());
+        }
+        {
+            ModalScript script({saveAs(sheet)});
+            f.form->N4->trigger();
+            QVERIFY(script.finished());
+        }
+        QVERIFY(f.messages->texts().isEmpty());
+
+        // the spreadsheet holds every line the grid shows, pending ones too
+        QProcess python;
+        python.start(QStringLiteral("python3"),
+                     {QStringLiteral("-c"),
+                      QStringLiteral("import sys, zipfile\nz = zipfile.ZipFile(sys.argv[1])\n"
+                                     "sys.stdout.buffer.write(z.read('xl/worksheets/sheet1.xml') + "
+                                     "z.read('xl/sharedStrings.xml'))"),
+                      xlsx + QStringLiteral(".xlsx")});
+        QVERIFY(python.waitForFinished(30000));
+        const QString xml = QString::fromUtf8(python.readAllStandardOutput());
+        const auto cell = [&xml](const char *reference, const char *value) {
+            return xml.contains(QRegularExpression(QStringLiteral("<c r=\"%1\"[^>]*><v>%2</v>")
+                                                       .arg(QLatin1String(reference), QLatin1String(value))));
+        };
+        QVERIFY2(cell("C4", "40"), qPrintable(xml)); // the pending line's diameter
+        QVERIFY(cell("D5", "13"));                    // pieces sum under 根
+        QVERIFY(xml.contains(QStringLiteral("合计")));
+        QVERIFY(!xml.contains(QStringLiteral("高(CM)")));    // a log order has no height column
+
+        // the printed grid shows the grid as it stands, with its footer
+        const QString gridText = squeezed(pdfText(grid));
+        QVERIFY2(gridText.contains(QStringLiteral("订单编号：") + orderNumber), qPrintable(gridText));
+        QVERIFY(gridText.contains(QStringLiteral("樟子松6401")));
+        QVERIFY(gridText.contains(QStringLiteral("合计130.8066")));
+
+        // 导出PDF writes the same sheet as the preview
+        const QString sheetText = squeezed(pdfText(sheet));
+        QVERIFY(sheetText.contains(QStringLiteral("合计130.8066967.92")));
+        QVERIFY(!sheetText.contains(QStringLiteral("樟子松6.040")));
+    }
+
+    void cancelledDialogWritesNothing()
+    {
+        QTemporaryDir dir;
+        ModalScript script({[](QWidget *modal) {
+            auto *dialog = qobject_cast<QFileDialog *>(modal);
+            if (dialog)
+                QTimer::singleShot(0, dialog, &QDialog::reject);
+            return dialog != nullptr;
+        }});
+        f.form->N2->trigger();
+        QVERIFY(script.finished());
+        QVERIFY(f.messages->texts().isEmpty());
+    }
+};
+
+QTEST_MAIN(EditorPrintTest)
+#include "test_editor_print.moc"
