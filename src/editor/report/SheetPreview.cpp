@@ -6,6 +6,7 @@
 #include "ui/Messages.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
@@ -66,6 +67,17 @@ void showTallySheetPreview(QWidget *parent, const TallySheet &sheet)
     if (auto *preview = dialog.findChild<QPrintPreviewWidget *>()) {
         preview->setZoomMode(QPrintPreviewWidget::CustomZoom);
         preview->setZoomFactor(1.0);
+        // The fit buttons must not look active at 100 %.
+        for (const char *name : {"fitWidthAction", "fitPageAction"}) {
+            if (auto *fit = dialog.findChild<QAction *>(QLatin1String(name))) {
+                QActionGroup *group = fit->actionGroup();
+                if (group)
+                    group->setExclusive(false);
+                fit->setChecked(false);
+                if (group)
+                    group->setExclusive(true);
+            }
+        }
     }
     dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
     dialog.exec();
