@@ -1,0 +1,48 @@
+#pragma once
+
+#include "UpdateSettings.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace tesvane::update {
+
+class UpdateUi;
+
+struct DownloadResult
+{
+    bool mainFileArrived = false;
+    QString mainProgramPath; // program folder + the list's "filename"
+};
+
+// The download run of a verified update list: asks for consent, then fetches
+// the main program file and every other listed file that is missing beside
+// the program or older than the list's date, each checked against its
+// SHA-256, into the update folder. Runs in whatever thread calls it (it makes
+// its own network manager there).
+class DownloadRun
+{
+public:
+    DownloadRun(UpdateSettings settings, QByteArray verifiedList, UpdateUi &ui);
+
+    // Ends the run early when it returns true (checked between and during
+    // downloads).
+    void setCancelled(std::function<bool()> cancelled) { m_cancelled = std::move(cancelled); }
+
+    DownloadResult downloadfiles();
+
+    // A "datetime" value: year-month-day joined by "-", one or two digits for
+    // month and day.
+    static std::optional<QDate> readListDate(const QString &text);
+
+private:
+    UpdateSettings m_settings;
+    QByteArray m_list;
+    UpdateUi &m_ui;
+    std::function<bool()> m_cancelled;
+};
+
+} // namespace tesvane::update

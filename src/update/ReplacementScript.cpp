@@ -1,0 +1,138 @@
+#include "ReplacementScript.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSaveFile>
+#include <QStringList>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
+namespace tesvane::update {
+
+namespace {
+
+// cmd expands "%" even inside quotes; doubling keeps it literal. Windows
+// paths cannot hold a double quote.
+QString batchQuoted(const QString &path)
+{
+    QString text = QDir::toNativeSeparators(path);
+    text.replace(QLatin1Char('%'), QLatin1String("%%"));
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+QString withBackslash(const QString &folder)
+{
+    QString text = QDir::toNativeSeparators(folder);
+    if (!text.endsWith(QLatin1Char('\\')))
+        text += QLatin1Char('\\');
+    return text;
+}
+
+// Single quotes keep everything literal in sh; a quote itself is closed,
+// escaped and reopened.
+QString shellQuoted(const QString &text)
+{
+    QString quoted = text;
+    quoted.replace(QLatin1Char('\''), QLatin1String("'\\''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
+QString batchText(const ReplacementPaths &paths)
+{
+    const QString program = batchQuoted(paths.programFile);
+    QStringList lines{
+        QStringLiteral("@echo off"),
+        QStringLiteral(":loop"),
+        QStringLiteral("del ") + program,
+        QStringLiteral("if exist ") + program + QStringLiteral(" goto loop"),
+        QStringLiteral("ping 127.0.0.1 -n 1 -w 5000 > nul"),
+        QStringLiteral("move /y ") + batchQuoted(withBackslash(paths.updateFolder) + QStringLiteral("*.*"))
+            + QLatin1Char(' ') + batchQuoted(withBackslash(paths.programFolder)),
+        QStringLiteral("ping 127.0.0.1 -n 1 -w 2000 > nul"),
+    };
+    if (paths.startNewProgram)
+        lines << batchQuoted(paths.mainProgramPath);
+    lines << QStringLiteral("del \".delme.bat\"");
+    return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+}
+
+QString shellText(const ReplacementPaths &paths)
+{
+    const QString update = shellQuoted(paths.updateFolder);
+    QStringList lines{
+        QStringLiteral("#!/bin/sh"),
+        QStringLiteral("# Installs a downloaded update once the old program has ended."),
+        QStringLiteral("while kill -0 %1 2>/dev/null; do sleep 1; done").arg(paths.processId),
+        QStringLiteral("rm -f -- ") + shellQuoted(paths.programFile),
+        QStringLiteral("for f in ") + update + QStringLiteral("/*; do"),
+        QStringLiteral("  if [ -f \"$f\" ] && [ ! -L \"$f\" ]; then mv -f -- \"$f\" ")
+            + shellQuoted(paths.programFolder) + QStringLiteral("/; fi"),
+        QStringLiteral("done"),
+    };
+    if (paths.startNewProgram)
+        lines << QStringLiteral("cd ") + shellQuoted(paths.programFolder)
+                     + QStringLiteral(" && nohup ") + shellQuoted(paths.mainProgramPath)
+                     + QStringLiteral(" >/dev/null 2>&1 &");
+    lines << QStringLiteral("rm -f -- \"$0\"");
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+} // namespace
+
+QString replacementScriptName(ScriptKind kind)
+{
+    return kind == ScriptKind::WindowsBatch ? QStringLiteral(".delme.bat")
+                                            : QStringLiteral(".delme.sh");
+}
+
+QString replacementScriptText(ScriptKind kind, const ReplacementPaths &paths)
+{
+    return kind == ScriptKind::WindowsBatch ? batchText(paths) : shellText(paths);
+}
+
+ScriptKind nativeScriptKind()
+{
+#ifdef Q_OS_WIN
+    return ScriptKind::WindowsBatch;
+#else
+    return ScriptKind::UnixShell;
+#endif
+}
+
+QString writeAndStartReplacement(const QString &folder, const ReplacementPaths &paths)
+{
+    const ScriptKind kind = nativeScriptKind();
+    const QString name = replacementScriptName(kind);
+    const QString scriptPath = QDir(folder).absoluteFilePath(name);
+    QSaveFile file(scriptPath);
+    // The batch file is read by cmd in the system code page.
+    const QByteArray bytes = kind == ScriptKind::WindowsBatch
+                                 ? replacementScriptText(kind, paths).toLocal8Bit()
+                                 : replacementScriptText(kind, paths).toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return QStringLiteral("无法写入升级脚本 %1：%2")
+            .arg(QDir::toNativeSeparators(scriptPath), file.errorString());
+
+    QProcess process;
+    process.setWorkingDirectory(QDir(folder).absolutePath());
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+#ifdef Q_OS_WIN
+    process.setProgram(QStringLiteral("cmd.exe"));
+    process.setArguments({QStringLiteral("/c"), name});
+    process.setCreateProcessArgumentsModifier([](QProcess::CreateProcessArguments *arguments) {
+        arguments->flags |= CREATE_NO_WINDOW;
+    });
+#else
+    process.setProgram(QStringLiteral("/bin/sh"));
+    process.setArguments({name});
+#endif
+    process.startDetached();
+    return {};
+}
+
+} // namespace tesvane::update

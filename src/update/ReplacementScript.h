@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+namespace tesvane::update {
+
+enum class ScriptKind { WindowsBatch, UnixShell };
+
+// What the replacement script works on. Paths are absolute, with "/".
+struct ReplacementPaths
+{
+    QString programFile;     // the running (old) program file
+    QString programFolder;   // its folder
+    QString updateFolder;    // where the downloaded files wait
+    QString mainProgramPath; // the new program, started at the end
+    qint64 processId = 0;    // the running program's process (Unix waits for it)
+    bool startNewProgram = true; // false: install only (command-line update)
+};
+
+// ".delme.bat" or ".delme.sh".
+QString replacementScriptName(ScriptKind kind);
+
+// The script that waits for the old program to end, moves the top-level files
+// of the update folder into the program folder, starts the new program and
+// deletes itself. Every path is quoted for the script's shell.
+QString replacementScriptText(ScriptKind kind, const ReplacementPaths &paths);
+
+ScriptKind nativeScriptKind();
+
+// Writes the native script into folder and starts it detached, without a
+// window and with its output discarded. Returns an error text, empty on
+// success (whether the started script then runs is not looked at).
+QString writeAndStartReplacement(const QString &folder, const ReplacementPaths &paths);
+
+} // namespace tesvane::update

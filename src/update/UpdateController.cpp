@@ -1,0 +1,56 @@
+#include "UpdateController.h"
+
+#include "TMyThread.h"
+#include "UpdateCheck.h"
+#include "UpdateTexts.h"
+#include "WindowUpdateUi.h"
+
+#include <QCoreApplication>
+
+namespace tesvane::update {
+
+UpdateController::UpdateController(QWidget *window, QLabel *statusPanel,
+                                   QProgressBar *progressBar, QObject *parent)
+    : QObject(parent), m_ui(new WindowUpdateUi(window, statusPanel, progressBar, this))
+{
+}
+
+UpdateController::~UpdateController()
+{
+    m_ui->shutDown();
+    QPointer<TMyThread> worker = m_worker;
+    if (!worker)
+        return;
+    worker->requestInterruption();
+    // The worker may wait on this thread (a queued status or question), so
+    // keep serving it while waiting.
+    while (worker && !worker->wait(50))
+        QCoreApplication::processEvents();
+    delete worker.data();
+}
+
+bool UpdateController::isDownloading() const
+{
+    return !m_worker.isNull() && m_worker->isRunning();
+}
+
+bool UpdateController::checkAndDownload()
+{
+    if (m_checking)
+        return false;
+    if (isDownloading()) {
+        m_ui->showStatus(texts::busy);
+        return false;
+    }
+    m_checking = true;
+    UpdateChecker checker(m_settings, m_programVersion, *m_ui);
+    const bool offered = checker.checkupdate();
+    m_checking = false;
+    if (!offered)
+        return false;
+    m_worker = new TMyThread(m_settings, checker.verifiedList(), *m_ui, m_restart);
+    m_worker->start();
+    return true;
+}
+
+} // namespace tesvane::update
