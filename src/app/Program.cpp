@@ -9,9 +9,12 @@
 #include "settings/TForm2.h"
 #include "ui/Fonts.h"
 #include "ui/Messages.h"
+#include "update/CommandLineUpdate.h"
+#include "update/ProgramVersion.h"
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QSettings>
@@ -40,6 +43,28 @@ data::DatabaseOptions databaseOptions(const QSettings &settings, const QString &
                                        QStringLiteral("p2ve4rk"))
                            .toString();
     return options;
+}
+
+update::UpdateSettings updateSettings(const QSettings &settings)
+{
+    update::UpdateSettings values;
+    values.baseUrl = settings.value(settingKeys::updateBaseUrl).toString();
+    values.publicKey = settings.value(settingKeys::updatePublicKey).toString();
+    values.programFile = QCoreApplication::applicationFilePath();
+    return values;
+}
+
+int runCommandLineUpdate(int argc, char **argv, const StartOptions &options)
+{
+    QCoreApplication application(argc, argv);
+    const auto settings = openProgramSettings(options.configFile);
+    if (settings->status() != QSettings::NoError) {
+        printOut(stderr, QStringLiteral("Cannot read the settings file %1\n").arg(settings->fileName()));
+        return 2;
+    }
+    return update::runCommandLineUpdate(updateSettings(*settings),
+                                        update::currentProgramVersionNumber(), QDir::currentPath(),
+                                        QCoreApplication::applicationPid(), stdout);
 }
 
 } // namespace
@@ -74,6 +99,8 @@ int runProgram(int argc, char **argv)
         return exportSheetCommand(databaseOptions(*settings, options.databasePath),
                                   options.exportSheet, options.outputPath);
     }
+    if (options.runUpdate)
+        return runCommandLineUpdate(argc, argv, options);
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("OrvaneII"));
@@ -99,6 +126,7 @@ int runProgram(int argc, char **argv)
     int exitCode = 0;
     {
         TForm1 mainWindow(QSqlDatabase::database(data::connections::mainWindow));
+        mainWindow.setUpdateSettings(updateSettings(*settings));
         mainWindow.FormCreate();
         QString windowError = data::openConnection(database, data::connections::settingsWindow);
         if (windowError.isEmpty())

@@ -28,7 +28,13 @@ StartOptions parseStartOptions(const QStringList &arguments)
     const QCommandLineOption output(QStringLiteral("output"),
                                     QStringLiteral("The PDF file written by --export-sheet."),
                                     QStringLiteral("FILE"));
-    parser.addOptions({database, config, exportSheet, output, help, version});
+    const QCommandLineOption update(QStringLiteral("update"),
+                                    QStringLiteral("Check for an online update, download it and "
+                                                   "install it after this run, without a window "
+                                                   "(this option gives the consent). Exit code 0: "
+                                                   "update downloaded; 1: none installed; 2: usage "
+                                                   "or settings error."));
+    parser.addOptions({database, config, exportSheet, output, update, help, version});
 
     StartOptions options;
     options.helpText = parser.helpText().replace(QStringLiteral("<executable_name>"), QStringLiteral("tesvane"));
@@ -51,6 +57,9 @@ StartOptions parseStartOptions(const QStringList &arguments)
         options.error = QStringLiteral("--export-sheet needs an order number and --output FILE");
     else if (parser.isSet(output) && !parser.isSet(exportSheet))
         options.error = QStringLiteral("--output is only used with --export-sheet");
+    options.runUpdate = parser.isSet(update);
+    if (options.runUpdate && parser.isSet(exportSheet))
+        options.error = QStringLiteral("--update cannot be combined with --export-sheet");
     return options;
 }
 

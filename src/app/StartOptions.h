@@ -17,6 +17,7 @@ struct StartOptions
     bool showVersion = false;
     QString exportSheet; // order number whose tally sheet is written as PDF
     QString outputPath;  // the PDF file of --export-sheet
+    bool runUpdate = false; // --update: install an online update without a window
     QString error;      // usage error, shown with the usage
     QString helpText;
 };
@@ -25,5 +26,10 @@ StartOptions parseStartOptions(const QStringList &arguments);
 
 // The settings file of --config, or the per-user one.
 std::unique_ptr<QSettings> openProgramSettings(const QString &configFile);
+
+namespace settingKeys {
+inline const QString updateBaseUrl = QStringLiteral("update/base-url");
+inline const QString updatePublicKey = QStringLiteral("update/public-key");
+} // namespace settingKeys
 
 } // namespace tesvane::app

@@ -7,8 +7,11 @@
 #include "ui/Fonts.h"
 #include "ui/Messages.h"
 #include "update/ProgramVersion.h"
+#include "update/ReplacementScript.h"
+#include "update/UpdateController.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -87,6 +90,7 @@ void TForm1::buildControls()
     connect(btn_s, &QPushButton::clicked, this, &TForm1::btn_sClick);
     connect(btn_qb, &QPushButton::clicked, this, &TForm1::btn_qbClick);
     connect(btn_dj, &QPushButton::clicked, this, &TForm1::btn_djClick);
+    connect(btn_gx, &QPushButton::clicked, this, &TForm1::btn_gxClick);
 
     m_model = new OrderListModel(m_db, this);
     dbg1 = new QTableView(client);
@@ -139,6 +143,12 @@ void TForm1::buildControls()
     statusBar1->addWidget(statusPanel1);
     setStatusBar(statusBar1);
 
+    m_update = new update::UpdateController(this, statusPanel1, ProgressBar1, this);
+    update::UpdateSettings updateSettings;
+    updateSettings.programFile = QCoreApplication::applicationFilePath();
+    m_update->setSettings(updateSettings);
+    m_update->setProgramVersion(update::currentProgramVersionNumber());
+
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
@@ -159,6 +169,7 @@ void TForm1::FormCreate()
 {
     const double version = update::currentProgramVersionNumber();
     setWindowTitle(QStringLiteral("Tesvane") + update::versionNumberText(version));
+    btn_gxClick();
     // The list opens whatever happened before, so the user always sees it.
     showListError(m_model->showStartupList());
     configureListColumns();
@@ -251,9 +262,44 @@ void TForm1::edit1Change()
     edit1->setPalette(palette);
 }
 
+void TForm1::setUpdateSettings(const update::UpdateSettings &settings)
+{
+    m_update->setSettings(settings);
+}
+
+void TForm1::btn_gxClick()
+{
+    // The check waits for the server (bounded by its time-out); a second
+    // click meanwhile would start a second check.
+    btn_gx->setEnabled(false);
+    m_update->checkAndDownload();
+    btn_gx->setEnabled(true);
+}
+
 void TForm1::Timer1Timer()
 {
-    // The restart after an online update hooks in here.
+    // The worker raises the request only after its run ended.
+    if (const auto path = m_update->takeRestart()) {
+        m_mainProgramPath = *path;
+        upgrade();
+    }
+}
+
+void TForm1::upgrade()
+{
+    const update::UpdateSettings &settings = m_update->settings();
+    update::ReplacementPaths paths;
+    paths.programFile = settings.programFile;
+    paths.programFolder = settings.programFolder();
+    paths.updateFolder = settings.updateFolder();
+    paths.mainProgramPath = m_mainProgramPath;
+    paths.processId = QCoreApplication::applicationPid();
+    const QString error = update::writeAndStartReplacement(QDir::currentPath(), paths);
+    if (!error.isEmpty()) {
+        ui::Messages::error(this, error);
+        return;
+    }
+    close();
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)

@@ -14,6 +14,10 @@ class QTimer;
 namespace tesvane::settings {
 class TForm2;
 }
+namespace tesvane::update {
+class UpdateController;
+struct UpdateSettings;
+} // namespace tesvane::update
 
 namespace tesvane::app {
 
@@ -32,6 +36,14 @@ public:
     // update check, then the main list. The list is opened even when an
     // earlier step failed.
     void FormCreate();
+
+    // Where the online update comes from (before FormCreate).
+    void setUpdateSettings(const update::UpdateSettings &settings);
+    update::UpdateController *updater() const { return m_update; }
+
+    // Writes and starts the replacement script for the downloaded update and
+    // closes the window; on a write error the window stays open.
+    void upgrade();
 
     OrderListModel *listModel() const { return m_model; }
 
@@ -67,6 +79,7 @@ public slots:
     // Re-queries the list as it stands (all orders or the search) and keeps
     // the current row, so that a changed order shows its new values there.
     void refreshListKeepingRow();
+    void btn_gxClick();
 
 signals:
     // A double click on a row of the main list (the current row).
@@ -83,6 +96,8 @@ private:
     QSqlDatabase m_db;
     OrderListModel *m_model = nullptr;
     settings::TForm2 *m_settingsWindow = nullptr;
+    update::UpdateController *m_update = nullptr;
+    QString m_mainProgramPath;
 };
 
 } // namespace tesvane::app

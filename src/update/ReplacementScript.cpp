@@ -14,18 +14,24 @@ namespace tesvane::update {
 
 namespace {
 
+// Windows separators whatever system writes the text.
+QString windowsPath(const QString &path)
+{
+    return QString(path).replace(QLatin1Char('/'), QLatin1Char('\\'));
+}
+
 // cmd expands "%" even inside quotes; doubling keeps it literal. Windows
 // paths cannot hold a double quote.
 QString batchQuoted(const QString &path)
 {
-    QString text = QDir::toNativeSeparators(path);
+    QString text = windowsPath(path);
     text.replace(QLatin1Char('%'), QLatin1String("%%"));
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
 QString withBackslash(const QString &folder)
 {
-    QString text = QDir::toNativeSeparators(folder);
+    QString text = windowsPath(folder);
     if (!text.endsWith(QLatin1Char('\\')))
         text += QLatin1Char('\\');
     return text;

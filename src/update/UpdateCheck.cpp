@@ -34,8 +34,6 @@ bool UpdateChecker::fail(const QString &status)
 bool UpdateChecker::checkupdate()
 {
     m_list.clear();
-    if (!QDir().mkpath(m_settings.updateFolder()))
-        return fail(texts::folderError(QDir::toNativeSeparators(m_settings.updateFolder())));
     if (m_settings.baseUrl.trimmed().isEmpty())
         return fail(texts::noBaseUrl);
     // Without a key nothing could be verified, so nothing is fetched.
@@ -43,6 +41,8 @@ bool UpdateChecker::checkupdate()
         return fail(texts::noPublicKey);
     if (!isPublicKeyText(m_settings.publicKey))
         return fail(texts::badPublicKey);
+    if (!QDir().mkpath(m_settings.updateFolder()))
+        return fail(texts::folderError(QDir::toNativeSeparators(m_settings.updateFolder())));
 
     HttpFetch http(m_settings.timeoutMs);
     const FetchResult list = http.fetchBytes(

@@ -1,0 +1,91 @@
+// "tesvane --config FILE --update": the built program, copied into a
+// throw-away program folder, updates itself without a window.
+#include "UpdateServer.h"
+#include "update/UpdateTexts.h"
+
+#include <QtTest>
+
+using namespace tesvane;
+using namespace tesvane::test;
+
+class TestUpdateCommand : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void update_data();
+    void update();
+
+private:
+    std::unique_ptr<UpdateServer> m_server;
+};
+
+void TestUpdateCommand::initTestCase()
+{
+    m_server = std::make_unique<UpdateServer>();
+    QVERIFY2(m_server->isRunning(), qPrintable(m_server->error()));
+}
+
+void TestUpdateCommand::update_data()
+{
+    QTest::addColumn<QString>("version"); // offered by the list
+    QTest::addColumn<bool>("withKey");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("lastLine");
+    QTest::newRow("update installed") << "99" << true << 0 << QString();
+    QTest::newRow("already newest") << "2.2" << true << 1 << update::texts::upToDate;
+    QTest::newRow("no key in settings") << "99" << false << 2 << update::texts::noPublicKey;
+}
+
+void TestUpdateCommand::update()
+{
+    QFETCH(QString, version);
+    QFETCH(bool, withKey);
+    QFETCH(int, exitCode);
+    QFETCH(QString, lastLine);
+
+    const QByteArray newProgram = "#!/bin/sh\necho new\n";
+    m_server->publish("tesvane", newProgram);
+    m_server->publish("readme.txt", "read me");
+    m_server->publishList("[mainfile]\nversion=" + version.toLatin1() + "\nsha256="
+                          + UpdateServer::sha256(newProgram).toLatin1() + "\n[readme.txt]\nsha256="
+                          + UpdateServer::sha256("read me").toLatin1() + "\n");
+
+    QTemporaryDir sandbox;
+    const QString program = sandbox.filePath("prog");
+    const QString work = sandbox.filePath("work");
+    QVERIFY(QDir().mkpath(program) && QDir().mkpath(work));
+    const QString built = qEnvironmentVariable("TESVANE_BUILD_DIR") + "/tesvane";
+    QVERIFY(QFile::copy(built, program + "/tesvane"));
+    const QByteArray oldProgram = readFile(program + "/tesvane");
+    const QString config = sandbox.filePath("tesvane.ini");
+    {
+        QSettings settings(config, QSettings::IniFormat);
+        settings.setValue("update/base-url", m_server->baseUrl());
+        if (withKey)
+            settings.setValue("update/public-key", m_server->publicKeyBase64());
+    }
+
+    QProcess run;
+    run.setWorkingDirectory(work);
+    run.start(program + "/tesvane", {"--config", config, "--update"});
+    QVERIFY(run.waitForFinished(30000));
+    const QStringList lines = QString::fromUtf8(run.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(run.exitCode(), exitCode);
+    if (exitCode != 0) {
+        QCOMPARE(lines.value(lines.size() - 1), lastLine);
+        QCOMPARE(readFile(program + "/tesvane"), oldProgram);
+        QVERIFY(!QFile::exists(program + "/readme.txt"));
+        return;
+    }
+    QVERIFY2(lines.contains("进度 2/2"), qPrintable(lines.join('\n')));
+    QVERIFY(lines.contains("总共需更新文件数:2,已更新文件数:2"));
+    // The script installs once the program has ended, and starts nothing.
+    QTRY_COMPARE_WITH_TIMEOUT(readFile(program + "/tesvane"), newProgram, 10000);
+    QTRY_VERIFY(!QFile::exists(work + "/.delme.sh"));
+    QCOMPARE(readFile(program + "/readme.txt"), QByteArray("read me"));
+    QCOMPARE(filesBelow(program + "/update"), QStringList());
+}
+
+QTEST_GUILESS_MAIN(TestUpdateCommand)
+#include "test_update_command.moc"

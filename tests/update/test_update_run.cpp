@@ -1,0 +1,272 @@
+// The update check and the download run against a real HTTP server on
+// 127.0.0.1, with the program in a temporary folder.
+#include "UpdateServer.h"
+#include "update/DownloadRun.h"
+#include "update/ProgramVersion.h"
+#include "update/UpdateCheck.h"
+#include "update/UpdateTexts.h"
+
+#include <QtTest>
+
+using namespace tesvane::update;
+using namespace tesvane::test;
+
+namespace {
+
+const QByteArray oldProgram = "old program";
+const QByteArray newProgram = "#!/bin/sh\necho new program\n";
+const QByteArray fileA = "library a";
+const QByteArray fileC = "text c";
+
+} // namespace
+
+class TestUpdateRun : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void check_data();
+    void check();
+    void cancelKeepsListAndDownloadsNothing();
+    void downloadsMissingAndOlderFilesOnly();
+    void mainFileFailureStopsTheRun();
+    void refused_data();
+    void refused();
+
+private:
+    UpdateSettings settings() const;
+    QString programFolder() const { return m_sandbox->filePath("prog"); }
+    QString updateFolder() const { return programFolder() + "/update"; }
+    // {main}, {a}, {c} in a list stand for the SHA-256 of the served files.
+    QByteArray withHashes(QByteArray list) const;
+    bool runCheck(double programVersion, RecordingUi &ui);
+
+    std::unique_ptr<UpdateServer> m_server;
+    std::unique_ptr<QTemporaryDir> m_sandbox;
+};
+
+void TestUpdateRun::initTestCase()
+{
+    m_server = std::make_unique<UpdateServer>();
+    QVERIFY2(m_server->isRunning(), qPrintable(m_server->error()));
+    m_server->publish("tesvane", newProgram);
+    m_server->publish("a.dll", fileA);
+    m_server->publish("c.txt", fileC);
+    m_server->publish("b.dat", "b");
+    m_server->publish("d.txt", "d");
+    // What a list naming "../evil.txt" would reach on a careless client.
+    m_server->publish("evil.txt", "evil");
+}
+
+void TestUpdateRun::init()
+{
+    m_sandbox = std::make_unique<QTemporaryDir>();
+    QVERIFY(writeFile(programFolder() + "/tesvane", oldProgram));
+}
+
+UpdateSettings TestUpdateRun::settings() const
+{
+    UpdateSettings values;
+    values.baseUrl = m_server->baseUrl();
+    values.publicKey = m_server->publicKeyBase64();
+    values.programFile = programFolder() + "/tesvane";
+    values.timeoutMs = 5000;
+    return values;
+}
+
+QByteArray TestUpdateRun::withHashes(QByteArray list) const
+{
+    list.replace("{main}", UpdateServer::sha256(newProgram).toLatin1());
+    list.replace("{a}", UpdateServer::sha256(fileA).toLatin1());
+    list.replace("{c}", UpdateServer::sha256(fileC).toLatin1());
+    list.replace("{evil}", UpdateServer::sha256("evil").toLatin1());
+    return list;
+}
+
+bool TestUpdateRun::runCheck(double programVersion, RecordingUi &ui)
+{
+    UpdateChecker checker(settings(), programVersion, ui);
+    return checker.checkupdate();
+}
+
+void TestUpdateRun::check_data()
+{
+    QTest::addColumn<QString>("programVersion"); // file version of the program
+    QTest::addColumn<QByteArray>("list");
+    QTest::addColumn<QString>("signing"); // good, none, wrong, nokey, noserver
+    QTest::addColumn<bool>("offered");
+    QTest::addColumn<QString>("status");
+    const QByteArray v19 = "[mainfile]\nversion=1.9\n";
+    QTest::newRow("equal versions") << "1.5.0.0" << QByteArray("[mainfile]\nversion=1.5\n")
+                                    << "good" << false << texts::upToDate;
+    QTest::newRow("1.10 counts as 1.1") << "1.10.0.0" << v19 << "good" << true << QString();
+    QTest::newRow("1.9 is not offered 1.9") << "1.9.0.0" << v19 << "good" << false << texts::upToDate;
+    QTest::newRow("no version") << "1.0.0.0" << QByteArray("[mainfile]\nfilename=x\n") << "good"
+                                << false << texts::upToDate;
+    QTest::newRow("version not a number") << "1.0.0.0" << QByteArray("[mainfile]\nversion=new\n")
+                                          << "good" << false << texts::upToDate;
+    QTest::newRow("no signature") << "1.0.0.0" << v19 << "none" << false << texts::noSignature;
+    QTest::newRow("wrong signature") << "1.0.0.0" << v19 << "wrong" << false << texts::badSignature;
+    QTest::newRow("no key set") << "1.0.0.0" << v19 << "nokey" << false << texts::noPublicKey;
+    QTest::newRow("no server") << "1.0.0.0" << v19 << "noserver" << false << texts::withdrawn;
+}
+
+void TestUpdateRun::check()
+{
+    QFETCH(QString, programVersion);
+    QFETCH(QByteArray, list);
+    QFETCH(QString, signing);
+    QFETCH(bool, offered);
+    QFETCH(QString, status);
+
+    UpdateServer server;
+    QVERIFY2(server.isRunning(), qPrintable(server.error()));
+    if (signing == "none") {
+        server.publish("update.txt", list);
+    } else if (signing == "wrong") {
+        server.publishList(list);
+        // The signed list altered on its way: the version raised.
+        server.publish("update.txt", QByteArray(list).replace("1.9", "9.9"));
+    } else {
+        server.publishList(list);
+    }
+    UpdateSettings values = settings();
+    values.baseUrl = server.baseUrl();
+    values.publicKey = server.publicKeyBase64();
+    if (signing == "nokey")
+        values.publicKey.clear();
+    if (signing == "noserver")
+        values.baseUrl = "http://127.0.0.1:1/";
+
+    RecordingUi ui;
+    UpdateChecker checker(values, programVersionNumber(programVersion), ui);
+    QCOMPARE(checker.checkupdate(), offered);
+    QCOMPARE(ui.statuses, status.isEmpty() ? QStringList() : QStringList{status});
+    // Only a verified list is kept, and it is kept whatever its version says.
+    const bool verified = signing == "good";
+    QCOMPARE(QFile::exists(values.listFile()), verified);
+    if (verified)
+        QCOMPARE(readFile(values.listFile()), list);
+    QCOMPARE(checker.verifiedList().isEmpty(), !offered);
+}
+
+void TestUpdateRun::cancelKeepsListAndDownloadsNothing()
+{
+    m_server->publishList(withHashes("[mainfile]\nversion=9\nsha256={main}\n[a.dll]\nsha256={a}\n"));
+    RecordingUi ui;
+    UpdateChecker checker(settings(), 2.2, ui);
+    QVERIFY(checker.checkupdate());
+    ui.answer = false;
+    const DownloadResult result = DownloadRun(settings(), checker.verifiedList(), ui).downloadfiles();
+    QVERIFY(!result.mainFileArrived);
+    QCOMPARE(ui.questions, QStringList{texts::question});
+    QVERIFY(!ui.progressShown);
+    QCOMPARE(filesBelow(m_sandbox->path()), (QStringList{"prog/tesvane", "prog/update/prod____.ini"}));
+}
+
+void TestUpdateRun::downloadsMissingAndOlderFilesOnly()
+{
+    const QDateTime localTime(QDate(2024, 6, 1), QTime(12, 0));
+    QVERIFY(writeFile(programFolder() + "/b.dat", "local b", localTime));
+    QVERIFY(writeFile(programFolder() + "/c.txt", "local c", localTime));
+    QVERIFY(writeFile(programFolder() + "/d.txt", "local d", localTime));
+    m_server->publishList(withHashes(
+        "[mainfile]\nversion=9\nfilename=tesvane\nsha256={main}\n"
+        "[a.dll]\ndatetime=1999-1-1\nsha256={a}\n"   // missing here: fetched whatever its date
+        "[d.txt]\ndatetime=2030/1/1\nsha256={c}\n"   // unreadable date: skipped, no step
+        "[b.dat]\ndatetime=2024-6-1\nsha256={a}\n"   // same day as the local file: not later
+        "[c.txt]\ndatetime=2024-06-02\nsha256={c}\n")); // later than the local file
+    RecordingUi ui;
+    UpdateChecker checker(settings(), 2.2, ui);
+    QVERIFY(checker.checkupdate());
+    const DownloadResult result = DownloadRun(settings(), checker.verifiedList(), ui).downloadfiles();
+
+    QVERIFY(result.mainFileArrived);
+    QCOMPARE(result.mainProgramPath, programFolder() + "/tesvane");
+    QCOMPARE(ui.maximum, 5);
+    QCOMPARE(ui.positions, (QList<int>{1, 2, 4, 5}));
+    QCOMPARE(ui.statuses.last(), QString("总共需更新文件数:5,已更新文件数:5"));
+    QVERIFY(ui.statuses.contains(texts::badDate("d.txt")));
+    // The list is gone after a completed run; the local files are untouched.
+    QCOMPARE(filesBelow(updateFolder()), (QStringList{"a.dll", "c.txt", "tesvane"}));
+    QCOMPARE(readFile(updateFolder() + "/tesvane"), newProgram);
+    QCOMPARE(readFile(updateFolder() + "/c.txt"), fileC);
+    QCOMPARE(readFile(programFolder() + "/c.txt"), QByteArray("local c"));
+    QVERIFY(QFileInfo(updateFolder() + "/tesvane").isExecutable());
+}
+
+void TestUpdateRun::mainFileFailureStopsTheRun()
+{
+    m_server->publishList(withHashes("[a.dll]\nsha256={a}\n"
+                                     "[mainfile]\nversion=9\nfilename=missing-program\nsha256={main}\n"
+                                     "[c.txt]\nsha256={c}\n"));
+    RecordingUi ui;
+    UpdateChecker checker(settings(), 2.2, ui);
+    QVERIFY(checker.checkupdate());
+    const DownloadResult result = DownloadRun(settings(), checker.verifiedList(), ui).downloadfiles();
+    QVERIFY(!result.mainFileArrived);
+    QCOMPARE(ui.positions, QList<int>{1});
+    QCOMPARE(ui.statuses.last(), texts::mainFileFailed("missing-program"));
+    // What arrived before stays for the next run; nothing after was fetched.
+    QCOMPARE(filesBelow(updateFolder()), (QStringList{"a.dll", "prod____.ini"}));
+}
+
+void TestUpdateRun::refused_data()
+{
+    QTest::addColumn<QByteArray>("list");
+    QTest::addColumn<QString>("stale"); // an earlier run's copy in the update folder
+    QTest::addColumn<bool>("mainArrives");
+    QTest::addColumn<QStringList>("updateFiles"); // in the update folder afterwards
+    QTest::addColumn<QString>("status");
+    const QByteArray main = "[mainfile]\nversion=9\nsha256={main}\n";
+    QTest::newRow("main file hash wrong")
+        << QByteArray("[mainfile]\nversion=9\nsha256={a}\n") << "tesvane" << false
+        << QStringList{"prod____.ini"} << texts::hashMismatch("tesvane");
+    QTest::newRow("main file hash missing")
+        << QByteArray("[mainfile]\nversion=9\n") << "tesvane" << false
+        << QStringList{"prod____.ini"} << texts::noHash("tesvane");
+    QTest::newRow("other file hash wrong")
+        << main + "[a.dll]\nsha256={c}\n[c.txt]\nsha256={c}\n" << "a.dll" << true
+        << QStringList{"c.txt", "tesvane"} << texts::hashMismatch("a.dll");
+    QTest::newRow("other file hash missing")
+        << main + "[a.dll]\ndatetime=2030-1-1\n" << "a.dll" << true << QStringList{"tesvane"}
+        << texts::noHash("a.dll");
+    QTest::newRow("parent folder section")
+        << main + "[../evil.txt]\nsha256={evil}\n" << "" << true << QStringList{"tesvane"}
+        << texts::unsafeName("../evil.txt");
+    QTest::newRow("absolute section")
+        << main + "[" + QDir::tempPath().toUtf8() + "/evil.txt]\nsha256={evil}\n" << "" << true
+        << QStringList{"tesvane"} << texts::unsafeName(QDir::tempPath() + "/evil.txt");
+    QTest::newRow("parent folder main file")
+        << QByteArray("[mainfile]\nversion=9\nfilename=../evil.txt\nsha256={evil}\n") << ""
+        << false << QStringList{"prod____.ini"} << texts::unsafeName("../evil.txt");
+}
+
+void TestUpdateRun::refused()
+{
+    QFETCH(QByteArray, list);
+    QFETCH(QString, stale);
+    QFETCH(bool, mainArrives);
+    QFETCH(QStringList, updateFiles);
+    QFETCH(QString, status);
+
+    if (!stale.isEmpty())
+        QVERIFY(writeFile(updateFolder() + "/" + stale, "stale"));
+    m_server->publishList(withHashes(list));
+    RecordingUi ui;
+    UpdateChecker checker(settings(), 2.2, ui);
+    QVERIFY(checker.checkupdate());
+    const DownloadResult result = DownloadRun(settings(), checker.verifiedList(), ui).downloadfiles();
+    QCOMPARE(result.mainFileArrived, mainArrives);
+    QVERIFY2(ui.statuses.contains(status), qPrintable(ui.statuses.join('\n')));
+    QCOMPARE(filesBelow(updateFolder()), updateFiles);
+    // Nothing beside the update folder changed.
+    QCOMPARE(filesBelow(m_sandbox->path()).filter(QRegularExpression("^(?!prog/update/)")),
+             QStringList{"prog/tesvane"});
+    QCOMPARE(readFile(programFolder() + "/tesvane"), oldProgram);
+    QVERIFY(!QFile::exists(QDir::tempPath() + "/evil.txt"));
+}
+
+QTEST_GUILESS_MAIN(TestUpdateRun)
+#include "test_update_run.moc"

@@ -1,0 +1,106 @@
+// The replacement script: the Windows text line by line, and the Unix script
+// started for real on a throw-away program folder.
+#include "UpdateServer.h"
+#include "update/ReplacementScript.h"
+
+#include <QtTest>
+
+using namespace tesvane::update;
+using namespace tesvane::test;
+
+class TestUpdateScript : public QObject
+{
+    Q_OBJECT
+private slots:
+    void windowsText_data();
+    void windowsText();
+    void unixScriptInstallsAndRestarts();
+};
+
+void TestUpdateScript::windowsText_data()
+{
+    QTest::addColumn<bool>("restart");
+    QTest::addColumn<QStringList>("lines");
+    const QStringList head{
+        "@echo off",
+        ":loop",
+        R"(del "C:\Program Files\Tes 100%%\tesvane.exe")",
+        R"(if exist "C:\Program Files\Tes 100%%\tesvane.exe" goto loop)",
+        "ping 127.0.0.1 -n 1 -w 5000 > nul",
+        R"(move /y "C:\Program Files\Tes 100%%\update\*.*" "C:\Program Files\Tes 100%%\")",
+        "ping 127.0.0.1 -n 1 -w 2000 > nul",
+    };
+    QTest::newRow("window") << true
+                            << head + QStringList{R"("C:\Program Files\Tes 100%%\tesvane2.exe")",
+                                                  R"(del ".delme.bat")"};
+    QTest::newRow("command line") << false << head + QStringList{R"(del ".delme.bat")"};
+}
+
+void TestUpdateScript::windowsText()
+{
+    QFETCH(bool, restart);
+    QFETCH(QStringList, lines);
+    ReplacementPaths paths;
+    paths.programFile = "C:/Program Files/Tes 100%/tesvane.exe";
+    paths.programFolder = "C:/Program Files/Tes 100%";
+    paths.updateFolder = "C:/Program Files/Tes 100%/update";
+    paths.mainProgramPath = "C:/Program Files/Tes 100%/tesvane2.exe";
+    paths.startNewProgram = restart;
+    const QString text = replacementScriptText(ScriptKind::WindowsBatch, paths);
+    QVERIFY(text.endsWith("\r\n"));
+    QCOMPARE(text.count("\n"), text.count("\r\n"));
+    QCOMPARE(text.chopped(2).split("\r\n"), lines);
+    QCOMPARE(replacementScriptName(ScriptKind::WindowsBatch), QString(".delme.bat"));
+}
+
+void TestUpdateScript::unixScriptInstallsAndRestarts()
+{
+#ifdef Q_OS_WIN
+    QSKIP("the Unix script runs on Unix");
+#endif
+    QTemporaryDir sandbox;
+    // Blanks and a quote in the folder name must survive the shell.
+    const QString program = sandbox.filePath("my 'prog' $HOME");
+    const QString update = program + "/update";
+    const QString work = sandbox.filePath("work");
+    QVERIFY(QDir().mkpath(work));
+    QVERIFY(writeFile(program + "/old-tesvane", "old program"));
+    QVERIFY(writeFile(program + "/keep.txt", "kept"));
+    QVERIFY(writeFile(program + "/lib.so", "old lib"));
+    // The new program leaves a marker with its working folder when started.
+    const QByteArray newProgram = "#!/bin/sh\npwd > started.txt\n";
+    QVERIFY(writeFile(update + "/tesvane", newProgram));
+    QVERIFY(QFile::setPermissions(update + "/tesvane", QFile::permissions(update + "/tesvane")
+                                                            | QFile::ExeOwner));
+    QVERIFY(writeFile(update + "/lib.so", "new lib"));
+    QVERIFY(writeFile(update + "/sub/nested.txt", "stays"));
+
+    // The "old program" still runs for a moment; the script must wait for it.
+    QProcess oldProcess;
+    oldProcess.start("sleep", {"2"});
+    QVERIFY(oldProcess.waitForStarted());
+    ReplacementPaths paths;
+    paths.programFile = program + "/old-tesvane";
+    paths.programFolder = program;
+    paths.updateFolder = update;
+    paths.mainProgramPath = program + "/tesvane";
+    paths.processId = oldProcess.processId();
+    QCOMPARE(writeAndStartReplacement(work, paths), QString());
+    QVERIFY(QFile::exists(work + "/.delme.sh"));
+
+    QTest::qWait(700);
+    QCOMPARE(readFile(program + "/lib.so"), QByteArray("old lib"));
+    QVERIFY(oldProcess.waitForFinished(5000));
+
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(program + "/started.txt"), 10000);
+    QCOMPARE(readFile(program + "/started.txt").trimmed(), program.toUtf8());
+    QTRY_VERIFY(!QFile::exists(work + "/.delme.sh"));
+    QCOMPARE(filesBelow(program), (QStringList{"keep.txt", "lib.so", "started.txt", "tesvane",
+                                               "update/sub/nested.txt"}));
+    QCOMPARE(readFile(program + "/lib.so"), QByteArray("new lib"));
+    QCOMPARE(readFile(program + "/tesvane"), newProgram);
+    QCOMPARE(filesBelow(work), QStringList());
+}
+
+QTEST_GUILESS_MAIN(TestUpdateScript)
+#include "test_update_script.moc"
