@@ -10,14 +10,6 @@
 
 namespace tesvane::update {
 
-namespace {
-
-// A slow but live download may take long; a stalled one ends after the
-// transfer time-out. Nothing may hang for more than this in total.
-constexpr int overallLimitMs = 30 * 60 * 1000;
-
-} // namespace
-
 HttpFetch::HttpFetch(int timeoutMs) : m_timeoutMs(timeoutMs) {}
 
 QUrl HttpFetch::fileUrl(const QString &baseUrl, const QString &name)
@@ -55,7 +47,7 @@ FetchResult HttpFetch::get(const QUrl &url, const Sink &sink)
     QTimer overall;
     overall.setSingleShot(true);
     QObject::connect(&overall, &QTimer::timeout, reply, &QNetworkReply::abort);
-    overall.start(overallLimitMs);
+    overall.start(m_overallLimitMs);
     QTimer cancelPoll;
     QObject::connect(&cancelPoll, &QTimer::timeout, reply, [&] {
         if (m_cancelled && m_cancelled())

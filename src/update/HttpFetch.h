@@ -25,6 +25,9 @@ class HttpFetch
 public:
     explicit HttpFetch(int timeoutMs);
 
+    // No request lasts longer than this (default 30 minutes, for big files).
+    void setOverallLimit(int ms) { m_overallLimitMs = ms; }
+
     // Ends running and later requests early (checked a few times a second).
     void setCancelled(std::function<bool()> cancelled) { m_cancelled = std::move(cancelled); }
 
@@ -47,6 +50,7 @@ private:
 
     QNetworkAccessManager m_manager;
     int m_timeoutMs;
+    int m_overallLimitMs = 30 * 60 * 1000;
     std::function<bool()> m_cancelled;
 };
 

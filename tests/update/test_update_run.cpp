@@ -6,6 +6,7 @@
 #include "update/UpdateCheck.h"
 #include "update/UpdateTexts.h"
 
+#include <QTcpServer>
 #include <QtTest>
 
 using namespace tesvane::update;
@@ -94,7 +95,7 @@ void TestUpdateRun::check_data()
 {
     QTest::addColumn<QString>("programVersion"); // file version of the program
     QTest::addColumn<QByteArray>("list");
-    QTest::addColumn<QString>("signing"); // good, none, wrong, nokey, noserver
+    QTest::addColumn<QString>("signing"); // good, none, wrong, nokey, noserver, silent
     QTest::addColumn<bool>("offered");
     QTest::addColumn<QString>("status");
     const QByteArray v19 = "[mainfile]\nversion=1.9\n";
@@ -110,6 +111,8 @@ void TestUpdateRun::check_data()
     QTest::newRow("wrong signature") << "1.0.0.0" << v19 << "wrong" << false << texts::badSignature;
     QTest::newRow("no key set") << "1.0.0.0" << v19 << "nokey" << false << texts::noPublicKey;
     QTest::newRow("no server") << "1.0.0.0" << v19 << "noserver" << false << texts::withdrawn;
+    QTest::newRow("server never answers") << "1.0.0.0" << v19 << "silent" << false
+                                          << texts::withdrawn;
 }
 
 void TestUpdateRun::check()
@@ -138,6 +141,13 @@ void TestUpdateRun::check()
         values.publicKey.clear();
     if (signing == "noserver")
         values.baseUrl = "http://127.0.0.1:1/";
+    // Takes the connection and never answers: only the time-out ends the wait.
+    QTcpServer silent;
+    if (signing == "silent") {
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        values.baseUrl = QString("http://127.0.0.1:%1/").arg(silent.serverPort());
+        values.timeoutMs = 300;
+    }
 
     RecordingUi ui;
     UpdateChecker checker(values, programVersionNumber(programVersion), ui);

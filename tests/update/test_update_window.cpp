@@ -22,6 +22,7 @@ private slots:
     void initTestCase();
     void updateButtonDownloadsAndRestarts();
     void startupCheckFailureStillOpensTheList();
+    void closingTheWindowStopsTheWorker();
 
 private:
     update::UpdateSettings settingsFor(const QString &programFolder) const;
@@ -104,6 +105,28 @@ void TestUpdateWindow::startupCheckFailureStillOpensTheList()
     QCOMPARE(window.listModel()->rowCount(), 1);
     QVERIFY(recorder.messages().isEmpty());
     QVERIFY(!window.updater()->isDownloading());
+}
+
+void TestUpdateWindow::closingTheWindowStopsTheWorker()
+{
+    const QByteArray newProgram = "new";
+    m_server->publish("tesvane", newProgram);
+    m_server->publishList("[mainfile]\nversion=99\nsha256="
+                          + UpdateServer::sha256(newProgram).toLatin1() + "\n");
+    TempDatabase database;
+    QVERIFY2(database.isOpen(), qPrintable(database.error()));
+    QTemporaryDir program;
+    MessageRecorder recorder;
+    {
+        app::TForm1 window(database.db());
+        window.Timer1->stop();
+        window.setUpdateSettings(settingsFor(program.path()));
+        QVERIFY(window.updater()->checkAndDownload());
+        // The worker now waits for its question on this thread; the window
+        // goes away before answering it.
+    }
+    QVERIFY(recorder.messages().isEmpty());
+    QCOMPARE(filesBelow(program.filePath("update")), QStringList{"prod____.ini"});
 }
 
 QTEST_MAIN(TestUpdateWindow)
