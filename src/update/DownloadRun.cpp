@@ -65,7 +65,7 @@ DownloadResult DownloadRun::downloadfiles()
             m_ui.showStatus(texts::hashMismatch(name));
         else if (!fetched.ok)
             m_ui.showStatus(texts::downloadFailed(name, fetched.error));
-        return fetched.ok;
+        return fetched;
     };
     auto stepTo = [&](int done) {
         m_ui.setProgress(done);
@@ -91,7 +91,7 @@ DownloadResult DownloadRun::downloadfiles()
                 m_ui.showStatus(texts::mainFileFailed(name));
                 return {};
             }
-            if (!fetch(name, sha256)) {
+            if (!fetch(name, sha256).ok) {
                 m_ui.showStatus(texts::mainFileFailed(name));
                 return {};
             }
@@ -128,8 +128,10 @@ DownloadResult DownloadRun::downloadfiles()
         if (!isSha256Text(sha256)) {
             QFile::remove(updateFolder + section);
             m_ui.showStatus(texts::noHash(section));
-        } else {
-            fetch(section, sha256);
+        } else if (fetch(section, sha256).notCreated) {
+            // Like a section that names a folder the update folder lacks:
+            // skipped without a progress step.
+            continue;
         }
         stepTo(i + 1);
     }

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <atomic>
+#include <functional>
 
 class QLabel;
 class QProgressBar;

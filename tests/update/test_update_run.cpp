@@ -56,6 +56,7 @@ void TestUpdateRun::initTestCase()
     m_server->publish("c.txt", fileC);
     m_server->publish("b.dat", "b");
     m_server->publish("d.txt", "d");
+    m_server->publish("lang/zh.qm", fileA);
     // What a list naming "../evil.txt" would reach on a careless client.
     m_server->publish("evil.txt", "evil");
 }
@@ -186,7 +187,8 @@ void TestUpdateRun::downloadsMissingAndOlderFilesOnly()
         "[a.dll]\ndatetime=1999-1-1\nsha256={a}\n"   // missing here: fetched whatever its date
         "[d.txt]\ndatetime=2030/1/1\nsha256={c}\n"   // unreadable date: skipped, no step
         "[b.dat]\ndatetime=2024-6-1\nsha256={a}\n"   // same day as the local file: not later
-        "[c.txt]\ndatetime=2024-06-02\nsha256={c}\n")); // later than the local file
+        "[c.txt]\ndatetime=2024-06-02\nsha256={c}\n"  // later than the local file
+        "[lang/zh.qm]\nsha256={a}\n")); // the update folder has no "lang": no step
     RecordingUi ui;
     UpdateChecker checker(settings(), 2.2, ui);
     QVERIFY(checker.checkupdate());
@@ -194,9 +196,9 @@ void TestUpdateRun::downloadsMissingAndOlderFilesOnly()
 
     QVERIFY(result.mainFileArrived);
     QCOMPARE(result.mainProgramPath, programFolder() + "/tesvane");
-    QCOMPARE(ui.maximum, 5);
+    QCOMPARE(ui.maximum, 6);
     QCOMPARE(ui.positions, (QList<int>{1, 2, 4, 5}));
-    QCOMPARE(ui.statuses.last(), QString("总共需更新文件数:5,已更新文件数:5"));
+    QVERIFY(ui.statuses.contains("总共需更新文件数:6,已更新文件数:5"));
     QVERIFY(ui.statuses.contains(texts::badDate("d.txt")));
     // The list is gone after a completed run; the local files are untouched.
     QCOMPARE(filesBelow(updateFolder()), (QStringList{"a.dll", "c.txt", "tesvane"}));
