@@ -77,7 +77,7 @@ void TestUpdateScript::unixScriptInstallsAndRestarts()
 
     // The "old program" still runs for a moment; the script must wait for it.
     QProcess oldProcess;
-    oldProcess.start("sleep", {"2"});
+    oldProcess.start("sleep", {"3"});
     QVERIFY(oldProcess.waitForStarted());
     ReplacementPaths paths;
     paths.programFile = program + "/old-tesvane";
