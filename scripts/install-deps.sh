@@ -9,6 +9,7 @@ qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql qt6-translations-l10n
 fonts-wqy-microhei
 libxlsxwriter-dev libinih-dev libssl-dev
 poppler-utils python3 xvfb xauth
+postgresql
 "
 
 missing=""

@@ -1,0 +1,179 @@
+// The server option: the same statements against a real PostgreSQL server
+// that the test starts on 127.0.0.1.
+#include "PostgresServer.h"
+#include "app/OrderListModel.h"
+#include "data/Connection.h"
+#include "data/Names.h"
+#include "data/Schema.h"
+#include "data/Sql.h"
+#include "editor/LineSetModel.h"
+#include "editor/OrderWriter.h"
+#include "settings/PriceTable.h"
+#include "settings/SystemRecord.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QtTest>
+
+using namespace tesvane;
+
+class TestPostgres : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void newDatabaseGetsSchemaAndIsReopenedAsItIs();
+    void mainListSearchesWithBoundText();
+    void saveWritesHeaderAndLinesExactly();
+    void priceEntriesAndSystemRecord();
+
+private:
+    QSqlDatabase open(const QString &connection);
+
+    std::unique_ptr<test::PostgresServer> m_server;
+    data::DatabaseOptions m_options;
+};
+
+void TestPostgres::initTestCase()
+{
+    m_server = std::make_unique<test::PostgresServer>();
+    QVERIFY2(m_server->error().isEmpty(), qPrintable(m_server->error()));
+    QVERIFY(m_server->createDatabase("tally"));
+    m_options.driver = QStringLiteral("QPSQL");
+    m_options.path = QStringLiteral("tally");
+    m_options.host = QStringLiteral("127.0.0.1");
+    m_options.port = m_server->port();
+    m_options.user = m_server->user();
+}
+
+void TestPostgres::cleanupTestCase()
+{
+    for (const QString &name : QSqlDatabase::connectionNames())
+        data::closeConnection(name);
+    m_server.reset();
+}
+
+QSqlDatabase TestPostgres::open(const QString &connection)
+{
+    if (!QSqlDatabase::contains(connection)) {
+        const QString error = data::openConnection(m_options, connection);
+        if (!error.isEmpty())
+            qWarning("%s", qPrintable(error));
+    }
+    return QSqlDatabase::database(connection, false);
+}
+
+void TestPostgres::newDatabaseGetsSchemaAndIsReopenedAsItIs()
+{
+    QSqlDatabase db = open(data::connections::mainWindow);
+    QVERIFY(db.isOpen());
+    QVERIFY(data::missingTables(db).isEmpty());
+    QCOMPARE(db.record(data::names::priceTable).count(), 5);
+    QVERIFY(db.record(data::names::priceTable).contains(QStringLiteral("宽、径（CM）")));
+
+    QSqlQuery query(db);
+    QVERIFY(query.exec(data::sql(db, "INSERT INTO [码单表] ([订单类型], [检尺码单号], [客户名称]) VALUES ('原木订单', 'YM1', '甲')")));
+
+    // A second window's connection finds the tables and creates nothing.
+    QSqlDatabase second = open(data::connections::settingsWindow);
+    QVERIFY(second.isOpen());
+    QSqlQuery count(second);
+    QVERIFY(count.exec(data::sql(second, "SELECT count(*) FROM [码单表]")));
+    QVERIFY(count.next());
+    QCOMPARE(count.value(0).toInt(), 1);
+    QVERIFY(count.exec(data::sql(second, "SELECT [启用单价模式] FROM [系统表] WHERE [编号] = 1")));
+    QVERIFY(count.next());
+    QCOMPARE(count.value(0).toString(), QStringLiteral("假"));
+}
+
+void TestPostgres::mainListSearchesWithBoundText()
+{
+    QSqlDatabase db = open(data::connections::mainWindow);
+    QSqlQuery insert(db);
+    QVERIFY(insert.exec(data::sql(db, "DELETE FROM [码单表]")));
+    QVERIFY(data::prepare(insert, "INSERT INTO [码单表] ([订单类型], [检尺码单号], [客户名称]) VALUES ('原木订单', :n, :c)", nullptr));
+    const QList<QPair<QString, QString>> orders = {
+        {"YM20261201080000001", "甲木业"}, {"YM20261201080000002", "O'Brien"}, {"YM20261201080000003", "5x5"}};
+    for (const auto &[number, customer] : orders) {
+        insert.bindValue(":n", number);
+        insert.bindValue(":c", customer);
+        QVERIFY(insert.exec());
+    }
+
+    app::OrderListModel list(db);
+    QCOMPARE(list.search("'"), QString());
+    QCOMPARE(list.rowCount(), 1);
+    QCOMPARE(list.search("5_5"), QString());
+    QCOMPARE(list.rowCount(), 1);
+    QCOMPARE(list.search("  "), QString());
+    QCOMPARE(list.rowCount(), 3);
+    QCOMPARE(list.index(2, list.serialColumn()).data().toInt(), 3);
+}
+
+void TestPostgres::saveWritesHeaderAndLinesExactly()
+{
+    QSqlDatabase db = open(data::connections::editor);
+    editor::LineSetModel lines;
+    lines.startPending("YM20261212000000001");
+    QCOMPARE(lines.appendLine({"樟子松", "4", "20", "", "3", "0.4806", "1200", "576.72"}), QString());
+    QCOMPARE(lines.appendLine({"樟子松", "4", "10", "", "5", "0.226", "900", "203.4"}), QString());
+
+    editor::OrderWriter writer(db);
+    const editor::OrderHeader header{data::names::logOrder, "YM20261212000000001", "客户", "张三",
+                                     "樟子松", QDate(2026, 12, 12)};
+    const editor::SaveResult first = writer.saveNewOrder(header, lines);
+    QVERIFY2(first.ok, qPrintable(first.error));
+    QCOMPARE(lines.appendLine({"樟子松", "6", "30", "", "1", "0.5", "1000", "500"}), QString());
+    const editor::SaveResult second = writer.saveNewOrder(header, lines);
+    QVERIFY2(second.ok, qPrintable(second.error));
+
+    QSqlQuery query(db);
+    QVERIFY(data::prepare(query, "SELECT count(*), min([材积]), min([价值]), min([检尺日期]) FROM [码单表] WHERE [检尺码单号] = :n", nullptr));
+    query.bindValue(":n", header.number);
+    QVERIFY(query.exec() && query.next());
+    QCOMPARE(query.value(0).toInt(), 1); // one header after two saves
+    QCOMPARE(query.value(1).toDouble(), 1.2066);
+    QCOMPARE(query.value(2).toDouble(), 1280.12);
+    QCOMPARE(query.value(3).toString(), QStringLiteral("2026-12-12"));
+
+    editor::LineSetModel reloaded;
+    QCOMPARE(reloaded.loadOrder(db, header.number), QString());
+    QCOMPARE(reloaded.lineCount(), 3);
+    QCOMPARE(reloaded.footerText(editor::ColValue), QStringLiteral("1280.12"));
+}
+
+void TestPostgres::priceEntriesAndSystemRecord()
+{
+    QSqlDatabase db = open(data::connections::settingsWindow);
+    settings::PriceTable prices(db);
+    QVERIFY(prices.add(settings::PriceKind::Log, {"6", "20", "", "1250.5"}).done());
+    QVERIFY(prices.add(settings::PriceKind::Log, {"6", "22", "", "1300"}).done());
+    QCOMPARE(prices.add(settings::PriceKind::Log, {"6", "20", "", "1"}).status,
+             settings::PriceOutcome::Status::Duplicate);
+    QCOMPARE(prices.add(settings::PriceKind::Log, {"1..2", "20", "", "1"}).status,
+             settings::PriceOutcome::Status::Refused);
+
+    QList<settings::PriceEntry> entries;
+    QCOMPARE(prices.list(settings::PriceKind::Log, &entries), QString());
+    QCOMPARE(entries.size(), 2);
+    const auto second = std::find_if(entries.begin(), entries.end(),
+                                     [](const auto &e) { return e.width.toDouble() == 22; });
+    QVERIFY(second != entries.end());
+    QVERIFY(prices.modify(second->key, settings::PriceKind::Log, {"6", "22", "", "1350"}).done());
+    QCOMPARE(prices.list(settings::PriceKind::Log, &entries), QString());
+    for (const auto &entry : entries)
+        QCOMPARE(entry.price.toDouble(), entry.width.toDouble() == 22 ? 1350.0 : 1250.5);
+
+    settings::SystemRecord record(db);
+    settings::SystemInfo info{"林海木业", "地址", "李四", "0451-1234567", "检尺码单", true};
+    QCOMPARE(record.save(info), QString());
+    settings::SystemInfo loaded;
+    QCOMPARE(record.load(&loaded), QString());
+    QCOMPARE(loaded.reportTitle, QStringLiteral("检尺码单"));
+    QVERIFY(loaded.smartPriceMode);
+}
+
+QTEST_GUILESS_MAIN(TestPostgres)
+#include "tst_postgres.moc"
