@@ -4,6 +4,7 @@
 #include "RowNumberDelegate.h"
 #include "data/Names.h"
 #include "settings/TForm2.h"
+#include "ui/BoxLook.h"
 #include "ui/Fonts.h"
 #include "ui/Messages.h"
 #include "update/ProgramVersion.h"
@@ -39,13 +40,6 @@ QPushButton *makeButton(QWidget *parent, const char *name, const QString &text, 
     return button;
 }
 
-void setTextColor(QLineEdit *edit, const QColor &color)
-{
-    QPalette palette = edit->palette();
-    palette.setColor(QPalette::Text, color);
-    edit->setPalette(palette);
-}
-
 } // namespace
 
 TForm1::TForm1(QSqlDatabase db, QWidget *parent) : QMainWindow(parent), m_db(std::move(db))
@@ -73,7 +67,7 @@ void TForm1::buildControls()
     edit1->setGeometry(10, 11, 311, 28);
     edit1->setFont(yahei);
     edit1->setText(searchPrompt);
-    setTextColor(edit1, Qt::gray);
+    ui::setTextColour(edit1, Qt::gray);
     edit1->installEventFilter(this);
     connect(edit1, &QLineEdit::textChanged, this, &TForm1::edit1Change);
     // Enter searches; the box keeps its text.
@@ -251,15 +245,13 @@ void TForm1::edit1Click()
 {
     // Every click empties the box, typed text included.
     edit1->clear();
-    setTextColor(edit1, Qt::black);
+    ui::setTextColour(edit1, ui::valueColour);
 }
 
 void TForm1::edit1Change()
 {
-    QPalette palette = edit1->palette();
-    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
-    palette.setColor(QPalette::Text, Qt::black);
-    edit1->setPalette(palette);
+    ui::setBackground(edit1, edit1->palette().color(QPalette::Window));
+    ui::setTextColour(edit1, ui::valueColour);
 }
 
 void TForm1::setUpdateSettings(const update::UpdateSettings &settings)

@@ -1,12 +1,12 @@
 #include "TForm3.h"
 
-#include "BoxLook.h"
-#include "InfoPanel.h"
 #include "LineColumns.h"
 #include "LineFooter.h"
 #include "LineSetModel.h"
 #include "NumberBoxValidator.h"
+#include "ui/BoxLook.h"
 #include "ui/Fonts.h"
+#include "ui/InfoPanel.h"
 #include "ui/Messages.h"
 
 #include <QAction>
@@ -93,7 +93,7 @@ void TForm3::buildHeader()
     placeLabel(this, QStringLiteral("订单编号"), 206, 55);
     edt_jcdd = makeEdit(this, "edt_jcdd", {282, 52, 201, 28}, true);
     edt_jcdd->setEnabled(false);
-    setBackground(edt_jcdd, disabledGrey);
+    ui::setBackground(edt_jcdd, disabledGrey);
     placeLabel(this, QStringLiteral("订单日期"), 500, 15);
     dtm1 = new QDateEdit(QDate::currentDate(), this);
     dtm1->setObjectName(QStringLiteral("dtm1"));
@@ -135,7 +135,7 @@ void TForm3::buildLineRow()
     for (const Design &d : designs) {
         QLineEdit *box = makeEdit(grp1, d.name, {d.left, 31, 80, 28}, true);
         box->setText(d.text);
-        setTextColour(box, promptColour);
+        ui::setTextColour(box, ui::promptColour);
         box->setValidator(new NumberBoxValidator(box, acceptsDecimalPoint(d.kind)));
         box->installEventFilter(this);
         connect(box, &QLineEdit::textChanged, this, [this, box] { lineBoxChanged(box); });
@@ -222,7 +222,7 @@ void TForm3::buildGrid()
     connect(dbg1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { pmn1->popup(dbg1->viewport()->mapToGlobal(pos)); });
 
-    pnl1 = new InfoPanel(QStringLiteral("pnl1"), QStringLiteral("tmr1"), 500, this);
+    pnl1 = new ui::InfoPanel(QStringLiteral("pnl1"), QStringLiteral("tmr1"), 500, this);
     pnl1->setGeometry(262, 264, 218, 41);
     tmr1 = pnl1->timer();
 }
@@ -318,7 +318,7 @@ void TForm3::setPrompts(EditorMode mode)
         return;
     }
     for (QLineEdit *box : {edt_c, edt_k, edt_g, edt_gs, edt_y})
-        setTextColour(box, promptColour);
+        ui::setTextColour(box, ui::promptColour);
 }
 
 void TForm3::applyMode(EditorMode mode)
@@ -426,7 +426,7 @@ bool TForm3::eventFilter(QObject *watched, QEvent *event)
             // A click clears the box, whatever it held.
             QLineEdit *edit = lineBox(*box);
             edit->clear();
-            setTextColour(edit, valueColour);
+            ui::setTextColour(edit, ui::valueColour);
         }
     }
     return QDialog::eventFilter(watched, event);
@@ -452,7 +452,7 @@ bool TForm3::lineBoxKeyPress(LineBox box, QKeyEvent *event)
     const EnterMove move = nextOnEnter(box, mode(), !btn_js->isHidden());
     switch (move.kind) {
     case EnterMove::Focus:
-        focusAndSelect(lineBox(move.target));
+        ui::focusAndSelect(lineBox(move.target));
         break;
     case EnterMove::Compute:
         btn_js->click();
@@ -469,24 +469,18 @@ void TForm3::refuseKey(QLineEdit *box)
 {
     ui::Messages::info(this, refusedKeyText);
     QApplication::beep();
-    focusAndSelect(box);
-}
-
-void TForm3::focusAndSelect(QLineEdit *box)
-{
-    box->setFocus();
-    box->selectAll();
+    ui::focusAndSelect(box);
 }
 
 void TForm3::lineBoxChanged(QLineEdit *box)
 {
-    setTextColour(box, valueColour);
-    setBackground(box, plainBackground);
+    ui::setTextColour(box, ui::valueColour);
+    ui::setBackground(box, ui::plainBackground);
 }
 
 void TForm3::headerBoxChanged(QLineEdit *box)
 {
-    setBackground(box, plainBackground);
+    ui::setBackground(box, ui::plainBackground);
 }
 
 void TForm3::btn1Click()

@@ -22,9 +22,12 @@ class QPushButton;
 class QTableView;
 class QTimer;
 
+namespace tesvane::ui {
+class InfoPanel;
+}
+
 namespace tesvane::editor {
 
-class InfoPanel;
 class LineFooter;
 class LineSetModel;
 struct LineInput;
@@ -92,7 +95,7 @@ public:
     QPushButton *btn_bc = nullptr;
     QPushButton *btn_dy = nullptr;
     QTableView *dbg1 = nullptr;
-    InfoPanel *pnl1 = nullptr;
+    ui::InfoPanel *pnl1 = nullptr;
     QTimer *tmr1 = nullptr;
     QMenu *pmn1 = nullptr;
     QAction *N1 = nullptr; // 删除
@@ -152,7 +155,6 @@ private:
     std::optional<LineBox> lineBoxOf(const QObject *object) const;
     bool lineBoxKeyPress(LineBox box, QKeyEvent *event);
     void refuseKey(QLineEdit *box);
-    void focusAndSelect(QLineEdit *box);
     void lineBoxChanged(QLineEdit *box);
     void headerBoxChanged(QLineEdit *box);
 

@@ -2,13 +2,13 @@
 // line, save or change the order, rewrite the reviewed header, and close.
 #include "TForm3.h"
 
-#include "BoxLook.h"
 #include "LineCompute.h"
 #include "LineFooter.h"
 #include "LineSetModel.h"
 #include "OrderWriter.h"
 #include "data/Names.h"
 #include "rules/NumberText.h"
+#include "ui/BoxLook.h"
 #include "ui/Messages.h"
 
 #include <QDateEdit>
@@ -62,8 +62,8 @@ QLineEdit *TForm3::requiredBox(RequiredBox box) const
 void TForm3::markRequired(QLineEdit *box)
 {
     ui::Messages::info(this, requiredText);
-    setBackground(box, requiredMark);
-    focusAndSelect(box);
+    ui::markRed(box);
+    ui::focusAndSelect(box);
 }
 
 int TForm3::currentLine() const
@@ -93,7 +93,7 @@ void TForm3::resetLineBoxes()
     edt_y->setText(prompts::price);
     edt_gs->setText(prompts::count);
     for (QLineEdit *box : {edt_c, edt_k, edt_g, edt_gs, edt_y})
-        setTextColour(box, promptColour);
+        ui::setTextColour(box, ui::promptColour);
 }
 
 void TForm3::btn_jsClick()
@@ -120,7 +120,7 @@ void TForm3::btn_jsClick()
     showInfo(btn_js->text() + QStringLiteral("成功!"));
 
     if (sawn) {
-        focusAndSelect(edt_c);
+        ui::focusAndSelect(edt_c);
         btn_bc->setEnabled(true);
         return;
     }
@@ -132,7 +132,7 @@ void TForm3::btn_jsClick()
         return;
     }
     edt_k->setText(*next);
-    focusAndSelect(edt_y);
+    ui::focusAndSelect(edt_y);
     btn_bc->setEnabled(true);
 }
 
@@ -148,7 +148,7 @@ void TForm3::dbg1CellClick(const QModelIndex &index)
     edt_y->setText(rules::oneDecimalText(line.unitPrice.toDouble()));
     edt_gs->setText(rules::oneDecimalText(line.pieces.toDouble()));
     for (QLineEdit *box : {edt_c, edt_k, edt_g, edt_gs, edt_y})
-        setTextColour(box, valueColour);
+        ui::setTextColour(box, ui::valueColour);
     btn_bc->setEnabled(true);
 }
 

@@ -1,6 +1,6 @@
 #include "EntryFilter.h"
 
-#include "EditLook.h"
+#include "ui/BoxLook.h"
 #include "ui/Messages.h"
 
 #include <QApplication>
@@ -85,7 +85,7 @@ void EntryFilter::refuse(QLineEdit *edit)
 {
     ui::Messages::info(edit->window(), illegalInputText);
     QApplication::beep();
-    focusAndSelect(edit);
+    ui::focusAndSelect(edit);
 }
 
 } // namespace tesvane::settings

@@ -1,13 +1,13 @@
 #include "PriceGroup.h"
 
-#include "EditLook.h"
 #include "EntryFilter.h"
-#include "MessagePanel.h"
 #include "PriceEntryRules.h"
 #include "PriceListModel.h"
 #include "rules/Fixed4.h"
 #include "rules/NumberText.h"
+#include "ui/BoxLook.h"
 #include "ui/Fonts.h"
+#include "ui/InfoPanel.h"
 #include "ui/Messages.h"
 
 #include <QHeaderView>
@@ -20,7 +20,6 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QTableView>
-#include <QTimer>
 
 namespace tesvane::settings {
 
@@ -59,8 +58,8 @@ QLineEdit *PriceGroup::addEdit(const char *name, int x)
     edit->setGeometry(x, 32, 95, 28);
     edit->setAlignment(Qt::AlignCenter);
     connect(edit, &QLineEdit::textChanged, this, [edit] {
-        setTextColor(edit, Qt::black);
-        restoreBackground(edit);
+        ui::setTextColour(edit, ui::valueColour);
+        ui::restoreBackground(edit);
     });
     return edit;
 }
@@ -125,18 +124,16 @@ void PriceGroup::buildControls()
     connect(dbg1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { pmn1->popup(dbg1->viewport()->mapToGlobal(pos)); });
 
-    pnl1 = new MessagePanel(this, QStringLiteral("pnl1"), panelPlace);
-    tmr1 = new QTimer(this);
-    tmr1->setObjectName(QStringLiteral("tmr1"));
-    tmr1->setInterval(500);
-    connect(tmr1, &QTimer::timeout, this, &PriceGroup::tmr1Timer);
+    pnl1 = new ui::InfoPanel(QStringLiteral("pnl1"), QStringLiteral("tmr1"), 500, this);
+    pnl1->setGeometry(panelPlace);
+    tmr1 = pnl1->timer();
 
     m_filter = new EntryFilter(this);
     auto click = [this](QLineEdit *edit) { return [this, edit] { editClick(edit); }; };
-    auto next = [](QLineEdit *edit) { return [edit] { focusAndSelect(edit); }; };
+    auto next = [](QLineEdit *edit) { return [edit] { ui::focusAndSelect(edit); }; };
     m_filter->watch(edt_c, {AllowedCharacters::DigitsAndPoint, next(edt_k), click(edt_c)});
     m_filter->watch(edt_k, {AllowedCharacters::Digits,
-                            [this] { focusAndSelect(rb1->isChecked() ? edt_g : edt_y); },
+                            [this] { ui::focusAndSelect(rb1->isChecked() ? edt_g : edt_y); },
                             click(edt_k)});
     m_filter->watch(edt_g, {AllowedCharacters::Digits, next(edt_y), click(edt_g)});
     m_filter->watch(edt_y, {AllowedCharacters::Digits, [this] { btn_bc->click(); }, click(edt_y)});
@@ -180,8 +177,8 @@ void PriceGroup::setUpView(PriceKind kind)
     edt_y->setText(prompts::price);
     btn_bc->setText(addCaption);
     for (QLineEdit *edit : {edt_c, edt_k, edt_g, edt_y}) {
-        setTextColor(edit, promptColor);
-        restoreBackground(edit);
+        ui::setTextColour(edit, ui::promptColour);
+        ui::restoreBackground(edit);
     }
 
     edt_g->setVisible(sawn);
@@ -210,7 +207,7 @@ void PriceGroup::showEntries(const QList<PriceEntry> &entries, int currentRow)
 void PriceGroup::editClick(QLineEdit *edit)
 {
     edit->clear();
-    setTextColor(edit, Qt::black);
+    ui::setTextColour(edit, ui::valueColour);
 }
 
 PriceTexts PriceGroup::texts() const
@@ -240,8 +237,8 @@ void PriceGroup::btn_bcClick()
     if (const auto unfilled = firstUnfilled(m_kind, typed)) {
         ui::Messages::info(window(), requiredText);
         QLineEdit *edit = editFor(*unfilled);
-        markRed(edit);
-        focusAndSelect(edit);
+        ui::markRed(edit);
+        ui::focusAndSelect(edit);
         return;
     }
     if (inModifyMode()) {
@@ -260,18 +257,18 @@ void PriceGroup::btn_bcClick()
     case PriceOutcome::Status::Duplicate:
         // The grid lists the entries with this key, ready to be loaded.
         showEntries(outcome.duplicates);
-        pnl1->showMessage(tmr1, duplicateText);
+        pnl1->showMessage(duplicateText);
         return;
     case PriceOutcome::Status::Done:
         setUpView(m_kind);
-        pnl1->showMessage(tmr1, addedText);
+        pnl1->showMessage(addedText);
         break;
     case PriceOutcome::Status::NotWritten:
         m_model->clear();
-        pnl1->showMessage(tmr1, addFailedText);
+        pnl1->showMessage(addFailedText);
         break;
     }
-    focusAndSelect(edt_c);
+    ui::focusAndSelect(edt_c);
 }
 
 void PriceGroup::modify(const PriceTexts &typed)
@@ -295,11 +292,11 @@ void PriceGroup::modify(const PriceTexts &typed)
         break;
     case PriceOutcome::Status::Done:
     case PriceOutcome::Status::Duplicate:
-        pnl1->showMessage(tmr1, modifiedText);
+        pnl1->showMessage(modifiedText);
         setUpView(m_kind);
         break;
     }
-    focusAndSelect(edt_c);
+    ui::focusAndSelect(edt_c);
 }
 
 void PriceGroup::showRefusal(const PriceOutcome &outcome)
@@ -307,8 +304,8 @@ void PriceGroup::showRefusal(const PriceOutcome &outcome)
     ui::Messages::warning(window(), QStringLiteral("%1：%2\n没有保存任何内容。")
                                         .arg(fieldName(outcome.field, m_kind), outcome.message));
     QLineEdit *edit = editFor(outcome.field);
-    markRed(edit);
-    focusAndSelect(edit);
+    ui::markRed(edit);
+    ui::focusAndSelect(edit);
 }
 
 void PriceGroup::dbg1CellClick(const QModelIndex &index)
@@ -321,7 +318,7 @@ void PriceGroup::dbg1CellClick(const QModelIndex &index)
     edt_g->setText(editText(entry.height));
     edt_y->setText(priceEditText(entry.price));
     for (QLineEdit *edit : {edt_c, edt_k, edt_g, edt_y})
-        setTextColor(edit, Qt::black);
+        ui::setTextColour(edit, ui::valueColour);
     btn_bc->setText(modifyCaption);
     m_loadedKey = entry.key;
 }
@@ -357,13 +354,7 @@ void PriceGroup::deleteCurrent(bool confirmWithPanel)
         return;
     }
     if (confirmWithPanel)
-        pnl1->showMessage(tmr1, deletedText);
-}
-
-void PriceGroup::tmr1Timer()
-{
-    pnl1->hide();
-    tmr1->stop();
+        pnl1->showMessage(deletedText);
 }
 
 bool PriceGroup::eventFilter(QObject *watched, QEvent *event)

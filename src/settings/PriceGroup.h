@@ -15,10 +15,13 @@ class QRadioButton;
 class QTableView;
 class QTimer;
 
+namespace tesvane::ui {
+class InfoPanel;
+}
+
 namespace tesvane::settings {
 
 class EntryFilter;
-class MessagePanel;
 class PriceListModel;
 
 // The right group "常用单价设置": the common unit prices of 单价表 in a
@@ -48,7 +51,7 @@ public:
     QTableView *dbg1 = nullptr;
     QMenu *pmn1 = nullptr;
     QAction *N1 = nullptr;
-    MessagePanel *pnl1 = nullptr;
+    ui::InfoPanel *pnl1 = nullptr;
     QTimer *tmr1 = nullptr;
 
     static inline const QString addCaption = QStringLiteral("保存");
@@ -75,7 +78,6 @@ public slots:
     void btn_bcClick();
     void dbg1CellClick(const QModelIndex &index);
     void N1Click();
-    void tmr1Timer();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

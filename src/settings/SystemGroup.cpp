@@ -1,9 +1,9 @@
 #include "SystemGroup.h"
 
-#include "EditLook.h"
 #include "EntryFilter.h"
-#include "MessagePanel.h"
+#include "ui/BoxLook.h"
 #include "ui/Fonts.h"
+#include "ui/InfoPanel.h"
 #include "ui/Messages.h"
 
 #include <QApplication>
@@ -47,7 +47,7 @@ QLineEdit *SystemGroup::addEdit(const char *name, const QString &label, int y)
     edit->setObjectName(QLatin1String(name));
     edit->setGeometry(96, y, 249, 28);
     // A corrected edit loses its red mark as soon as its text changes.
-    connect(edit, &QLineEdit::textChanged, this, [edit] { restoreBackground(edit); });
+    connect(edit, &QLineEdit::textChanged, this, [edit] { ui::restoreBackground(edit); });
     return edit;
 }
 
@@ -77,15 +77,12 @@ void SystemGroup::buildControls()
     mmo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     mmo1->setEnabled(false);
 
-    pnl2 = new MessagePanel(this, QStringLiteral("pnl2"), {104, 88, 161, 41});
-
-    tmr2 = new QTimer(this);
-    tmr2->setObjectName(QStringLiteral("tmr2"));
-    tmr2->setInterval(1000);
-    connect(tmr2, &QTimer::timeout, this, &SystemGroup::tmr2Timer);
+    pnl2 = new ui::InfoPanel(QStringLiteral("pnl2"), QStringLiteral("tmr2"), 1000, this);
+    pnl2->setGeometry(104, 88, 161, 41);
+    tmr2 = pnl2->timer();
 
     m_filter = new EntryFilter(this);
-    auto next = [](QLineEdit *edit) { return [edit] { focusAndSelect(edit); }; };
+    auto next = [](QLineEdit *edit) { return [edit] { ui::focusAndSelect(edit); }; };
     m_filter->watch(edt_dw, {AllowedCharacters::Any, next(edt_dz), {}});
     m_filter->watch(edt_dz, {AllowedCharacters::Any, next(edt_lxr), {}});
     m_filter->watch(edt_lxr, {AllowedCharacters::Any, next(edt_dh), {}});
@@ -145,8 +142,8 @@ void SystemGroup::btn_xgClick()
     if (const auto empty = firstEmptyField(info)) {
         ui::Messages::info(window(), requiredText);
         QLineEdit *edit = editFor(*empty);
-        markRed(edit);
-        focusAndSelect(edit);
+        ui::markRed(edit);
+        ui::focusAndSelect(edit);
         return;
     }
     const QString error = m_record.save(info);
@@ -154,13 +151,7 @@ void SystemGroup::btn_xgClick()
         ui::Messages::error(window(), error);
         return;
     }
-    pnl2->showMessage(tmr2, savedText);
-}
-
-void SystemGroup::tmr2Timer()
-{
-    pnl2->hide();
-    tmr2->stop();
+    pnl2->showMessage(savedText);
 }
 
 } // namespace tesvane::settings

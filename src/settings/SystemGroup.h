@@ -12,10 +12,13 @@ class QPlainTextEdit;
 class QPushButton;
 class QTimer;
 
+namespace tesvane::ui {
+class InfoPanel;
+}
+
 namespace tesvane::settings {
 
 class EntryFilter;
-class MessagePanel;
 
 // The left group "系统设置": the company information and the smart price
 // switch of the system record.
@@ -37,7 +40,7 @@ public:
     QCheckBox *chk1 = nullptr;
     QPushButton *btn_xg = nullptr;
     QPlainTextEdit *mmo1 = nullptr;
-    MessagePanel *pnl2 = nullptr;
+    ui::InfoPanel *pnl2 = nullptr;
     QTimer *tmr2 = nullptr;
 
     static inline const QString savedText = QStringLiteral("修改成功!");
@@ -45,7 +48,6 @@ public:
 
 public slots:
     void btn_xgClick();
-    void tmr2Timer();
 
 private:
     void buildControls();

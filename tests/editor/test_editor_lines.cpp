@@ -2,14 +2,14 @@
 // required-field order, the footer sums, saving, reviewing and closing.
 #include "EditorFixture.h"
 #include "data/Names.h"
-#include "editor/BoxLook.h"
-#include "editor/InfoPanel.h"
 #include "editor/LineColumns.h"
 #include "editor/LineFooter.h"
 #include "editor/LineSetModel.h"
 #include "rules/Fixed4.h"
 #include "rules/LogRule.h"
 #include "rules/SawnRule.h"
+#include "ui/BoxLook.h"
+#include "ui/InfoPanel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -203,12 +203,12 @@ void TestEditorLines::computeChecksRequiredBoxesInOrder()
         QCOMPARE(f.messages->texts(), QStringList{TForm3::requiredText});
         QCOMPARE(f.messages->messages().first().kind, ui::MessageKind::Information);
         auto *box = w.findChild<QLineEdit *>(name);
-        QCOMPARE(editor::background(box), editor::requiredMark);
+        QCOMPARE(ui::background(box), ui::requiredMark);
         QCOMPARE(focusedBox(), box);
         QCOMPARE(box->selectedText(), box->text());
         QCOMPARE(w.lineSet()->rowCount(), 0);
         box->setText(values.value(name));
-        QCOMPARE(editor::background(box), editor::plainBackground);
+        QCOMPARE(ui::background(box), ui::plainBackground);
     }
     f.messages->clear();
     w.btn_js->click();
@@ -227,7 +227,7 @@ void TestEditorLines::computeChecksRequiredBoxesInOrder()
         f.messages->clear();
         w.btn_bc->click();
         QCOMPARE(f.messages->texts(), QStringList{TForm3::requiredText});
-        QCOMPARE(editor::background(box), editor::requiredMark);
+        QCOMPARE(ui::background(box), ui::requiredMark);
         QCOMPARE(focusedBox(), box);
         QCOMPARE(f.db->scalar("SELECT count(*) FROM [码单表]").toInt(), 0);
         test::typeText(box, QStringLiteral("甲"));
@@ -376,7 +376,7 @@ void TestEditorLines::reviewChangeAndDeleteRewriteTheHeader()
     QCOMPARE(w.edt_g->text(), QStringLiteral("2"));
     QCOMPARE(w.edt_y->text(), QStringLiteral("980.3"));
     QCOMPARE(w.edt_gs->text(), QStringLiteral("3"));
-    QCOMPARE(editor::textColour(w.edt_y), editor::valueColour);
+    QCOMPARE(ui::textColour(w.edt_y), ui::valueColour);
     QVERIFY(w.btn_bc->isEnabled());
 
     // Change: a new count and an edited customer, Enter in the price box.
@@ -417,7 +417,7 @@ void TestEditorLines::reviewChangeAndDeleteRewriteTheHeader()
     QCOMPARE(w.edt_g->text(), QStringLiteral("高(CM)"));
     QCOMPARE(w.edt_y->text(), QStringLiteral("单价"));
     QCOMPARE(w.edt_gs->text(), QStringLiteral("根数"));
-    QCOMPARE(editor::textColour(w.edt_c), editor::promptColour);
+    QCOMPARE(ui::textColour(w.edt_c), ui::promptColour);
     QCOMPARE(rewritten.count(), 2);
     QVERIFY(headerMatchesFooter());
     QCOMPARE(headerColumn(*f.db, "根数", reviewNumber), QStringLiteral("7"));
@@ -498,7 +498,7 @@ void TestEditorLines::closeDropsPendingLinesAndResets()
     QCOMPARE(w.edt_y->text(), QStringLiteral("单价"));
     QCOMPARE(w.edt_gs->text(), QStringLiteral("根数"));
     for (QLineEdit *box : {w.edt_c, w.edt_k, w.edt_g, w.edt_gs, w.edt_y})
-        QCOMPARE(editor::textColour(box), editor::promptColour);
+        QCOMPARE(ui::textColour(box), ui::promptColour);
     for (QLineEdit *box : {w.edt_cz, w.edt_kh, w.edt_jsr, w.edt_jcdd})
         QVERIFY(box->text().isEmpty());
     QCOMPARE(w.dtm1->date(), QDate::currentDate());

@@ -1,5 +1,5 @@
 #include "EditorFixture.h"
-#include "editor/BoxLook.h"
+#include "ui/BoxLook.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -158,10 +158,10 @@ void TestEditorEntry::clickEmptiesALineEdit()
     for (QLineEdit *edit : {f.form->edt_c, f.form->edt_k, f.form->edt_g, f.form->edt_gs,
                             f.form->edt_y}) {
         edit->setText("12.5");
-        editor::setTextColour(edit, editor::promptColour);
+        ui::setTextColour(edit, ui::promptColour);
         QTest::mouseClick(edit, Qt::LeftButton);
         QVERIFY2(edit->text().isEmpty(), qPrintable(edit->objectName()));
-        QCOMPARE(editor::textColour(edit), editor::valueColour);
+        QCOMPARE(ui::textColour(edit), ui::valueColour);
     }
     // Moving in with the keyboard keeps the text.
     f.form->edt_c->setText("6");
@@ -182,17 +182,17 @@ void TestEditorEntry::changeTurnsBlackOnWhite()
     f.setupMode(EditorMode::NewLog);
     QVERIFY(f.showForm());
     QLineEdit *edit = f.form->edt_gs;
-    QCOMPARE(editor::textColour(edit), editor::promptColour);
-    editor::setBackground(edit, editor::requiredMark);
+    QCOMPARE(ui::textColour(edit), ui::promptColour);
+    ui::setBackground(edit, ui::requiredMark);
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_7);
     QCOMPARE(edit->text(), QString("7"));
-    QCOMPARE(editor::textColour(edit), editor::valueColour);
-    QCOMPARE(editor::background(edit), editor::plainBackground);
+    QCOMPARE(ui::textColour(edit), ui::valueColour);
+    QCOMPARE(ui::background(edit), ui::plainBackground);
     // A change made by the program counts as well.
-    editor::setTextColour(f.form->edt_c, editor::promptColour);
+    ui::setTextColour(f.form->edt_c, ui::promptColour);
     f.form->edt_c->setText("4");
-    QCOMPARE(editor::textColour(f.form->edt_c), editor::valueColour);
+    QCOMPARE(ui::textColour(f.form->edt_c), ui::valueColour);
 }
 
 void TestEditorEntry::headerEditsLoseTheRedMark()
@@ -200,11 +200,11 @@ void TestEditorEntry::headerEditsLoseTheRedMark()
     f.setupMode(EditorMode::NewLog);
     QVERIFY(f.showForm());
     for (QLineEdit *edit : {f.form->edt_cz, f.form->edt_kh, f.form->edt_jsr}) {
-        editor::setBackground(edit, editor::requiredMark);
+        ui::setBackground(edit, ui::requiredMark);
         edit->setFocus();
         test::typeChar(edit, QChar(0x677E)); // 松
         QCOMPARE(edit->text(), QString("松"));
-        QCOMPARE(editor::background(edit), editor::plainBackground);
+        QCOMPARE(ui::background(edit), ui::plainBackground);
     }
     QVERIFY(f.messages->messages().isEmpty()); // header boxes take any text
 }

@@ -1,7 +1,7 @@
 #include "EditorFixture.h"
-#include "editor/BoxLook.h"
-#include "editor/InfoPanel.h"
 #include "editor/LineColumns.h"
+#include "ui/BoxLook.h"
+#include "ui/InfoPanel.h"
 
 #include <QAction>
 #include <QDateEdit>
@@ -178,7 +178,7 @@ void TestEditorModes::modeSetup()
         texts << box->text();
     QCOMPARE(texts, lineTexts);
     for (QLineEdit *box : boxes)
-        QCOMPARE(editor::textColour(box), silver ? editor::promptColour : editor::valueColour);
+        QCOMPARE(ui::textColour(box), silver ? ui::promptColour : ui::valueColour);
     QCOMPARE(!w.edt_g->isHidden(), heightShown);
     QCOMPARE(!w.edt_tj->isHidden(), stepShown);
     QCOMPARE(!w.lbl6->isHidden(), stepShown);

@@ -1,6 +1,6 @@
 #include "EditorFixture.h"
-#include "editor/BoxLook.h"
 #include "editor/PriceLookup.h"
+#include "ui/BoxLook.h"
 
 using namespace tesvane;
 using editor::EditorMode;
@@ -126,7 +126,7 @@ void TestPriceLookup::typingALogLineFillsThePrice()
     test::typeText(w.edt_k, diameter);
     QTest::keyClick(w.edt_k, Qt::Key_Return);
     QCOMPARE(w.edt_y->text(), price);
-    QCOMPARE(editor::textColour(w.edt_y), editor::valueColour);
+    QCOMPARE(ui::textColour(w.edt_y), ui::valueColour);
     QCOMPARE(QApplication::focusWidget(), w.edt_gs);
     QVERIFY(f.messages->messages().isEmpty());
 }

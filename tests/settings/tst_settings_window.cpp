@@ -1,12 +1,12 @@
 // The settings window on a real SQLite file, driven by keys and clicks.
 #include "TestSupport.h"
 #include "data/Names.h"
-#include "settings/EditLook.h"
-#include "settings/MessagePanel.h"
 #include "settings/PriceGroup.h"
 #include "settings/PriceListModel.h"
 #include "settings/SystemGroup.h"
 #include "settings/TForm2.h"
+#include "ui/BoxLook.h"
+#include "ui/InfoPanel.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -167,13 +167,13 @@ private slots:
             QCOMPARE(w.messages.texts(), QStringList{QStringLiteral("请填写必填项！")});
             QCOMPARE(w.messages.messages().first().kind, ui::MessageKind::Information);
             QCOMPARE(w.messages.messages().first().caption, QStringLiteral("提示"));
-            QVERIFY(isMarkedRed(expected));
+            QVERIFY(ui::isMarkedRed(expected));
             QVERIFY(hasFocusWithAllSelected(expected));
             // Nothing was written.
             QCOMPARE(w.systemValue(QStringLiteral("启用单价模式")), QStringLiteral("假"));
             // Typing into the red edit restores it.
             typeText(expected, QStringLiteral(" "));
-            QVERIFY(!isMarkedRed(expected));
+            QVERIFY(!ui::isMarkedRed(expected));
         }
         // Blanks count as filled and are stored unchanged.
         w.messages.clear();
@@ -195,7 +195,7 @@ private slots:
         Window w;
         QVERIFY(w.open());
         QLineEdit *phone = w.sys->edt_dh;
-        focusAndSelect(phone);
+        ui::focusAndSelect(phone);
         QTest::keyClicks(phone, QStringLiteral("0571"));
         for (const QChar c : QStringLiteral("a- (+")) {
             phone->setCursorPosition(phone->text().size());
@@ -236,7 +236,7 @@ private slots:
         const QString texts[] = {QStringLiteral("林海木业"), QStringLiteral("江边路"),
                                  QStringLiteral("王五"), QStringLiteral("13800"),
                                  QStringLiteral("木材检尺码单")};
-        focusAndSelect(chain[0]);
+        ui::focusAndSelect(chain[0]);
         for (int i = 0; i < 4; ++i) {
             typeText(chain[i], texts[i]);
             pressEnter(chain[i]);
@@ -290,7 +290,7 @@ private slots:
             QCOMPARE(p->edt_k->text(), sawn ? QStringLiteral("宽（CM）") : QStringLiteral("直径（CM）"));
             QCOMPARE(p->edt_y->text(), QStringLiteral("单价（元）"));
             for (QLineEdit *edit : {p->edt_c, p->edt_k, p->edt_g, p->edt_y})
-                QVERIFY(showsPromptColor(edit));
+                QCOMPARE(ui::textColour(edit), ui::promptColour);
             QCOMPARE(p->btn_bc->text(), QStringLiteral("保存"));
             QCOMPARE(rowTexts(p->model()),
                      sawn ? (QStringList{"锯材|4|20|5|1200", "锯材|6|30|4|1500"})
@@ -315,7 +315,7 @@ private slots:
         for (QLineEdit *edit : {p->edt_c, p->edt_k, p->edt_g, p->edt_y}) {
             QTest::mouseClick(edit, Qt::LeftButton);
             QCOMPARE(edit->text(), QString());
-            QVERIFY(!showsPromptColor(edit));
+            QVERIFY(ui::textColour(edit) != ui::promptColour);
         }
         QTest::keyClicks(p->edt_c, QStringLiteral("4.5"));
         QTest::keyClicks(p->edt_k, QStringLiteral("2."));
@@ -358,7 +358,7 @@ private slots:
         // Logs: the diameter's Enter goes straight to the price; the hidden
         // height edit is neither checked nor stored.
         QTest::mouseClick(p->rb2, Qt::LeftButton);
-        focusAndSelect(p->edt_c);
+        ui::focusAndSelect(p->edt_c);
         QTest::keyClicks(p->edt_c, QStringLiteral("4"));
         pressEnter(p->edt_c);
         QTest::keyClicks(p->edt_k, QStringLiteral("20"));
@@ -381,7 +381,7 @@ private slots:
         p->edt_y->setText(QStringLiteral("1200")); // the height still shows its prompt
         p->btn_bc->click();
         QCOMPARE(w.messages.texts(), QStringList{QStringLiteral("请填写必填项！")});
-        QVERIFY(isMarkedRed(p->edt_g));
+        QVERIFY(ui::isMarkedRed(p->edt_g));
         QVERIFY(hasFocusWithAllSelected(p->edt_g));
         QVERIFY(w.priceRows().isEmpty());
 
@@ -391,11 +391,11 @@ private slots:
         w.messages.clear();
         p->btn_bc->click();
         QCOMPARE(w.messages.texts(), QStringList{QStringLiteral("请填写必填项！")});
-        QVERIFY(isMarkedRed(p->edt_k));
+        QVERIFY(ui::isMarkedRed(p->edt_k));
         p->edt_k->setText(QString());
         w.messages.clear();
         p->btn_bc->click();
-        QVERIFY(isMarkedRed(p->edt_k));
+        QVERIFY(ui::isMarkedRed(p->edt_k));
         QVERIFY(w.priceRows().isEmpty());
     }
 
@@ -468,7 +468,7 @@ private slots:
         QCOMPARE(p->edt_c->text(), lengthText);
         QCOMPARE(p->edt_y->text(), priceText);
         for (QLineEdit *edit : {p->edt_c, p->edt_k, p->edt_g, p->edt_y})
-            QVERIFY(!showsPromptColor(edit));
+            QVERIFY(ui::textColour(edit) != ui::promptColour);
         p->btn_bc->click();
         QVERIFY(w.messages.messages().isEmpty());
         QCOMPARE(w.priceRows(), QStringList{savedRow});
@@ -584,7 +584,7 @@ private slots:
         QCOMPARE(w.messages.messages().size(), 1);
         QVERIFY(w.messages.lastText().contains(QStringLiteral("1..2")));
         QCOMPARE(w.priceRows(), before);
-        QVERIFY(isMarkedRed(p->edt_c));
+        QVERIFY(ui::isMarkedRed(p->edt_c));
         QVERIFY(!p->pnl1->isVisible());
         QCOMPARE(p->inModifyMode(), modify);
     }

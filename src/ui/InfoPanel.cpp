@@ -1,10 +1,10 @@
 #include "InfoPanel.h"
 
-#include "ui/Fonts.h"
+#include "Fonts.h"
 
 #include <QTimer>
 
-namespace tesvane::editor {
+namespace tesvane::ui {
 
 InfoPanel::InfoPanel(const QString &panelName, const QString &timerName, int intervalMs,
                      QWidget *parent)
@@ -15,7 +15,7 @@ InfoPanel::InfoPanel(const QString &panelName, const QString &timerName, int int
     setFrameShape(QFrame::Panel);
     setFrameShadow(QFrame::Raised);
     setAutoFillBackground(true);
-    setFont(ui::yaheiFont(21));
+    setFont(yaheiFont(21));
     QPalette p = palette();
     p.setColor(QPalette::WindowText, Qt::blue);
     setPalette(p);
@@ -42,4 +42,4 @@ void InfoPanel::timerTick()
     m_timer->stop();
 }
 
-} // namespace tesvane::editor
+} // namespace tesvane::ui

@@ -4,16 +4,16 @@
 
 class QTimer;
 
-namespace tesvane::editor {
+namespace tesvane::ui {
 
-// A short confirmation in large blue text over the window, hidden again by a
-// one-shot timer. A second message while one shows replaces the text but does
-// not restart the timer, so the panel goes at the first tick.
+// A short confirmation in large blue text over the window, hidden again by
+// its own one-shot timer. A second message while one shows replaces the text
+// but does not restart the timer, so the panel goes at the first tick.
 class InfoPanel : public QLabel
 {
     Q_OBJECT
 public:
-    // intervalMs: how long a message stays.
+    // intervalMs: how long a message stays. Place the panel with setGeometry.
     InfoPanel(const QString &panelName, const QString &timerName, int intervalMs,
               QWidget *parent);
 
@@ -28,4 +28,4 @@ private:
     QTimer *m_timer;
 };
 
-} // namespace tesvane::editor
+} // namespace tesvane::ui

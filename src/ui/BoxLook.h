@@ -4,7 +4,7 @@
 
 class QLineEdit;
 
-namespace tesvane::editor {
+namespace tesvane::ui {
 
 // The colours an entry box wears: prompts in silver, values in black on
 // white, a failed required-field check in red.
@@ -18,4 +18,12 @@ void setBackground(QLineEdit *box, const QColor &colour);
 QColor textColour(const QLineEdit *box);
 QColor background(const QLineEdit *box);
 
-} // namespace tesvane::editor
+// The required mark, and the way back to the application's own background.
+void markRed(QLineEdit *box);
+void restoreBackground(QLineEdit *box);
+bool isMarkedRed(const QLineEdit *box);
+
+// Gives the box the focus with its whole text selected.
+void focusAndSelect(QLineEdit *box);
+
+} // namespace tesvane::ui

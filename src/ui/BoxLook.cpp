@@ -1,8 +1,9 @@
 #include "BoxLook.h"
 
+#include <QApplication>
 #include <QLineEdit>
 
-namespace tesvane::editor {
+namespace tesvane::ui {
 
 void setTextColour(QLineEdit *box, const QColor &colour)
 {
@@ -28,4 +29,25 @@ QColor background(const QLineEdit *box)
     return box->palette().color(QPalette::Base);
 }
 
-} // namespace tesvane::editor
+void markRed(QLineEdit *box)
+{
+    setBackground(box, requiredMark);
+}
+
+void restoreBackground(QLineEdit *box)
+{
+    setBackground(box, QApplication::palette(box).color(QPalette::Base));
+}
+
+bool isMarkedRed(const QLineEdit *box)
+{
+    return background(box) == requiredMark;
+}
+
+void focusAndSelect(QLineEdit *box)
+{
+    box->setFocus(Qt::OtherFocusReason);
+    box->selectAll();
+}
+
+} // namespace tesvane::ui
