@@ -8,9 +8,9 @@
 #include "ui/Fonts.h"
 #include "ui/InfoPanel.h"
 #include "ui/Messages.h"
+#include "ui/RefusedInput.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QDateEdit>
 #include <QGroupBox>
@@ -28,7 +28,6 @@ namespace tesvane::editor {
 
 namespace {
 
-const QString refusedKeyText = QStringLiteral("对不起，输入非法！只能输入数字！");
 const QString newModeHint =
     QStringLiteral("请按顺序填写入对应数值后点击计算，数据保存后方可打印。");
 const QString reviewModeHint = QStringLiteral("请点击详单表格后修改");
@@ -439,7 +438,7 @@ bool TForm3::lineBoxKeyPress(LineBox box, QKeyEvent *event)
         return false;
     QLineEdit *edit = lineBox(box);
     if (verdict == KeyVerdict::Refuse) {
-        refuseKey(edit);
+        ui::refuseInput(edit);
         return true;
     }
     // The lookup runs before the key reaches the box, so it sees the text
@@ -463,13 +462,6 @@ bool TForm3::lineBoxKeyPress(LineBox box, QKeyEvent *event)
         break;
     }
     return true;
-}
-
-void TForm3::refuseKey(QLineEdit *box)
-{
-    ui::Messages::info(this, refusedKeyText);
-    QApplication::beep();
-    ui::focusAndSelect(box);
 }
 
 void TForm3::lineBoxChanged(QLineEdit *box)

@@ -154,7 +154,6 @@ private:
 
     std::optional<LineBox> lineBoxOf(const QObject *object) const;
     bool lineBoxKeyPress(LineBox box, QKeyEvent *event);
-    void refuseKey(QLineEdit *box);
     void lineBoxChanged(QLineEdit *box);
     void headerBoxChanged(QLineEdit *box);
 

@@ -1,9 +1,7 @@
 #include "EntryFilter.h"
 
-#include "ui/BoxLook.h"
-#include "ui/Messages.h"
+#include "ui/RefusedInput.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -67,25 +65,18 @@ bool EntryFilter::eventFilter(QObject *watched, QEvent *event)
     if (rule->allowed == AllowedCharacters::Any)
         return false;
     if (isControlCharacter(key)) {
-        refuse(edit);
+        ui::refuseInput(edit);
         return true;
     }
     if (typesNothing(key))
         return false;
     for (const QChar c : key->text()) {
         if (!acceptsCharacter(rule->allowed, c)) {
-            refuse(edit);
+            ui::refuseInput(edit);
             return true;
         }
     }
     return false;
-}
-
-void EntryFilter::refuse(QLineEdit *edit)
-{
-    ui::Messages::info(edit->window(), illegalInputText);
-    QApplication::beep();
-    ui::focusAndSelect(edit);
 }
 
 } // namespace tesvane::settings

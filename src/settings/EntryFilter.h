@@ -24,9 +24,6 @@ public:
         std::function<void()> click; // optional
     };
 
-    static inline const QString illegalInputText =
-        QStringLiteral("对不起，输入非法！只能输入数字！");
-
     explicit EntryFilter(QObject *parent = nullptr) : QObject(parent) {}
 
     void watch(QLineEdit *edit, Rule rule);
@@ -35,8 +32,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void refuse(QLineEdit *edit);
-
     QHash<QObject *, Rule> m_rules;
 };
 

@@ -1,0 +1,18 @@
+#include "RefusedInput.h"
+
+#include "BoxLook.h"
+#include "Messages.h"
+
+#include <QApplication>
+#include <QLineEdit>
+
+namespace tesvane::ui {
+
+void refuseInput(QLineEdit *box)
+{
+    Messages::info(box->window(), refusedInputText);
+    QApplication::beep();
+    focusAndSelect(box);
+}
+
+} // namespace tesvane::ui
