@@ -3,13 +3,13 @@
 #include "SheetOutput.h"
 #include "TallySheetPrint.h"
 #include "TallySheetTemplate.h"
+#include "ui/FileDialogs.h"
 #include "ui/Messages.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QDateTime>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -21,8 +21,7 @@ namespace tesvane::report {
 QString askSaveFileName(QWidget *parent, const QString &caption, const QString &suggestedName,
                         const QString &filter, const QString &suffix)
 {
-    QString path = QFileDialog::getSaveFileName(parent, caption,
-                                                QDir::home().filePath(suggestedName), filter);
+    QString path = ui::askSaveFileName(parent, caption, QDir::home().filePath(suggestedName), filter);
     if (path.isEmpty())
         return {};
     if (QFileInfo(path).suffix().isEmpty())

@@ -4,10 +4,10 @@
 #include "../EditorFixture.h"
 #include "PdfReader.h"
 #include "editor/LineSetModel.h"
+#include "ui/FileDialogs.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QFileDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QProcess>
@@ -49,17 +49,25 @@ private:
     QTimer m_timer;
 };
 
-ModalScript::Step saveAs(const QString &path)
+// Answers the program's save-file questions with the given paths, in turn,
+// and records which questions were asked.
+class SaveAnswers
 {
-    return [path](QWidget *modal) {
-        auto *dialog = qobject_cast<QFileDialog *>(modal);
-        if (!dialog)
-            return false;
-        dialog->selectFile(path);
-        QTimer::singleShot(0, dialog, &QDialog::accept);
-        return true;
-    };
-}
+public:
+    explicit SaveAnswers(QStringList paths) : m_paths(std::move(paths))
+    {
+        ui::setSaveFileInterceptor([this](const QString &caption) {
+            m_captions << caption;
+            return m_paths.isEmpty() ? QString() : m_paths.takeFirst();
+        });
+    }
+    ~SaveAnswers() { ui::setSaveFileInterceptor({}); }
+    QStringList captions() const { return m_captions; }
+
+private:
+    QStringList m_paths;
+    QStringList m_captions;
+};
 
 editor::LineTexts line(const char *diameter, const char *pieces, const char *volume,
                        const char *value)
@@ -116,6 +124,7 @@ private slots:
         qreal zoom = 0;
         int pages = 0;
         QPrintPreviewDialog *preview = nullptr;
+        SaveAnswers answers({path});
         ModalScript script({
             [&](QWidget *modal) {
                 preview = qobject_cast<QPrintPreviewDialog *>(modal);
@@ -131,7 +140,6 @@ private slots:
                 QTimer::singleShot(0, exportPdf, &QAction::trigger);
                 return true;
             },
-            saveAs(path),
             [&](QWidget *modal) {
                 if (modal != preview || !QFile::exists(path))
                     return false;
@@ -164,19 +172,12 @@ private slots:
         const QString grid = dir.filePath(QStringLiteral("grid.pdf"));
         const QString sheet = dir.filePath(QStringLiteral("sheet.pdf"));
         {
-            ModalScript script({saveAs(xlsx)});
+            SaveAnswers answers({xlsx, grid, sheet});
             f.form->N2->trigger();
-            QVERIFY(script.finished());
-        }
-        {
-            ModalScript script({saveAs(grid)});
             f.form->N3->trigger();
-            QVERIFY(script.finished());
-        }
-        {
-            ModalScript script({saveAs(sheet)});
             f.form->N4->trigger();
-            QVERIFY(script.finished());
+            QCOMPARE(answers.captions(), QStringList({QStringLiteral("导出XLS"), QStringLiteral("打印表格"),
+                                                      QStringLiteral("导出PDF")}));
         }
         QVERIFY(f.messages->texts().isEmpty());
 
@@ -213,15 +214,9 @@ private slots:
 
     void cancelledDialogWritesNothing()
     {
-        QTemporaryDir dir;
-        ModalScript script({[](QWidget *modal) {
-            auto *dialog = qobject_cast<QFileDialog *>(modal);
-            if (dialog)
-                QTimer::singleShot(0, dialog, &QDialog::reject);
-            return dialog != nullptr;
-        }});
+        SaveAnswers answers({}); // the user cancels the dialog
         f.form->N2->trigger();
-        QVERIFY(script.finished());
+        QCOMPARE(answers.captions(), QStringList({QStringLiteral("导出XLS")}));
         QVERIFY(f.messages->texts().isEmpty());
     }
 };

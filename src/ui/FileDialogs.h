@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace tesvane::ui {
+
+// Asks for the name of a file to write with the standard file dialog,
+// starting at suggestedPath. Empty when the user cancelled.
+QString askSaveFileName(QWidget *parent, const QString &caption, const QString &suggestedPath,
+                        const QString &filter);
+
+// Tests (and scripted runs) answer the question instead of a dialog: the
+// interceptor gets the caption and returns the chosen path (empty = cancel).
+using SaveFileInterceptor = std::function<QString(const QString &caption)>;
+void setSaveFileInterceptor(SaveFileInterceptor interceptor);
+
+} // namespace tesvane::ui
