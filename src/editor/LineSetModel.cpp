@@ -2,6 +2,7 @@
 
 #include "LineStatements.h"
 #include "LineWrites.h"
+#include "StoredLineSums.h"
 #include "data/Names.h"
 #include "data/Sql.h"
 #include "rules/NumberText.h"
@@ -22,6 +23,11 @@ QVariant asInteger(const QVariant &v)
 {
     return v.isNull() ? QVariant() : QVariant(v.toLongLong());
 }
+
+// Rows read at a time when the grid shows a stored order, and how many such
+// pages are kept.
+constexpr int pageSize = 200;
+constexpr int keptPages = 50;
 
 bool isIntegerColumn(int column)
 {
@@ -56,6 +62,9 @@ void LineSetModel::replaceAll(QList<TallyLine> lines)
     beginResetModel();
     m_lines = std::move(lines);
     m_deletedIds.clear();
+    m_ids.clear();
+    m_pages.clear();
+    m_storedSums = {};
     endResetModel();
     emit sumsChanged();
 }
@@ -76,47 +85,110 @@ void LineSetModel::reset()
 
 QString LineSetModel::loadOrder(QSqlDatabase db, const QString &orderNumber)
 {
+    beginResetModel();
     m_mode = WriteMode::Immediate;
     m_db = db;
     m_orderNumber = orderNumber;
     m_orderStored = true;
-    QList<TallyLine> lines;
+    m_lines.clear();
+    m_deletedIds.clear();
+    m_pages.clear();
+    m_ids.clear();
+    m_storedSums = {};
     QSqlQuery query(db);
     query.setForwardOnly(true);
     QString error;
-    if (data::prepare(query, statements::selectLines, &error)) {
+    if (data::prepare(query, statements::selectLineIds, &error)) {
         query.bindValue(QStringLiteral(":number"), orderNumber);
         if (data::exec(query, &error)) {
-            namespace n = data::names;
-            const QSqlRecord r = query.record();
-            const int id = r.indexOf(n::lineId);
-            const int species = r.indexOf(n::lineSpecies);
-            const int number = r.indexOf(n::lineOrderNumber);
-            const int length = r.indexOf(n::length);
-            const int height = r.indexOf(n::height);
-            const int diameter = r.indexOf(n::diameter);
-            const int pieces = r.indexOf(n::pieces);
-            const int volume = r.indexOf(n::volume);
-            const int price = r.indexOf(n::unitPrice);
-            const int value = r.indexOf(n::value);
+            while (query.next())
+                m_ids.append(query.value(0).toLongLong());
+        }
+    }
+    if (error.isEmpty())
+        error = storedLineSums(db, orderNumber, &m_storedSums);
+    if (!error.isEmpty()) {
+        m_ids.clear();
+        m_storedSums = {};
+    }
+    endResetModel();
+    emit sumsChanged();
+    return error;
+}
+
+int LineSetModel::lineCount() const
+{
+    return int(immediate() ? m_ids.size() : m_lines.size());
+}
+
+TallyLine LineSetModel::line(int row) const
+{
+    return immediate() ? storedLine(row) : m_lines.at(row);
+}
+
+void LineSetModel::loadPage(int page) const
+{
+    if (m_pages.size() >= keptPages)
+        m_pages.clear();
+    const int first = page * pageSize;
+    const int count = qMin(pageSize, int(m_ids.size()) - first);
+    QList<TallyLine> rows(count);
+    QHash<qint64, int> rowOfId;
+    for (int i = 0; i < count; ++i) {
+        rows[i].id = m_ids.at(first + i);
+        rows[i].orderNumber = m_orderNumber;
+        rowOfId.insert(rows[i].id, i);
+    }
+    QStringList marks(count, QStringLiteral("?"));
+    QSqlQuery query(m_db);
+    query.setForwardOnly(true);
+    QString error;
+    if (data::prepare(query,
+                      statements::selectLinesByIdPrefix + u'(' + marks.join(u',') + u')', &error)) {
+        for (int i = 0; i < count; ++i)
+            query.addBindValue(rows.at(i).id);
+        if (data::exec(query, &error)) {
             while (query.next()) {
-                TallyLine line;
-                line.id = query.value(id).toLongLong();
-                line.species = query.value(species).toString();
-                line.orderNumber = query.value(number).toString();
-                line.length = asDouble(query.value(length));
-                line.height = asInteger(query.value(height));
-                line.diameter = asInteger(query.value(diameter));
-                line.pieces = asInteger(query.value(pieces));
-                line.volume = asDouble(query.value(volume));
-                line.unitPrice = asDouble(query.value(price));
-                line.value = asDouble(query.value(value));
-                lines.append(line);
+                const auto at = rowOfId.constFind(query.value(0).toLongLong());
+                if (at == rowOfId.cend())
+                    continue;
+                TallyLine &line = rows[*at];
+                line.species = query.value(1).toString();
+                line.orderNumber = query.value(2).toString();
+                line.length = asDouble(query.value(3));
+                line.height = asInteger(query.value(4));
+                line.diameter = asInteger(query.value(5));
+                line.pieces = asInteger(query.value(6));
+                line.volume = asDouble(query.value(7));
+                line.unitPrice = asDouble(query.value(8));
+                line.value = asDouble(query.value(9));
             }
         }
     }
-    replaceAll(error.isEmpty() ? std::move(lines) : QList<TallyLine>{});
-    return error;
+    // A page that could not be read is not kept: it is read again the next
+    // time it is asked for.
+    if (error.isEmpty())
+        m_pages.insert(page, std::move(rows));
+}
+
+const TallyLine &LineSetModel::storedLine(int row) const
+{
+    const int page = row / pageSize;
+    if (!m_pages.contains(page))
+        loadPage(page);
+    const auto loaded = m_pages.constFind(page);
+    if (loaded != m_pages.cend())
+        return loaded->at(row % pageSize);
+    m_unreadLine = TallyLine();
+    m_unreadLine.id = m_ids.at(row);
+    m_unreadLine.orderNumber = m_orderNumber;
+    return m_unreadLine;
+}
+
+TallyLine *LineSetModel::cachedLine(int row)
+{
+    const auto page = m_pages.find(row / pageSize);
+    return page == m_pages.end() ? nullptr : &(*page)[row % pageSize];
 }
 
 QString LineSetModel::appendLine(const LineTexts &texts)
@@ -128,9 +200,16 @@ QString LineSetModel::appendLine(const LineTexts &texts)
     if (m_mode == WriteMode::Immediate
         && !linewrites::insertLine(m_db, *line, &line->id, &error))
         return error;
-    const int row = int(m_lines.size());
+    const int row = lineCount();
     beginInsertRows({}, row, row);
-    m_lines.append(*line);
+    if (immediate()) {
+        m_ids.append(line->id);
+        if (row % pageSize != 0 && m_pages.contains(row / pageSize))
+            m_pages[row / pageSize].append(*line);
+        addLine(&m_storedSums, line->pieces, line->volume, line->value);
+    } else {
+        m_lines.append(*line);
+    }
     endInsertRows();
     emit sumsChanged();
     return {};
@@ -138,13 +217,14 @@ QString LineSetModel::appendLine(const LineTexts &texts)
 
 QString LineSetModel::changeLine(int row, const LineTexts &texts, bool withHeight)
 {
-    if (row < 0 || row >= m_lines.size())
+    if (row < 0 || row >= lineCount())
         return QStringLiteral("该订单没有可修改的详细信息，请先计算或选择一条详细信息。");
     QString error;
     auto values = lineFromTexts(m_orderNumber, texts, &error);
     if (!values)
         return error;
-    TallyLine changed = m_lines.at(row);
+    const TallyLine before = line(row);
+    TallyLine changed = before;
     changed.species = values->species;
     changed.length = values->length;
     changed.diameter = values->diameter;
@@ -160,7 +240,14 @@ QString LineSetModel::changeLine(int row, const LineTexts &texts, bool withHeigh
     } else if (changed.isWritten()) {
         changed.changed = true;
     }
-    m_lines[row] = changed;
+    if (immediate()) {
+        if (TallyLine *cached = cachedLine(row))
+            *cached = changed;
+        subtractLine(&m_storedSums, before.pieces, before.volume, before.value);
+        addLine(&m_storedSums, changed.pieces, changed.volume, changed.value);
+    } else {
+        m_lines[row] = changed;
+    }
     emit dataChanged(index(row, 0), index(row, LineColumnCount - 1));
     emit sumsChanged();
     return {};
@@ -168,9 +255,9 @@ QString LineSetModel::changeLine(int row, const LineTexts &texts, bool withHeigh
 
 QString LineSetModel::removeLine(int row)
 {
-    if (row < 0 || row >= m_lines.size())
+    if (row < 0 || row >= lineCount())
         return QStringLiteral("没有可删除的详细信息。");
-    const TallyLine &line = m_lines.at(row);
+    const TallyLine line = this->line(row);
     if (m_mode == WriteMode::Immediate) {
         QString error;
         if (!linewrites::deleteLine(m_db, line.id, &error))
@@ -179,7 +266,14 @@ QString LineSetModel::removeLine(int row)
         m_deletedIds.append(line.id);
     }
     beginRemoveRows({}, row, row);
-    m_lines.removeAt(row);
+    if (immediate()) {
+        m_ids.removeAt(row);
+        // The rows after it move up a place: their pages are read anew.
+        m_pages.clear();
+        subtractLine(&m_storedSums, line.pieces, line.volume, line.value);
+    } else {
+        m_lines.removeAt(row);
+    }
     endRemoveRows();
     emit sumsChanged();
     return {};
@@ -187,12 +281,11 @@ QString LineSetModel::removeLine(int row)
 
 LineSums LineSetModel::sums() const
 {
+    if (immediate())
+        return m_storedSums;
     LineSums sums;
-    for (const TallyLine &line : m_lines) {
-        sums.pieces += line.pieces.toLongLong();
-        sums.volume += rules::Fixed4::fromNumber(line.volume.toDouble());
-        sums.value += rules::Fixed4::fromNumber(line.value.toDouble());
-    }
+    for (const TallyLine &line : m_lines)
+        addLine(&sums, line.pieces, line.volume, line.value);
     return sums;
 }
 
@@ -237,7 +330,7 @@ void LineSetModel::markSaved(const QHash<int, qint64> &newIdsByRow)
 
 int LineSetModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_lines.size());
+    return parent.isValid() ? 0 : lineCount();
 }
 
 int LineSetModel::columnCount(const QModelIndex &parent) const
@@ -271,9 +364,10 @@ QVariant LineSetModel::columnValueOf(const TallyLine &line, int column)
 
 QVariant LineSetModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_lines.size())
+    if (!index.isValid() || index.row() >= lineCount())
         return {};
-    const QVariant value = columnValueOf(m_lines.at(index.row()), index.column());
+    const QVariant value = columnValueOf(
+        immediate() ? storedLine(index.row()) : m_lines.at(index.row()), index.column());
     switch (role) {
     case Qt::DisplayRole:
         if (value.isNull() || index.column() == ColSpecies)

@@ -19,6 +19,9 @@ namespace tesvane::editor {
 // marks them written after its commit, so a failed save keeps every change
 // pending for the retry. Immediate (review orders): each change and deletion
 // is written to 详单表 at once on the connection the set was loaded from.
+// A stored order may hold a million lines, so in immediate mode the set
+// keeps only the lines' IDs and the sums; rows are read in pages as the
+// grid asks for them.
 class LineSetModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -45,8 +48,10 @@ public:
     // saved at least once).
     bool orderStored() const { return m_orderStored; }
 
-    int lineCount() const { return int(m_lines.size()); }
-    const TallyLine &line(int row) const { return m_lines.at(row); }
+    int lineCount() const;
+    // A copy: in immediate mode the row comes from a page cache that a later
+    // call may replace.
+    TallyLine line(int row) const;
 
     // Each returns an empty text on success, else the message; the set is
     // then unchanged. appendLine adds the line as the last row.
@@ -83,12 +88,22 @@ signals:
 private:
     static QVariant columnValueOf(const TallyLine &line, int column);
     void replaceAll(QList<TallyLine> lines);
+    bool immediate() const { return m_mode == WriteMode::Immediate; }
+    const TallyLine &storedLine(int row) const;
+    void loadPage(int page) const;
+    TallyLine *cachedLine(int row);
 
     WriteMode m_mode = WriteMode::Pending;
     QSqlDatabase m_db; // immediate mode only
     QString m_orderNumber;
     bool m_orderStored = false;
-    QList<TallyLine> m_lines;
+    QList<TallyLine> m_lines; // pending mode only
+    // Immediate mode: the IDs of the order's lines in ID order, pages of
+    // rows read so far, and the sums of all lines.
+    QList<qint64> m_ids;
+    mutable QHash<int, QList<TallyLine>> m_pages;
+    LineSums m_storedSums;
+    mutable TallyLine m_unreadLine; // a row whose page could not be read
     QList<qint64> m_deletedIds;
     QString m_diameterTitle = QStringLiteral("径(CM)");
 };

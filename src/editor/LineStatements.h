@@ -11,6 +11,21 @@ inline const QString selectLines = QStringLiteral(
     "SELECT [ID], [材种], [订单编号], [长], [高], [径], [根], [材积], [单价], [价值] "
     "FROM [详单表] WHERE [订单编号] = :number ORDER BY [ID]");
 
+// The IDs of one order's lines, in the order they were written: all a
+// stored order keeps of its rows until the grid shows them.
+inline const QString selectLineIds = QStringLiteral(
+    "SELECT [ID] FROM [详单表] WHERE [订单编号] = :number ORDER BY [ID]");
+
+// A page of lines by ID; the caller appends "(?, ?, …)" with one bound ID
+// each, so the rows come by their key however the order is spread.
+inline const QString selectLinesByIdPrefix = QStringLiteral(
+    "SELECT [ID], [材种], [订单编号], [长], [高], [径], [根], [材积], [单价], [价值] "
+    "FROM [详单表] WHERE [ID] IN ");
+
+// The summed columns of one order's lines, for summing them one by one.
+inline const QString selectSummedColumns = QStringLiteral(
+    "SELECT [根], [材积], [价值] FROM [详单表] WHERE [订单编号] = :number");
+
 // RETURNING gives the new ID on SQLite and PostgreSQL alike.
 inline const QString insertLine = QStringLiteral(
     "INSERT INTO [详单表] ([订单编号], [长], [径], [高], [根], [材积], [价值], [单价], [材种]) "

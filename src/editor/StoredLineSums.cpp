@@ -1,0 +1,111 @@
+#include "StoredLineSums.h"
+
+#include "LineStatements.h"
+#include "data/Sql.h"
+
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace tesvane::editor {
+
+namespace {
+
+// SQL's round(x * 10000) equals Fixed4::fromNumber(x) whenever x * 10000 is
+// clearly away from a half (Fixed4 rounds the decimal expansion, SQL the
+// product, and PostgreSQL's round(double) goes to even): below 1e9 the
+// product is off by far less than 0.01, so a distance under 0.49 from the
+// nearest whole number decides both the same way. SQLite may also hold text
+// in a numeric column, which the editor reads differently from SQL: such a
+// line is no plain number either.
+QString plainNumber(const QSqlDatabase &db, const QString &column)
+{
+    const bool sqlite = db.driverName() == QLatin1String("QSQLITE");
+    return QStringLiteral("(%1 IS NULL OR (%2abs(%1) < 1e9 AND abs(%1 * 10000 - round(%1 * 10000)) < 0.49))")
+        .arg(column, sqlite ? QStringLiteral("typeof(%1) IN ('integer', 'real') AND ").arg(column)
+                            : QString());
+}
+
+QString plainCount(const QSqlDatabase &db)
+{
+    const bool sqlite = db.driverName() == QLatin1String("QSQLITE");
+    return sqlite ? QStringLiteral("([根] IS NULL OR typeof([根]) = 'integer')") : QStringLiteral("1 = 1");
+}
+
+// One pass in SQL: the sums in ten-thousandths, and how many lines hold a
+// value that pass could sum differently from the editor.
+QString aggregateStatement(const QSqlDatabase &db)
+{
+    return QStringLiteral(
+               "SELECT CAST(sum(CASE WHEN %1 AND %2 AND %3 THEN 0 ELSE 1 END) AS BIGINT), "
+               "CAST(sum([根]) AS BIGINT), CAST(sum(CAST(round([材积] * 10000) AS BIGINT)) AS BIGINT), "
+               "CAST(sum(CAST(round([价值] * 10000) AS BIGINT)) AS BIGINT) "
+               "FROM [详单表] WHERE [订单编号] = :number")
+        .arg(plainCount(db), plainNumber(db, QStringLiteral("[材积]")),
+             plainNumber(db, QStringLiteral("[价值]")));
+}
+
+QVariant asDouble(const QVariant &v)
+{
+    return v.isNull() ? QVariant() : QVariant(v.toDouble());
+}
+
+QVariant asInteger(const QVariant &v)
+{
+    return v.isNull() ? QVariant() : QVariant(v.toLongLong());
+}
+
+// Line by line, exactly as the editor sums the lines it holds.
+QString sumOneByOne(QSqlDatabase db, const QString &orderNumber, LineSums *sums)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    QString error;
+    if (!data::prepare(query, statements::selectSummedColumns, &error))
+        return error;
+    query.bindValue(QStringLiteral(":number"), orderNumber);
+    if (!data::exec(query, &error))
+        return error;
+    LineSums result;
+    while (query.next())
+        addLine(&result, asInteger(query.value(0)), asDouble(query.value(1)), asDouble(query.value(2)));
+    *sums = result;
+    return {};
+}
+
+} // namespace
+
+void addLine(LineSums *sums, const QVariant &pieces, const QVariant &volume, const QVariant &value)
+{
+    sums->pieces += pieces.toLongLong();
+    sums->volume += rules::Fixed4::fromNumber(volume.toDouble());
+    sums->value += rules::Fixed4::fromNumber(value.toDouble());
+}
+
+void subtractLine(LineSums *sums, const QVariant &pieces, const QVariant &volume,
+                  const QVariant &value)
+{
+    sums->pieces -= pieces.toLongLong();
+    sums->volume = sums->volume - rules::Fixed4::fromNumber(volume.toDouble());
+    sums->value = sums->value - rules::Fixed4::fromNumber(value.toDouble());
+}
+
+QString storedLineSums(QSqlDatabase db, const QString &orderNumber, LineSums *sums)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    QString error;
+    if (data::prepare(query, aggregateStatement(db), &error)) {
+        query.bindValue(QStringLiteral(":number"), orderNumber);
+        if (data::exec(query, &error) && query.next() && query.value(0).toLongLong() == 0) {
+            sums->pieces = query.value(1).toLongLong();
+            sums->volume = rules::Fixed4::fromUnits(query.value(2).toLongLong());
+            sums->value = rules::Fixed4::fromUnits(query.value(3).toLongLong());
+            return {};
+        }
+    }
+    // Lines with odd values, or sums too large for SQL's integers: rare
+    // enough to read the three columns line by line.
+    return sumOneByOne(db, orderNumber, sums);
+}
+
+} // namespace tesvane::editor
