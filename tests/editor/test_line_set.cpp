@@ -4,6 +4,7 @@
 #include "data/Names.h"
 #include "editor/LineSetModel.h"
 #include "editor/OrderWriter.h"
+#include "rules/Fixed4.h"
 
 #include <QSqlQuery>
 #include <QtTest>
@@ -57,6 +58,9 @@ private slots:
     void reviewChangeAndDeleteAreWrittenAtOnce();
     void reviewHeaderRewrite();
     void changeOrDeleteWithoutLineIsRefused();
+    void largeReviewOrderReadsRowsByPageAndKeepsSums();
+    void reviewSumsEqualLineByLineSums_data();
+    void reviewSumsEqualLineByLineSums();
 };
 
 void TestLineSet::footerSumsFollowPendingLines()
@@ -396,6 +400,121 @@ void TestLineSet::changeOrDeleteWithoutLineIsRefused()
     QVERIFY(!lines.removeLine(-1).isEmpty());
     // Nothing stored, above all no line without an order number.
     QCOMPARE(database.scalar("SELECT count(*) FROM [详单表]").toInt(), 0);
+}
+
+// More lines than the grid reads at a time, with another order's lines in
+// between: rows, changes, deletions and sums must not depend on which pages
+// were read.
+void TestLineSet::largeReviewOrderReadsRowsByPageAndKeepsSums()
+{
+    test::TempDatabase database(data::connections::editor);
+    QVERIFY(database.isOpen());
+    const QString jc = QStringLiteral("JC20261212093000999");
+    const int count = 1234;
+    const QString insert = QStringLiteral(
+        "INSERT INTO [详单表] ([订单编号], [长], [径], [根], [材积], [单价], [价值], [材种]) "
+        "VALUES (?, 4, ?, ?, ?, 1000, ?, '松')");
+    qint64 pieces = 0;
+    rules::Fixed4 volume;
+    rules::Fixed4 value;
+    QVERIFY(database.db().transaction());
+    for (int i = 0; i < count; ++i) {
+        // Four decimals that binary doubles do not hold exactly.
+        const double v = (i + 1) * 0.0001 + 0.0003 * (i % 7);
+        const double money = (i + 1) * 0.1 + 0.0007 * (i % 3);
+        QVERIFY(database.exec(insert, {jc, 10 + i, 1 + i % 5, v, money}));
+        if (i % 97 == 0)
+            QVERIFY(database.exec(insert, {QStringLiteral("JC-other"), 1, 1, 1.0, 1.0}));
+        pieces += 1 + i % 5;
+        volume += rules::Fixed4::fromNumber(v);
+        value += rules::Fixed4::fromNumber(money);
+    }
+    QVERIFY(database.db().commit());
+
+    LineSetModel lines;
+    QCOMPARE(lines.loadOrder(database.db(), jc), QString());
+    QCOMPARE(lines.rowCount(), count);
+    QCOMPARE(lines.sums().pieces, pieces);
+    QCOMPARE(lines.sums().volume.units(), volume.units());
+    QCOMPARE(lines.sums().value.units(), value.units());
+    for (int row : {0, 199, 200, 777, count - 1})
+        QCOMPARE(lines.data(lines.index(row, editor::ColDiameter)).toString(),
+                 QString::number(10 + row));
+
+    // Change a line far down, read back in a page not yet shown.
+    const editor::TallyLine before = lines.line(1000);
+    QCOMPARE(lines.changeLine(1000, logLine("4", "99", "7", "1000", "0.1234", "123.4"), false),
+             QString());
+    pieces += 7 - before.pieces.toLongLong();
+    volume = volume - rules::Fixed4::fromNumber(before.volume.toDouble())
+             + rules::Fixed4::fromNumber(0.1234);
+    value = value - rules::Fixed4::fromNumber(before.value.toDouble())
+            + rules::Fixed4::fromNumber(123.4);
+    QCOMPARE(lines.data(lines.index(1000, editor::ColDiameter)).toString(), QStringLiteral("99"));
+
+    // Delete a line of the first page: the rows after it move up.
+    const editor::TallyLine removed = lines.line(5);
+    QCOMPARE(lines.removeLine(5), QString());
+    pieces -= removed.pieces.toLongLong();
+    volume = volume - rules::Fixed4::fromNumber(removed.volume.toDouble());
+    value = value - rules::Fixed4::fromNumber(removed.value.toDouble());
+    QCOMPARE(lines.rowCount(), count - 1);
+    QCOMPARE(lines.data(lines.index(5, editor::ColDiameter)).toString(), QStringLiteral("16"));
+    QCOMPARE(lines.data(lines.index(999, editor::ColDiameter)).toString(), QStringLiteral("99"));
+
+    QCOMPARE(lines.appendLine(logLine("4", "55", "2", "1000", "0.5", "500")), QString());
+    pieces += 2;
+    volume += rules::Fixed4::fromNumber(0.5);
+    value += rules::Fixed4::fromNumber(500);
+    QCOMPARE(lines.data(lines.index(count - 1, editor::ColDiameter)).toString(), QStringLiteral("55"));
+
+    QCOMPARE(lines.sums().pieces, pieces);
+    QCOMPARE(lines.sums().volume.units(), volume.units());
+    QCOMPARE(lines.sums().value.units(), value.units());
+    // What was written gives the same sums when the order is opened again.
+    LineSetModel reopened;
+    QCOMPARE(reopened.loadOrder(database.db(), jc), QString());
+    QCOMPARE(reopened.rowCount(), count);
+    QCOMPARE(reopened.sums().pieces, pieces);
+    QCOMPARE(reopened.sums().volume.units(), volume.units());
+    QCOMPARE(reopened.sums().value.units(), value.units());
+}
+
+// Lines the editor did not write may hold values with more than four
+// decimals, huge values or text; the sums are still those of each value as
+// the grid reads it, rounded to four decimals.
+void TestLineSet::reviewSumsEqualLineByLineSums_data()
+{
+    QTest::addColumn<QVariantList>("volumes");
+    QTest::newRow("four decimals") << QVariantList{0.4806, 0.226, 0.0001, 1.2345};
+    QTest::newRow("halves past four decimals")
+        << QVariantList{1.00005, 0.00005, -2.00015, 0.12345, 4.56785, 0.6};
+    QTest::newRow("huge") << QVariantList{2.5e9, 123456789012.34567, 0.1};
+    QTest::newRow("text and empty")
+        << QVariantList{QStringLiteral("1.5abc"), QStringLiteral("abc"), QVariant(), 0.3};
+}
+
+void TestLineSet::reviewSumsEqualLineByLineSums()
+{
+    QFETCH(QVariantList, volumes);
+    test::TempDatabase database(data::connections::editor);
+    QVERIFY(database.isOpen());
+    const QString jc = QStringLiteral("JC20261212093000777");
+    rules::Fixed4 expected;
+    for (const QVariant &volume : volumes) {
+        // Stored as given: SQLite keeps text that is no number as text.
+        QVERIFY(database.exec("INSERT INTO [详单表] ([订单编号], [根], [材积], [价值]) "
+                              "VALUES (?, 1, ?, ?)",
+                              {jc, volume, volume}));
+        expected += rules::Fixed4::fromNumber(volume.typeId() == QMetaType::QString
+                                                  ? volume.toString().toDouble()
+                                                  : volume.toDouble());
+    }
+    LineSetModel lines;
+    QCOMPARE(lines.loadOrder(database.db(), jc), QString());
+    QCOMPARE(lines.sums().pieces, qint64(volumes.size()));
+    QCOMPARE(lines.sums().volume.units(), expected.units());
+    QCOMPARE(lines.sums().value.units(), expected.units());
 }
 
 QTEST_GUILESS_MAIN(TestLineSet)
