@@ -57,6 +57,14 @@ int lineRows(test::TempDatabase &db, const QString &number)
     return db.scalar("SELECT count(*) FROM [详单表] WHERE [订单编号] = ?", {number}).toInt();
 }
 
+// Species, customer and handler: what a save requires of the header.
+void fillHeader(TForm3 &w)
+{
+    w.edt_cz->setText(QStringLiteral("樟子松"));
+    w.edt_kh->setText(QStringLiteral("李四"));
+    w.edt_jsr->setText(QStringLiteral("王五"));
+}
+
 } // namespace
 
 class TestEditorLines : public QObject
@@ -268,9 +276,7 @@ void TestEditorLines::saveWritesHeaderAndLinesOnce()
     QVERIFY(f.showForm());
     TForm3 &w = *f.form;
     QSignalSpy saved(&w, &TForm3::orderSaved);
-    w.edt_cz->setText(QStringLiteral("樟子松"));
-    w.edt_kh->setText(QStringLiteral("李四"));
-    w.edt_jsr->setText(QStringLiteral("王五"));
+    fillHeader(w);
     computeLogLine("4", "20", "3", "1200"); // 0.4806 m³, 576.72 yuan
     computeLogLine("4", "10", "5", "900");  // 0.226 m³, 203.4 yuan
     QCOMPARE(w.footer()->text(editor::ColVolume), QStringLiteral("0.7066"));
@@ -310,9 +316,7 @@ void TestEditorLines::failedSaveKeepsLinesPendingForRetry()
     f.setupMode(EditorMode::NewLog);
     QVERIFY(f.showForm());
     TForm3 &w = *f.form;
-    w.edt_cz->setText(QStringLiteral("樟子松"));
-    w.edt_kh->setText(QStringLiteral("李四"));
-    w.edt_jsr->setText(QStringLiteral("王五"));
+    fillHeader(w);
     computeLogLine("4", "20", "3", "1200");
     computeLogLine("4", "10", "5", "900");
 
@@ -475,9 +479,7 @@ void TestEditorLines::closeDropsPendingLinesAndResets()
     f.setupMode(EditorMode::NewLog);
     QVERIFY(f.showForm());
     TForm3 &w = *f.form;
-    w.edt_cz->setText(QStringLiteral("樟子松"));
-    w.edt_kh->setText(QStringLiteral("李四"));
-    w.edt_jsr->setText(QStringLiteral("王五"));
+    fillHeader(w);
     computeLogLine("4", "20", "3", "1200");
     w.btn_bc->click(); // one saved line
     computeLogLine("4", "10", "5", "900");

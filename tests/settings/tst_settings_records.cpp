@@ -1,4 +1,5 @@
 // The system record and the price table on a real SQLite file, without a window.
+#include "PriceRows.h"
 #include "TestSupport.h"
 #include "data/Names.h"
 #include "settings/EntryKeys.h"
@@ -11,6 +12,7 @@
 
 using namespace tesvane;
 using namespace tesvane::settings;
+using tesvane::test::priceRows;
 
 Q_DECLARE_METATYPE(tesvane::settings::PriceKind)
 Q_DECLARE_METATYPE(tesvane::settings::PriceField)
@@ -20,23 +22,6 @@ class SettingsRecordsTest : public QObject
     Q_OBJECT
 
 private:
-    // Rows of 单价表 as "类型|长|宽|高|单价" texts, NULL as "-".
-    static QStringList priceRows(const QSqlDatabase &db)
-    {
-        QStringList rows;
-        QSqlQuery q(db);
-        q.exec(QStringLiteral("SELECT \"类型\", \"长（M）\", \"宽、径（CM）\", \"高（CM）\", \"单价\" "
-                              "FROM \"单价表\" ORDER BY rowid"));
-        while (q.next()) {
-            QStringList cells{q.value(0).toString()};
-            for (int i = 1; i < 5; ++i)
-                cells << (q.value(i).isNull() ? QStringLiteral("-")
-                                              : QString::number(q.value(i).toDouble(), 'g', 15));
-            rows << cells.join(QLatin1Char('|'));
-        }
-        return rows;
-    }
-
     static QVariant keyOf(PriceTable &table, PriceKind kind, int index)
     {
         QList<PriceEntry> entries;

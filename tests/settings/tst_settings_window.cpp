@@ -1,4 +1,5 @@
 // The settings window on a real SQLite file, driven by keys and clicks.
+#include "PriceRows.h"
 #include "TestSupport.h"
 #include "data/Names.h"
 #include "settings/PriceGroup.h"
@@ -58,18 +59,7 @@ struct Window
     // 单价表 rows as "类型|长|宽|高|单价", NULL as "-".
     QStringList priceRows()
     {
-        QStringList rows;
-        QSqlQuery q(database.db());
-        q.exec(QStringLiteral("SELECT \"类型\", \"长（M）\", \"宽、径（CM）\", \"高（CM）\", \"单价\" "
-                              "FROM \"单价表\" ORDER BY rowid"));
-        while (q.next()) {
-            QStringList cells{q.value(0).toString()};
-            for (int i = 1; i < 5; ++i)
-                cells << (q.value(i).isNull() ? QStringLiteral("-")
-                                              : QString::number(q.value(i).toDouble(), 'g', 15));
-            rows << cells.join(QLatin1Char('|'));
-        }
-        return rows;
+        return test::priceRows(database.db());
     }
 
     QString systemValue(const QString &column)
