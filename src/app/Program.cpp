@@ -1,5 +1,6 @@
 #include "Program.h"
 
+#include "DataLocation.h"
 #include "OrderCommands.h"
 #include "SheetExportCommand.h"
 #include "StartOptions.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QDir>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QSettings>
@@ -51,6 +53,7 @@ update::UpdateSettings updateSettings(const QSettings &settings)
     values.baseUrl = settings.value(settingKeys::updateBaseUrl).toString();
     values.publicKey = settings.value(settingKeys::updatePublicKey).toString();
     values.programFile = QCoreApplication::applicationFilePath();
+    values.installedByPackage = isInstalledProgram(values.programFile);
     return values;
 }
 
@@ -90,6 +93,8 @@ int runProgram(int argc, char **argv)
         return 0;
     }
 
+    if (!options.runUpdate)
+        makeUserDataFolderFor(options.databasePath);
     if (!options.exportSheet.isEmpty()) {
         // Batch export shows no window and must run without a display.
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -106,6 +111,9 @@ int runProgram(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("OrvaneII"));
     QApplication::setApplicationDisplayName(QStringLiteral("OrvaneII"));
     QApplication::setApplicationVersion(QStringLiteral(TESVANE_VERSION));
+    // Ties the window to its menu entry and icon where it is installed.
+    QGuiApplication::setDesktopFileName(applicationId());
+    QApplication::setWindowIcon(QIcon::fromTheme(applicationId()));
 
     QTranslator qtTranslator;
     if (qtTranslator.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),

@@ -1,17 +1,21 @@
 #include "StartOptions.h"
 
 #include <QCommandLineParser>
+#include <QDir>
 #include <QSettings>
 
 namespace tesvane::app {
 
-StartOptions parseStartOptions(const QStringList &arguments)
+StartOptions parseStartOptions(const QStringList &arguments, const QString &defaultDatabase)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Tesvane: tally sheets for timber traders."));
+    const QString databaseDefault = QDir::isRelativePath(defaultDatabase)
+        ? QStringLiteral("%1 in the current folder").arg(defaultDatabase)
+        : QDir::toNativeSeparators(defaultDatabase);
     const QCommandLineOption database(QStringLiteral("database"),
-                                      QStringLiteral("The SQLite database file (default db.sqlite "
-                                                     "in the current folder)."),
+                                      QStringLiteral("The SQLite database file (default %1).")
+                                          .arg(databaseDefault),
                                       QStringLiteral("PATH"));
     const QCommandLineOption config(QStringLiteral("config"),
                                     QStringLiteral("The settings file (default: the per-user "
@@ -46,8 +50,7 @@ StartOptions parseStartOptions(const QStringList &arguments)
         options.error = QStringLiteral("Unexpected argument: %1").arg(parser.positionalArguments().first());
         return options;
     }
-    if (parser.isSet(database))
-        options.databasePath = parser.value(database);
+    options.databasePath = parser.isSet(database) ? parser.value(database) : defaultDatabase;
     options.configFile = parser.value(config);
     options.showHelp = parser.isSet(help);
     options.showVersion = parser.isSet(version);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DataLocation.h"
+
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -22,7 +24,9 @@ struct StartOptions
     QString helpText;
 };
 
-StartOptions parseStartOptions(const QStringList &arguments);
+// defaultDatabase is the file used without --database; the help names it.
+StartOptions parseStartOptions(const QStringList &arguments,
+                               const QString &defaultDatabase = defaultDatabasePath());
 
 // The settings file of --config, or the per-user one.
 std::unique_ptr<QSettings> openProgramSettings(const QString &configFile);

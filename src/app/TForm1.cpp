@@ -1,5 +1,6 @@
 #include "TForm1.h"
 
+#include "DataLocation.h"
 #include "OrderListModel.h"
 #include "RowNumberDelegate.h"
 #include "data/Names.h"
@@ -135,6 +136,13 @@ void TForm1::buildControls()
     statusPanel1->setObjectName(QStringLiteral("StatusBar1.Panel0"));
     statusPanel1->setFixedWidth(300);
     statusBar1->addWidget(statusPanel1);
+    statusPanel2 = new QLabel(statusBar1);
+    statusPanel2->setObjectName(QStringLiteral("StatusBar1.Panel1"));
+    statusPanel2->setText(databaseLocationText(m_db));
+    statusPanel2->setToolTip(statusPanel2->text());
+    // A long path is cut off rather than widening the window.
+    statusPanel2->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    statusBar1->addWidget(statusPanel2, 1);
     setStatusBar(statusBar1);
 
     m_update = new update::UpdateController(this, statusPanel1, ProgressBar1, this);

@@ -62,6 +62,7 @@ public:
     QPushButton *btn_gx = nullptr;
     QTableView *dbg1 = nullptr;
     QLabel *statusPanel1 = nullptr; // first panel of StatusBar1
+    QLabel *statusPanel2 = nullptr; // second panel: the database in use
     QProgressBar *ProgressBar1 = nullptr;
     QMenu *pm1 = nullptr;
     QTimer *Timer1 = nullptr;

@@ -46,6 +46,10 @@ int runCommandLineUpdate(const UpdateSettings &settings, double programVersion,
                          const QString &scriptFolder, qint64 processId, FILE *out)
 {
     ConsoleUpdateUi console(out);
+    if (settings.installedByPackage) {
+        console.print(texts::packageManaged);
+        return 1;
+    }
     if (settings.baseUrl.trimmed().isEmpty()) {
         console.print(texts::noBaseUrl);
         return 2;

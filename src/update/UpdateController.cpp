@@ -38,6 +38,10 @@ bool UpdateController::checkAndDownload()
 {
     if (m_checking)
         return false;
+    if (m_settings.installedByPackage) {
+        m_ui->showStatus(texts::packageManaged);
+        return false;
+    }
     if (isDownloading()) {
         m_ui->showStatus(texts::busy);
         return false;

@@ -16,6 +16,9 @@ struct UpdateSettings
     QString publicKey;
     // The running program file; its folder is the program folder.
     QString programFile;
+    // Installed by a package: the package manager owns and replaces the
+    // program's files, so the program offers no update of its own.
+    bool installedByPackage = false;
     // Bound for every request: no data for this long ends it.
     int timeoutMs = 10000;
 

@@ -14,6 +14,7 @@ inline const QString noPublicKey = QStringLiteral("未设置更新公钥（updat
 inline const QString badPublicKey = QStringLiteral("更新公钥（update/public-key）无效，无法校验更新列表。");
 inline const QString noSignature = QStringLiteral("更新列表没有签名，已拒绝更新。");
 inline const QString badSignature = QStringLiteral("更新列表签名无效，已拒绝更新。");
+inline const QString packageManaged = QStringLiteral("本程序由软件包安装，请用软件包管理器更新。");
 inline const QString busy = QStringLiteral("正在下载更新，请稍候。");
 
 inline QString progress(int total, int done)

@@ -5,6 +5,7 @@
 #include "update/ProgramVersion.h"
 
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlRecord>
@@ -45,6 +46,7 @@ private slots:
 
     void startupListShowsEveryOrderWithTheListColumns();
     void emptyTableShowsTitlesOnly();
+    void statusBarNamesTheDatabaseFile();
     void search_data();
     void search();
     void rowNumbersRestartAfterSearch();
@@ -109,6 +111,25 @@ void TestMainWindow::emptyTableShowsTitlesOnly()
     QCOMPARE(window.listModel()->rowCount(), 0);
     QVERIFY(window.listModel()->columnCount() > 0);
     QVERIFY(m_messages->messages().isEmpty());
+}
+
+void TestMainWindow::statusBarNamesTheDatabaseFile()
+{
+    // Opened by a name relative to the current folder, as the program does
+    // by default when started from its build folder.
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_db->folder()));
+    data::DatabaseOptions options;
+    options.path = QFileInfo(m_db->path()).fileName();
+    const QString error = data::openConnection(options, "relative");
+    QDir::setCurrent(before);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    {
+        app::TForm1 window(QSqlDatabase::database("relative"));
+        QCOMPARE(window.statusPanel2->text(), "数据库：" + m_db->path());
+        QCOMPARE(window.statusPanel1->text(), QString()); // the update's panel stays free
+    }
+    data::closeConnection("relative");
 }
 
 void TestMainWindow::search_data()

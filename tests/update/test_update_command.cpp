@@ -30,17 +30,23 @@ void TestUpdateCommand::update_data()
 {
     QTest::addColumn<QString>("version"); // offered by the list
     QTest::addColumn<bool>("withKey");
+    QTest::addColumn<QString>("programFolder"); // in the sandbox
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("lastLine");
-    QTest::newRow("update installed") << "99" << true << 0 << QString();
-    QTest::newRow("already newest") << "2.2" << true << 1 << update::texts::upToDate;
-    QTest::newRow("no key in settings") << "99" << false << 2 << update::texts::noPublicKey;
+    QTest::newRow("update installed") << "99" << true << "prog" << 0 << QString();
+    QTest::newRow("already newest") << "2.2" << true << "prog" << 1 << update::texts::upToDate;
+    QTest::newRow("no key in settings") << "99" << false << "prog" << 2 << update::texts::noPublicKey;
+    // Laid out as a package installs it, beside its menu entry: the package
+    // manager owns the files.
+    QTest::newRow("installed by a package") << "99" << true << "usr/bin" << 1
+                                            << QString("本程序由软件包安装，请用软件包管理器更新。");
 }
 
 void TestUpdateCommand::update()
 {
     QFETCH(QString, version);
     QFETCH(bool, withKey);
+    QFETCH(QString, programFolder);
     QFETCH(int, exitCode);
     QFETCH(QString, lastLine);
 
@@ -52,9 +58,12 @@ void TestUpdateCommand::update()
                           + UpdateServer::sha256("read me").toLatin1() + "\n");
 
     QTemporaryDir sandbox;
-    const QString program = sandbox.filePath("prog");
+    const QString program = sandbox.filePath(programFolder);
     const QString work = sandbox.filePath("work");
     QVERIFY(QDir().mkpath(program) && QDir().mkpath(work));
+    if (programFolder == "usr/bin")
+        QVERIFY(writeFile(sandbox.filePath("usr/share/applications/org.tesvane.tesvane.desktop"),
+                          "[Desktop Entry]\n"));
     const QString built = qEnvironmentVariable("TESVANE_BUILD_DIR") + "/tesvane";
     QVERIFY(QFile::copy(built, program + "/tesvane"));
     const QByteArray oldProgram = readFile(program + "/tesvane");
@@ -76,6 +85,8 @@ void TestUpdateCommand::update()
         QCOMPARE(lines.value(lines.size() - 1), lastLine);
         QCOMPARE(readFile(program + "/tesvane"), oldProgram);
         QVERIFY(!QFile::exists(program + "/readme.txt"));
+        if (programFolder == "usr/bin") // not even the list was written beside it
+            QCOMPARE(filesBelow(program), QStringList{"tesvane"});
         return;
     }
     QVERIFY2(lines.contains("进度 2/2"), qPrintable(lines.join('\n')));

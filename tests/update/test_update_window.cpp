@@ -22,6 +22,7 @@ private slots:
     void initTestCase();
     void updateButtonDownloadsAndRestarts();
     void startupCheckFailureStillOpensTheList();
+    void packageInstallationOffersNoUpdate();
     void closingTheWindowStopsTheWorker();
 
 private:
@@ -105,6 +106,31 @@ void TestUpdateWindow::startupCheckFailureStillOpensTheList()
     QCOMPARE(window.listModel()->rowCount(), 1);
     QVERIFY(recorder.messages().isEmpty());
     QVERIFY(!window.updater()->isDownloading());
+}
+
+void TestUpdateWindow::packageInstallationOffersNoUpdate()
+{
+    const QByteArray newProgram = "#!/bin/sh\n";
+    m_server->publish("tesvane", newProgram);
+    m_server->publishList("[mainfile]\nversion=99\nsha256=" + UpdateServer::sha256(newProgram).toLatin1()
+                          + "\n");
+    TempDatabase database;
+    QVERIFY2(database.isOpen(), qPrintable(database.error()));
+    QTemporaryDir program;
+    QVERIFY(writeFile(program.filePath("tesvane"), "old"));
+    MessageRecorder recorder;
+    app::TForm1 window(database.db());
+    update::UpdateSettings values = settingsFor(program.path());
+    values.installedByPackage = true;
+    window.setUpdateSettings(values);
+    window.show();
+    window.btn_gx->click();
+
+    QCOMPARE(window.statusPanel1->text(), QString("本程序由软件包安装，请用软件包管理器更新。"));
+    QVERIFY(recorder.messages().isEmpty()); // no question: nothing is offered
+    QVERIFY(!window.updater()->isDownloading());
+    QCOMPARE(filesBelow(program.path()), QStringList{"tesvane"});
+    QCOMPARE(readFile(program.filePath("tesvane")), QByteArray("old"));
 }
 
 void TestUpdateWindow::closingTheWindowStopsTheWorker()

@@ -1,0 +1,103 @@
+#include "DataLocation.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QStandardPaths>
+
+#ifndef TESVANE_APP_ID
+#error "TESVANE_APP_ID must name the desktop entry"
+#endif
+#ifndef TESVANE_INSTALLED_MARKER
+#error "TESVANE_INSTALLED_MARKER must give the desktop entry's path relative to the binaries folder"
+#endif
+
+namespace tesvane::app {
+
+namespace {
+const QString databaseFileName = QStringLiteral("db.sqlite");
+}
+
+QString applicationId()
+{
+    return QStringLiteral(TESVANE_APP_ID);
+}
+
+bool isInstalledProgram(const QString &programFile)
+{
+    if (programFile.isEmpty())
+        return false;
+    // Resolves links such as /bin -> /usr/bin, so the layout is judged
+    // where the file really is.
+    const QFileInfo program(programFile);
+    const QString real = program.canonicalFilePath();
+    if (real.isEmpty())
+        return false;
+    const QDir binaries = QFileInfo(real).absoluteDir();
+    return QFileInfo(binaries.filePath(QStringLiteral(TESVANE_INSTALLED_MARKER))).isFile();
+}
+
+QString defaultDatabasePath(const QString &programFile, const QString &userDataFolder)
+{
+    if (isInstalledProgram(programFile) && !userDataFolder.isEmpty())
+        return QDir(userDataFolder).filePath(databaseFileName);
+    return databaseFileName;
+}
+
+QString defaultDatabasePath()
+{
+    return defaultDatabasePath(runningProgramFile(), userDataFolder());
+}
+
+QString userDataFolder()
+{
+    // Not AppDataLocation: that follows the application name, which is the
+    // title the window system shows, not the program's name.
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (base.isEmpty())
+        return {};
+    return QDir(base).filePath(QStringLiteral("Tesvane"));
+}
+
+QString runningProgramFile()
+{
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationFilePath();
+#ifdef Q_OS_LINUX
+    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+#else
+    return {};
+#endif
+}
+
+void makeUserDataFolderFor(const QString &databasePath)
+{
+    const QString folder = userDataFolder();
+    if (!folder.isEmpty() && QFileInfo(databasePath).absolutePath() == QDir(folder).absolutePath())
+        QDir().mkpath(folder);
+}
+
+QString databaseLocationText(const QSqlDatabase &db)
+{
+    if (db.driverName() == QLatin1String("QSQLITE")) {
+        // SQLite's own record of the file it opened, so a relative name
+        // means the folder it was opened in, not today's current folder.
+        QString file = QFileInfo(db.databaseName()).absoluteFilePath();
+        QSqlQuery list(db);
+        if (list.exec(QStringLiteral("PRAGMA database_list"))) {
+            while (list.next()) {
+                if (list.value(1).toString() == QLatin1String("main")
+                    && !list.value(2).toString().isEmpty())
+                    file = list.value(2).toString();
+            }
+        }
+        return QStringLiteral("数据库：%1").arg(QDir::toNativeSeparators(file));
+    }
+    QString server = db.hostName().isEmpty() ? QStringLiteral("本机") : db.hostName();
+    if (db.port() > 0)
+        server += QLatin1Char(':') + QString::number(db.port());
+    return QStringLiteral("数据库：%1（服务器 %2）").arg(db.databaseName(), server);
+}
+
+} // namespace tesvane::app
