@@ -9,11 +9,12 @@ set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tesvane)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR Tesvane)
 set(CPACK_PACKAGE_CONTACT "Tesvane <tesvane@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "tally sheets of round logs and sawn timber")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "tally sheets of round logs and sawn timber
-Tesvane records a timber trader's orders of round logs and sawn timber,
+# The summary above becomes the description's first line.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Tesvane records a timber trader's orders of round logs and sawn timber,
 computes each line's volume and value, fills unit prices from a price
 table and prints tally sheets. The orders are kept in a local SQLite
 database in the user's data folder. Chinese user interface.")

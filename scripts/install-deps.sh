@@ -10,6 +10,7 @@ fonts-wqy-microhei
 libxlsxwriter-dev libinih-dev libssl-dev
 poppler-utils python3 xvfb xauth
 postgresql
+dpkg-dev desktop-file-utils appstream
 "
 
 missing=""

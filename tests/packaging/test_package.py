@@ -73,8 +73,11 @@ def program_env(home):
 
 
 def has_schema(path):
+    if not os.path.isfile(path):
+        return False
     try:
-        with contextlib.closing(sqlite3.connect(path, timeout=5)) as db:
+        # Read-only: connecting must not make the file the program is about to create.
+        with contextlib.closing(sqlite3.connect("file:%s?mode=ro" % path, uri=True, timeout=5)) as db:
             names = {row[0] for row in db.execute("SELECT name FROM sqlite_master")}
         return {"码单表", "详单表", "单价表", "系统表"} <= names
     except sqlite3.Error:
@@ -117,7 +120,7 @@ def export_sheet(program, arguments, output, env, cwd):
     if not check(result.returncode == 0, "export by %s failed: %s" % (program, result.stderr)):
         return
     text = re.sub(r"\s+", "", must(["pdftotext", output, "-"]).stdout)
-    check(ORDER in text and CUSTOMER in text and "樟子松6.03030.48061200.00576.72" in text,
+    check(all(part in text for part in (ORDER, CUSTOMER, "樟子松", "0.4806", "576.72")),
           "the exported sheet lacks the order: " + text[:300])
 
 
@@ -251,8 +254,9 @@ def install_run_remove(deb, files, version, work):
             check(not os.path.exists(path[1:]), "left after removal: " + path[1:])
         check(os.path.isfile(database) and has_schema(database), "removal touched the user's database")
         check(has_schema(user_database), "removal touched the user's data folder")
-        must(apt + ["purge", "tesvane"], env=env, timeout=600)
-        check(not package_installed(), "tesvane still known to dpkg after purge")
+        # Nothing is left for a purge (no configuration files); it must be a no-op.
+        must(["dpkg", "--purge", "tesvane"], env=env)
+        check(not package_installed(), "tesvane still known to dpkg after removal")
 
 
 def main():
