@@ -2,9 +2,9 @@
 
 #include "OrderDeletion.h"
 #include "OrderListModel.h"
-#include "OrderNumber.h"
 #include "TForm1.h"
 #include "data/Names.h"
+#include "editor/OrderNumber.h"
 #include "editor/TForm3.h"
 #include "ui/Messages.h"
 
@@ -41,13 +41,13 @@ int OrderCommands::currentRow() const
 
 void OrderCommands::btn_xymClick()
 {
-    m_editor->setupNewLogOrder(makeOrderNumber(logOrderPrefix), QDateTime::currentDateTime());
+    m_editor->setupNewLogOrder(editor::makeOrderNumber(editor::logOrderPrefix), QDateTime::currentDateTime());
     m_editor->exec();
 }
 
 void OrderCommands::btn_xjcClick()
 {
-    m_editor->setupNewSawnOrder(makeOrderNumber(sawnOrderPrefix), QDateTime::currentDateTime());
+    m_editor->setupNewSawnOrder(editor::makeOrderNumber(editor::sawnOrderPrefix), QDateTime::currentDateTime());
     m_editor->exec();
 }
 

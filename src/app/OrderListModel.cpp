@@ -3,6 +3,7 @@
 #include "data/Names.h"
 #include "data/OrderList.h"
 #include "data/Sql.h"
+#include "rules/NumberText.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -68,8 +69,17 @@ int OrderListModel::serialColumn() const
 
 QVariant OrderListModel::data(const QModelIndex &index, int role) const
 {
-    if (role == Qt::DisplayRole && index.isValid() && index.column() == serialColumn())
+    if (role != Qt::DisplayRole || !index.isValid())
+        return QSqlQueryModel::data(index, role);
+    if (index.column() == serialColumn())
         return index.row() + 1;
+    // The view would paint a number with six significant digits (475398.27
+    // as 475398); the sums show whole, as the editor's footers show them.
+    const QString field = record().fieldName(index.column());
+    if (field == data::names::totalVolume || field == data::names::totalValue) {
+        const QVariant stored = QSqlQueryModel::data(index, role);
+        return stored.isNull() ? stored : QVariant(rules::generalText(stored.toDouble()));
+    }
     return QSqlQueryModel::data(index, role);
 }
 

@@ -29,9 +29,19 @@ int exportSheetCommand(const data::DatabaseOptions &database, const QString &ord
     if (database.driver == QLatin1String("QSQLITE") && !QFile::exists(database.path))
         return fail(QStringLiteral("database file not found: %1")
                         .arg(QDir::toNativeSeparators(database.path)));
-    const QString openError = data::openConnection(database, exportConnection);
+    // Reading only: a database the user may not write is still exported.
+    data::DatabaseOptions reading = database;
+    reading.readOnly = true;
+    const QString openError = data::openConnection(reading, exportConnection);
     if (!openError.isEmpty())
         return fail(openError);
+    if (data::isReadOnly(QSqlDatabase::database(exportConnection, false)))
+        std::fputs(QStringLiteral("tesvane: %1 cannot be written: it was opened read-only, "
+                                  "so nothing can be saved to it\n")
+                       .arg(QDir::toNativeSeparators(database.path))
+                       .toLocal8Bit()
+                       .constData(),
+                   stderr);
 
     int exitCode = 0;
     {

@@ -3,6 +3,7 @@
 #include "DataLocation.h"
 #include "OrderListModel.h"
 #include "RowNumberDelegate.h"
+#include "data/DatabaseFile.h"
 #include "data/Names.h"
 #include "settings/TForm2.h"
 #include "ui/BoxLook.h"
@@ -108,7 +109,9 @@ void TForm1::buildControls()
     dbg1->verticalHeader()->setFixedWidth(14);
     dbg1->setItemDelegate(new RowNumberDelegate(m_model, dbg1));
     dbg1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(dbg1, &QTableView::doubleClicked, this, [this] { emit dbg1DblClick(); });
+    // Every double click in the list counts, on a row or on the empty area
+    // (an empty list is all empty area): the command itself looks at the rows.
+    dbg1->viewport()->installEventFilter(this);
 
     pm1 = new QMenu(this);
     pm1->setObjectName(QStringLiteral("pm1"));
@@ -302,11 +305,35 @@ void TForm1::upgrade()
     close();
 }
 
+void TForm1::checkDatabaseFile()
+{
+    // Once: the box takes the focus and gives it back, which would ask again.
+    if (m_fileLossShown)
+        return;
+    const QString error = data::checkDatabaseFile(m_db);
+    if (error.isEmpty())
+        return;
+    m_fileLossShown = true;
+    ui::Messages::warning(this, error);
+}
+
+void TForm1::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        checkDatabaseFile();
+}
+
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == edit1 && event->type() == QEvent::MouseButtonPress
         && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         edit1Click();
+    }
+    if (watched == dbg1->viewport() && event->type() == QEvent::MouseButtonDblClick
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        emit dbg1DblClick();
+        return true;
     }
     return QMainWindow::eventFilter(watched, event);
 }

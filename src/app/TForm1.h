@@ -81,6 +81,9 @@ public slots:
     // the current row, so that a changed order shows its new values there.
     void refreshListKeepingRow();
     void btn_gxClick();
+    // Tells the user, once, when the database file was removed or replaced
+    // outside the program; run whenever the window regains focus.
+    void checkDatabaseFile();
 
 signals:
     // A double click on a row of the main list (the current row).
@@ -88,6 +91,7 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void buildControls();
@@ -99,6 +103,7 @@ private:
     settings::TForm2 *m_settingsWindow = nullptr;
     update::UpdateController *m_update = nullptr;
     QString m_mainProgramPath;
+    bool m_fileLossShown = false;
 };
 
 } // namespace tesvane::app

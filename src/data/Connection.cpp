@@ -1,12 +1,15 @@
 #include "Connection.h"
 
+#include "DatabaseFile.h"
 #include "Schema.h"
+#include "SchemaVersion.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QUrl>
 
 namespace tesvane::data {
 
@@ -14,6 +17,47 @@ namespace {
 
 // A second copy of the program on the same file waits this long for a lock.
 constexpr int busyTimeoutMs = 5000;
+const QString busyTimeoutOption = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs);
+const QString readOnlyOption = QStringLiteral("QSQLITE_OPEN_READONLY");
+
+// The files SQLite keeps beside a database while it is in use.
+const QStringList companionSuffixes = {QStringLiteral("-wal"), QStringLiteral("-shm")};
+
+QStringList companionsOf(const QString &path)
+{
+    QStringList present;
+    for (const QString &suffix : companionSuffixes) {
+        if (QFileInfo::exists(path + suffix))
+            present << QFileInfo(path + suffix).fileName();
+    }
+    return present;
+}
+
+// Why the program could not save into this file; empty when it can.
+QString unwritableReason(const QFileInfo &file)
+{
+    if (!QFileInfo(file.absolutePath()).isWritable())
+        return QStringLiteral("它所在的文件夹不允许写入");
+    if (!file.isWritable())
+        return QStringLiteral("文件是只读的");
+    return {};
+}
+
+// Reading a file in a folder nobody may write: SQLite cannot make its -shm
+// file there, so the file is read as unchanging. Nobody can be writing it
+// either, for a writer would need the same folder.
+void openReadOnly(QSqlDatabase &db, const QFileInfo &file)
+{
+    QString options = readOnlyOption + u';' + busyTimeoutOption;
+    QString name = file.absoluteFilePath();
+    if (!QFileInfo(file.absolutePath()).isWritable() && companionsOf(name).isEmpty()) {
+        options += QStringLiteral(";QSQLITE_OPEN_URI");
+        name = QUrl::fromLocalFile(name).toString(QUrl::FullyEncoded)
+               + QStringLiteral("?immutable=1");
+    }
+    db.setDatabaseName(name);
+    db.setConnectOptions(options);
+}
 
 QString failure(const QString &what, const QString &engineText)
 {
@@ -23,11 +67,25 @@ QString failure(const QString &what, const QString &engineText)
     return message;
 }
 
-QString openSqlite(QSqlDatabase &db, const QString &path)
+QString openSqlite(QSqlDatabase &db, const QString &path, bool readOnly)
 {
     const QFileInfo file(path);
     const bool creating = !file.exists();
+    if (creating && readOnly)
+        return failure(QStringLiteral("数据库文件“%1”不存在。").arg(path), {});
     if (creating) {
+        // A journal without its database: the file was removed or moved
+        // away behind the program's back. A new empty database here would
+        // hide that, and the journal would be lost with it.
+        const QStringList leftovers = companionsOf(path);
+        if (!leftovers.isEmpty())
+            return failure(QStringLiteral("数据库文件“%1”不存在，但它旁边还留有 %2。"
+                                          "数据库文件可能在程序之外被删除或移走了，"
+                                          "为免丢失订单，程序不会新建空的数据库。"
+                                          "请先找回数据库文件（确定不再需要时，移走这些文件），"
+                                          "再启动程序。")
+                               .arg(path, leftovers.join(QStringLiteral("、"))),
+                           {});
         if (!file.absoluteDir().exists())
             return failure(QStringLiteral("无法创建数据库文件“%1”：文件夹不存在。").arg(path), {});
         // Created here first, so that it is owner-only from its first byte.
@@ -44,8 +102,16 @@ QString openSqlite(QSqlDatabase &db, const QString &path)
         return failure(QStringLiteral("无法打开数据库“%1”：文件是空的，不是本程序的数据库。").arg(path), {});
     }
 
-    db.setDatabaseName(path);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs));
+    const QString reason = creating ? QString() : unwritableReason(file);
+    if (!reason.isEmpty() && !readOnly)
+        return failure(QStringLiteral("无法打开数据库“%1”：%2，程序无法在其中保存订单。").arg(path, reason),
+                       {});
+    if (!reason.isEmpty()) {
+        openReadOnly(db, file);
+    } else {
+        db.setDatabaseName(path);
+        db.setConnectOptions(busyTimeoutOption);
+    }
     auto undoCreate = [&] {
         if (creating) {
             db.close();
@@ -85,9 +151,22 @@ QString openSqlite(QSqlDatabase &db, const QString &path)
                            .arg(path, missing.join(QStringLiteral("、"))),
                        {});
     }
+    const QString versionError = checkSchemaVersion(db, !readOnly);
+    if (!versionError.isEmpty()) {
+        db.close();
+        undoCreate();
+        return failure(QStringLiteral("无法打开数据库“%1”。").arg(path), versionError);
+    }
     // WAL lets the other windows' connections (and a second copy of the
-    // program) read while one writes. A read-only file keeps its journal.
-    QSqlQuery(db).exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    // program) read while one writes. Reading commands leave the file as
+    // it is.
+    if (!readOnly) {
+        QSqlQuery wal(db);
+        wal.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+        // The first read in WAL mode makes the journal files, which are then
+        // known as this file's (see DatabaseFile.h).
+        wal.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    }
     return {};
 }
 
@@ -101,7 +180,7 @@ QString openServer(QSqlDatabase &db, const DatabaseOptions &options)
     db.setPassword(options.password);
     if (!db.open())
         return failure(QStringLiteral("无法连接数据库“%1”。").arg(options.path), db.lastError().text());
-    if (db.tables(QSql::Tables).isEmpty()) {
+    if (db.tables(QSql::Tables).isEmpty() && !options.readOnly) {
         const QString error = createSchema(db);
         if (!error.isEmpty())
             return failure(QStringLiteral("无法创建数据库“%1”的表。").arg(options.path), error);
@@ -111,6 +190,9 @@ QString openServer(QSqlDatabase &db, const DatabaseOptions &options)
         return failure(QStringLiteral("数据库“%1”不是本程序的数据库：缺少表 %2。")
                            .arg(options.path, missing.join(QStringLiteral("、"))),
                        {});
+    const QString versionError = checkSchemaVersion(db, !options.readOnly);
+    if (!versionError.isEmpty())
+        return failure(QStringLiteral("无法打开数据库“%1”。").arg(options.path), versionError);
     return {};
 }
 
@@ -123,8 +205,13 @@ QString openConnection(const DatabaseOptions &options, const QString &connection
     QString error;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(options.driver, connectionName);
-        error = options.driver == QLatin1String("QSQLITE") ? openSqlite(db, options.path)
-                                                           : openServer(db, options);
+        const bool sqlite = options.driver == QLatin1String("QSQLITE");
+        error = sqlite ? openSqlite(db, options.path, options.readOnly) : openServer(db, options);
+        // Remembered anew on every open: a restore swaps the file and opens
+        // the connections again.
+        if (error.isEmpty() && sqlite
+            && !rememberDatabaseFile(connectionName, QFileInfo(options.path).absoluteFilePath()))
+            error = failure(QStringLiteral("无法打开数据库“%1”：文件已不在。").arg(options.path), {});
         if (!error.isEmpty())
             db.close();
     }
@@ -133,8 +220,14 @@ QString openConnection(const DatabaseOptions &options, const QString &connection
     return error;
 }
 
+bool isReadOnly(const QSqlDatabase &db)
+{
+    return db.connectOptions().contains(readOnlyOption);
+}
+
 void closeConnection(const QString &connectionName)
 {
+    forgetDatabaseFile(connectionName);
     {
         QSqlDatabase db = QSqlDatabase::database(connectionName, false);
         if (db.isValid())

@@ -22,16 +22,27 @@ struct DatabaseOptions
     int port = 0;         // server only; 0 = the driver's default
     QString user;         // server only
     QString password;     // server only; never logged or shown
+    // Reading commands: nothing is created, upgraded or written, and an
+    // SQLite file that cannot be written (or whose folder cannot) is opened
+    // read-only instead of being refused.
+    bool readOnly = false;
 };
 
 // Opens (or, for a missing SQLite file, creates) the database under the given
 // connection name. A new SQLite file gets the four tables and the system
-// record and is readable by its owner only. An existing database is used as
-// it is: it must already hold the four tables; nothing in it is altered.
+// record and is readable by its owner only; a missing file with its -wal or
+// -shm file still beside it is not created anew. An existing database must
+// already hold the four tables; its layout is brought up to the current
+// version (see SchemaVersion.h), a later version is refused. An SQLite file
+// that cannot be written is refused unless options.readOnly. The file the
+// connection opened is remembered (see DatabaseFile.h).
 // Returns an empty text on success, else a message for the user (the
 // engine's words plus ours); the connection is then removed again and an
 // existing file is left untouched.
 QString openConnection(const DatabaseOptions &options, const QString &connectionName);
+
+// The connection was opened read-only: nothing can be saved through it.
+bool isReadOnly(const QSqlDatabase &db);
 
 // Closes and removes a connection opened by openConnection.
 void closeConnection(const QString &connectionName);

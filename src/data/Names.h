@@ -51,6 +51,11 @@ inline const QString contactPhone = QStringLiteral("联系电话");
 inline const QString reportTitle = QStringLiteral("报表标题");
 inline const QString smartPriceFlag = QStringLiteral("启用单价模式");
 
+// The layout version of a server database: one row, one column. (An SQLite
+// file keeps it in its header, PRAGMA user_version.)
+inline const QString versionTable = QStringLiteral("数据库版本");
+inline const QString version = QStringLiteral("版本");
+
 // Values with a fixed meaning
 inline const QString logOrder = QStringLiteral("原木订单");
 inline const QString sawnOrder = QStringLiteral("锯材订单");

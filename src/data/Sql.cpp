@@ -1,5 +1,6 @@
 #include "Sql.h"
 
+#include "DatabaseFile.h"
 #include "rules/NumberReading.h"
 
 #include <QRegularExpression>
@@ -102,6 +103,9 @@ QString trimBlanks(const QString &text)
 
 Transaction::Transaction(QSqlDatabase db) : m_db(std::move(db))
 {
+    m_error = checkDatabaseFile(m_db);
+    if (!m_error.isEmpty())
+        return;
     m_active = m_db.transaction();
     if (!m_active)
         m_error = m_db.lastError().text();
@@ -118,11 +122,30 @@ bool Transaction::commit()
     if (!m_active)
         return false;
     m_active = false;
+    // The file may have gone while the statements ran.
+    m_error = checkDatabaseFile(m_db);
+    if (!m_error.isEmpty()) {
+        m_db.rollback();
+        return false;
+    }
     if (m_db.commit())
         return true;
     m_error = m_db.lastError().text();
     m_db.rollback();
     return false;
+}
+
+QString writeInTransaction(QSqlDatabase db, const std::function<bool(QString *error)> &write)
+{
+    Transaction transaction(std::move(db));
+    if (!transaction.isActive())
+        return transaction.errorText();
+    QString error;
+    if (!write(&error))
+        return error;
+    if (!transaction.commit())
+        return transaction.errorText();
+    return {};
 }
 
 } // namespace tesvane::data

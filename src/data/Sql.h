@@ -3,6 +3,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <functional>
 
 namespace tesvane::data {
 
@@ -38,7 +39,9 @@ enum class NumberColumn {
 // points up to U+0020), as the search and every entry check trim.
 QString trimBlanks(const QString &text);
 
-// Rolls back unless committed: every multi-row write runs inside one.
+// Rolls back unless committed: every write runs inside one. It begins (and
+// commits) only while the connection's database file is still the one it
+// opened; otherwise it stays inactive and errorText() says why.
 class Transaction
 {
 public:
@@ -56,5 +59,10 @@ private:
     bool m_active = false;
     QString m_error;
 };
+
+// Runs a write of its own (one statement, say) inside a Transaction: empty
+// text when it is stored, else why not. write returns false and sets
+// *error when the engine refused it.
+QString writeInTransaction(QSqlDatabase db, const std::function<bool(QString *error)> &write);
 
 } // namespace tesvane::data

@@ -197,9 +197,13 @@ QString LineSetModel::appendLine(const LineTexts &texts)
     auto line = lineFromTexts(m_orderNumber, texts, &error);
     if (!line)
         return error;
-    if (m_mode == WriteMode::Immediate
-        && !linewrites::insertLine(m_db, *line, &line->id, &error))
-        return error;
+    if (m_mode == WriteMode::Immediate) {
+        error = data::writeInTransaction(m_db, [&](QString *why) {
+            return linewrites::insertLine(m_db, *line, &line->id, why);
+        });
+        if (!error.isEmpty())
+            return error;
+    }
     const int row = lineCount();
     beginInsertRows({}, row, row);
     if (immediate()) {
@@ -235,7 +239,10 @@ QString LineSetModel::changeLine(int row, const LineTexts &texts, bool withHeigh
     changed.unitPrice = values->unitPrice;
     changed.value = values->value;
     if (m_mode == WriteMode::Immediate) {
-        if (!linewrites::updateLine(m_db, changed, withHeight, &error))
+        error = data::writeInTransaction(m_db, [&](QString *why) {
+            return linewrites::updateLine(m_db, changed, withHeight, why);
+        });
+        if (!error.isEmpty())
             return error;
     } else if (changed.isWritten()) {
         changed.changed = true;
@@ -259,8 +266,9 @@ QString LineSetModel::removeLine(int row)
         return QStringLiteral("没有可删除的详细信息。");
     const TallyLine line = this->line(row);
     if (m_mode == WriteMode::Immediate) {
-        QString error;
-        if (!linewrites::deleteLine(m_db, line.id, &error))
+        const QString error = data::writeInTransaction(
+            m_db, [&](QString *why) { return linewrites::deleteLine(m_db, line.id, why); });
+        if (!error.isEmpty())
             return error;
     } else if (line.isWritten()) {
         m_deletedIds.append(line.id);
@@ -316,14 +324,17 @@ bool LineSetModel::hasPendingWrites() const
     return false;
 }
 
-void LineSetModel::markSaved(const QHash<int, qint64> &newIdsByRow)
+void LineSetModel::markSaved(const QHash<int, qint64> &newIdsByRow, const QString &orderNumber)
 {
     for (auto it = newIdsByRow.cbegin(); it != newIdsByRow.cend(); ++it) {
         if (it.key() >= 0 && it.key() < m_lines.size())
             m_lines[it.key()].id = it.value();
     }
-    for (TallyLine &line : m_lines)
+    m_orderNumber = orderNumber;
+    for (TallyLine &line : m_lines) {
         line.changed = false;
+        line.orderNumber = orderNumber;
+    }
     m_deletedIds.clear();
     m_orderStored = true;
 }

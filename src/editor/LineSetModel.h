@@ -69,8 +69,9 @@ public:
     QList<qint64> pendingDeletions() const { return m_deletedIds; }
     bool hasPendingWrites() const;
     // Called by the save after its commit: rows written as new got these
-    // IDs; every pending change is now stored, and so is the header.
-    void markSaved(const QHash<int, qint64> &newIdsByRow);
+    // IDs; every pending change is now stored, and so is the header, under
+    // orderNumber (which later lines take too).
+    void markSaved(const QHash<int, qint64> &newIdsByRow, const QString &orderNumber);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;

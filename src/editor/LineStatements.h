@@ -47,6 +47,11 @@ inline const QString insertHeader = QStringLiteral(
     "[经手人], [客户名称]) VALUES (:pieces, :species, :volume, :value, :kind, :number, :date, "
     ":handler, :customer)");
 
+// A row when any header or line carries the number.
+inline const QString numberInUse = QStringLiteral(
+    "SELECT 1 FROM [码单表] WHERE [检尺码单号] = :header "
+    "UNION ALL SELECT 1 FROM [详单表] WHERE [订单编号] = :line LIMIT 1");
+
 // The rewrite of a stored header; 订单类型 is never touched.
 inline const QString rewriteHeader = QStringLiteral(
     "UPDATE [码单表] SET [检尺日期] = :date, [客户名称] = :customer, [经手人] = :handler, "

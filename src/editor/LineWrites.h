@@ -5,9 +5,9 @@
 #include <QSqlDatabase>
 #include <QString>
 
-// Single-line writes of 详单表 by bound parameters. They run on whatever
-// transaction the connection has open: alone (a review order's immediate
-// writes) or inside a save.
+// Single-line writes of 详单表 by bound parameters. They run inside the
+// caller's transaction: one of their own (a review order's immediate
+// writes) or a save's.
 namespace tesvane::editor::linewrites {
 
 // Stores a line and gives back its new ID.

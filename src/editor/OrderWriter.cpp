@@ -3,6 +3,7 @@
 #include "LineSetModel.h"
 #include "LineStatements.h"
 #include "LineWrites.h"
+#include "OrderNumber.h"
 #include "data/Names.h"
 #include "data/Sql.h"
 
@@ -59,6 +60,41 @@ int updateHeader(QSqlDatabase db, const OrderHeader &header, const LineSums &sum
     return query.numRowsAffected() < 1 ? 0 : 1;
 }
 
+// Whether any header or line already carries the number.
+bool numberTaken(QSqlDatabase db, const QString &number, bool *taken, QString *error)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!data::prepare(query, statements::numberInUse, error))
+        return false;
+    query.bindValue(QStringLiteral(":header"), number);
+    query.bindValue(QStringLiteral(":line"), number);
+    if (!data::exec(query, error))
+        return false;
+    *taken = query.next();
+    query.finish();
+    return true;
+}
+
+// The header's number, or the first free one after it (same prefix, one
+// millisecond later each time). Empty, with *error, when none can be made.
+QString freeNumber(QSqlDatabase db, const QString &number, QString *error)
+{
+    QString candidate = number;
+    for (;;) {
+        bool taken = false;
+        if (!numberTaken(db, candidate, &taken, error))
+            return {};
+        if (!taken)
+            return candidate;
+        candidate = nextOrderNumber(candidate);
+        if (candidate.isEmpty()) {
+            *error = QStringLiteral("订单编号“%1”已被其他订单使用。").arg(number);
+            return {};
+        }
+    }
+}
+
 } // namespace
 
 SaveResult OrderWriter::saveNewOrder(const OrderHeader &header, LineSetModel &lines)
@@ -77,12 +113,18 @@ SaveResult OrderWriter::saveNewOrder(const OrderHeader &header, LineSetModel &li
 
     // A later save rewrites the header the first one stored: one header per
     // order number. Should that header be gone, the save stores it anew.
-    int stored = 0;
-    if (lines.orderStored())
-        stored = updateHeader(m_db, header, sums, &result.error);
-    if (stored == 0)
-        stored = insertHeader(m_db, header, sums, &result.error);
-    if (stored != 1)
+    OrderHeader stored = header;
+    int written = 0;
+    if (lines.orderStored()) {
+        written = updateHeader(m_db, stored, sums, &result.error);
+    } else {
+        stored.number = freeNumber(m_db, header.number, &result.error);
+        if (stored.number.isEmpty())
+            return result;
+    }
+    if (written == 0)
+        written = insertHeader(m_db, stored, sums, &result.error);
+    if (written != 1)
         return result;
 
     for (const qint64 id : lines.pendingDeletions()) {
@@ -91,7 +133,8 @@ SaveResult OrderWriter::saveNewOrder(const OrderHeader &header, LineSetModel &li
     }
     QHash<int, qint64> newIds;
     for (int row = 0; row < lines.lineCount(); ++row) {
-        const TallyLine &line = lines.line(row);
+        TallyLine line = lines.line(row);
+        line.orderNumber = stored.number;
         if (!line.isWritten()) {
             qint64 id = 0;
             if (!linewrites::insertLine(m_db, line, &id, &result.error))
@@ -105,18 +148,20 @@ SaveResult OrderWriter::saveNewOrder(const OrderHeader &header, LineSetModel &li
         result.error = transaction.errorText();
         return result;
     }
-    lines.markSaved(newIds);
+    lines.markSaved(newIds, stored.number);
     result.ok = true;
+    result.number = stored.number;
     return result;
 }
 
 QString OrderWriter::rewriteHeader(const OrderHeader &header, const LineSums &sums)
 {
-    QString error;
-    const int stored = updateHeader(m_db, header, sums, &error);
-    if (stored == 0)
-        return QStringLiteral("数据库中找不到订单“%1”，无法修改。").arg(header.number);
-    return stored == 1 ? QString() : error;
+    return data::writeInTransaction(m_db, [&](QString *error) {
+        const int stored = updateHeader(m_db, header, sums, error);
+        if (stored == 0)
+            *error = QStringLiteral("数据库中找不到订单“%1”，无法修改。").arg(header.number);
+        return stored == 1;
+    });
 }
 
 } // namespace tesvane::editor

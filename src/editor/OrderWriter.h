@@ -24,6 +24,9 @@ struct OrderHeader
 struct SaveResult
 {
     bool ok = false;
+    // The number the order is stored under: the header's, or the next free
+    // one when another order already had it.
+    QString number;
     // The engine's message when it refused the save; empty when the header
     // insert simply stored no row.
     QString error;
@@ -45,7 +48,10 @@ public:
     // Saves a new order from a pending line set: the first save inserts the
     // header with the sums, a later one rewrites that header; then the lines
     // appended, changed and deleted since the last save are written. The set
-    // marks them written only after the commit.
+    // marks them written only after the commit. A first save whose number
+    // another order (header or lines) already has takes the next free number
+    // instead, so two orders never merge; the set takes it on with the
+    // commit.
     SaveResult saveNewOrder(const OrderHeader &header, LineSetModel &lines);
 
     // Rewrites a stored header (found by header.number) with the header

@@ -178,6 +178,9 @@ void TForm3::saveNewOrder()
                                         : addFailedText + QStringLiteral("\n\n") + result.error);
         return;
     }
+    // Another order had the number: the order went in under the next free
+    // one, which the box shows before the user is told.
+    edt_jcdd->setText(result.number);
     ui::Messages::info(this, addedText);
     emit orderSaved();
 }

@@ -62,6 +62,16 @@ PriceOutcome withStatus(Status status)
     return outcome;
 }
 
+// Done only once the write is committed.
+PriceOutcome committed(data::Transaction &transaction, int rowsAffected)
+{
+    if (rowsAffected < 1)
+        return withStatus(Status::NotWritten);
+    if (!transaction.commit())
+        return failed(transaction.errorText());
+    return withStatus(Status::Done);
+}
+
 // Binds every text or refuses the first bad one; the query is not run then.
 std::optional<PriceOutcome> bindNumbers(QSqlQuery &query, std::initializer_list<NumberText> texts)
 {
@@ -155,6 +165,11 @@ PriceOutcome PriceTable::add(PriceKind kind, const PriceTexts &texts)
     if (bad)
         return *bad;
 
+    // The check and the insert in one transaction: the insert is refused
+    // with the rest when the database file went.
+    data::Transaction transaction(m_db);
+    if (!transaction.isActive())
+        return failed(transaction.errorText());
     if (!data::exec(check, &error))
         return failed(error);
     PriceOutcome outcome = withStatus(Status::Duplicate);
@@ -165,7 +180,7 @@ PriceOutcome PriceTable::add(PriceKind kind, const PriceTexts &texts)
 
     if (!data::exec(insert, &error))
         return failed(error);
-    return withStatus(insert.numRowsAffected() > 0 ? Status::Done : Status::NotWritten);
+    return committed(transaction, insert.numRowsAffected());
 }
 
 PriceOutcome PriceTable::modify(const QVariant &key, PriceKind kind, const PriceTexts &texts)
@@ -184,9 +199,12 @@ PriceOutcome PriceTable::modify(const QVariant &key, PriceKind kind, const Price
     if (bad)
         return *bad;
     update.bindValue(QStringLiteral(":key"), key);
+    data::Transaction transaction(m_db);
+    if (!transaction.isActive())
+        return failed(transaction.errorText());
     if (!data::exec(update, &error))
         return failed(error);
-    return withStatus(update.numRowsAffected() > 0 ? Status::Done : Status::NotWritten);
+    return committed(transaction, update.numRowsAffected());
 }
 
 PriceOutcome PriceTable::remove(const QVariant &key)
@@ -196,9 +214,12 @@ PriceOutcome PriceTable::remove(const QVariant &key)
     if (!data::prepare(query, deleteStatement.arg(keyMatch()), &error))
         return failed(error);
     query.bindValue(QStringLiteral(":key"), key);
+    data::Transaction transaction(m_db);
+    if (!transaction.isActive())
+        return failed(transaction.errorText());
     if (!data::exec(query, &error))
         return failed(error);
-    return withStatus(query.numRowsAffected() > 0 ? Status::Done : Status::NotWritten);
+    return committed(transaction, query.numRowsAffected());
 }
 
 } // namespace tesvane::settings

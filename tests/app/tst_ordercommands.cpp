@@ -2,7 +2,7 @@
 #include "app/OrderCommands.h"
 #include "app/OrderDeletion.h"
 #include "app/OrderListModel.h"
-#include "app/OrderNumber.h"
+#include "editor/OrderNumber.h"
 #include "app/TForm1.h"
 #include "data/Names.h"
 #include "editor/TForm3.h"
@@ -147,12 +147,12 @@ int TestOrderCommands::headerCount(const QString &number)
 void TestOrderCommands::orderNumberFormat()
 {
     const QDateTime at(QDate(2015, 12, 25), QTime(14, 30, 15, 123));
-    QCOMPARE(app::orderNumberAt("YM", at), QString("YM20151225143015123"));
-    QCOMPARE(app::orderNumberAt("JC", QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5, 6))),
+    QCOMPARE(editor::orderNumberAt("YM", at), QString("YM20151225143015123"));
+    QCOMPARE(editor::orderNumberAt("JC", QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5, 6))),
              QString("JC20260102030405006"));
 
     const QDateTime before = QDateTime::currentDateTime();
-    const QString number = app::makeOrderNumber(app::sawnOrderPrefix);
+    const QString number = editor::makeOrderNumber(editor::sawnOrderPrefix);
     const QDateTime after = QDateTime::currentDateTime();
     QVERIFY(QRegularExpression("^JC\\d{17}$").match(number).hasMatch());
     const QDateTime stamped = QDateTime::fromString(number.mid(2), "yyyyMMddHHmmsszzz");
@@ -163,7 +163,7 @@ void TestOrderCommands::ordersMadeAtOnceGetDifferentNumbers()
 {
     QSet<QString> numbers;
     for (int i = 0; i < 200; ++i)
-        numbers.insert(app::makeOrderNumber(app::logOrderPrefix));
+        numbers.insert(editor::makeOrderNumber(editor::logOrderPrefix));
     QCOMPARE(numbers.size(), 200);
 }
 

@@ -1,3 +1,4 @@
+#include "ReadOnlyRun.h"
 #include "TestSupport.h"
 #include "data/Connection.h"
 #include "data/Names.h"
@@ -5,11 +6,93 @@
 #include "data/Sql.h"
 
 #include <QFile>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QtTest>
+#include <cstdio>
+#include <optional>
 
 using namespace tesvane;
+
+namespace {
+
+// The layout version this program's databases carry: two upgrade steps.
+constexpr int currentVersion = 2;
+
+const QString insertHeaderSql =
+    QStringLiteral("INSERT INTO [码单表] ([订单类型], [检尺码单号]) VALUES ('原木订单', ?)");
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A database as the program wrote it before layout versions were kept:
+// the four tables, an index that lets a number repeat, user_version 0.
+bool makeUnversionedDatabase(const QString &path, const QStringList &numbers, int userVersion = 0)
+{
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw"));
+        db.setDatabaseName(path);
+        ok = db.open() && data::createSchema(db).isEmpty();
+        QSqlQuery query(db);
+        for (const QString &number : numbers) {
+            ok = ok && query.prepare(data::sql(db, insertHeaderSql));
+            query.addBindValue(number);
+            ok = ok && query.exec();
+        }
+        ok = ok && query.exec(QStringLiteral("PRAGMA user_version = %1").arg(userVersion));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("raw"));
+    return ok;
+}
+
+int storedVersion(const QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    return query.exec(QStringLiteral("PRAGMA user_version")) && query.next() ? query.value(0).toInt()
+                                                                           : -1;
+}
+
+// Run by the test in a child process that may not write the database: what
+// opening it for saving and for reading gives, one line each.
+int openProbe(const QString &path)
+{
+    QTextStream out(stdout);
+    data::DatabaseOptions options;
+    options.path = path;
+    const QString writeError = data::openConnection(options, QStringLiteral("saving"));
+    out << "saving: " << (writeError.isEmpty() ? QStringLiteral("opened") : writeError.simplified())
+        << '\n';
+    options.readOnly = true;
+    const QString readError = data::openConnection(options, QStringLiteral("reading"));
+    if (!readError.isEmpty()) {
+        out << "reading: " << readError.simplified() << '\n';
+        return 0;
+    }
+    QSqlDatabase db = QSqlDatabase::database(QStringLiteral("reading"));
+    QSqlQuery query(db);
+    const bool read = query.exec(data::sql(db, QStringLiteral("SELECT count(*) FROM [码单表]")))
+                      && query.next();
+    out << "reading: opened, read-only " << data::isReadOnly(db) << ", orders "
+        << (read ? query.value(0).toInt() : -1) << '\n';
+    query.finish();
+    const QString stored = data::writeInTransaction(db, [&](QString *error) {
+        QSqlQuery insert(db);
+        const bool ok = insert.exec(data::sql(db, QStringLiteral(
+            "INSERT INTO [码单表] ([检尺码单号]) VALUES ('YM99')")));
+        *error = insert.lastError().text();
+        return ok;
+    });
+    out << "writing while reading: " << (stored.isEmpty() ? "stored" : "refused") << '\n';
+    return 0;
+}
+
+} // namespace
 
 class TestDatabase : public QObject
 {
@@ -24,6 +107,15 @@ private slots:
     void numberTextsAreBoundStrictly_data();
     void numberTextsAreBoundStrictly();
     void trimBlanksRemovesBlanksAndControls();
+    void writesStopWhenTheFileIsRemovedOrReplaced_data();
+    void writesStopWhenTheFileIsRemovedOrReplaced();
+    void missingFileWithLeftoversIsNotCreatedAnew_data();
+    void missingFileWithLeftoversIsNotCreatedAnew();
+    void unversionedDatabaseIsUpgraded();
+    void refusedLayoutLeavesTheFileAsItIs_data();
+    void refusedLayoutLeavesTheFileAsItIs();
+    void unwritableDatabaseIsOpenedForReadingOnly_data();
+    void unwritableDatabaseIsOpenedForReadingOnly();
 };
 
 void TestDatabase::newFileGetsSchemaAndSystemRecord()
@@ -63,8 +155,15 @@ void TestDatabase::newFileGetsSchemaAndSystemRecord()
     QCOMPARE(fixture.scalar("SELECT max([序号]) - min([序号]) FROM [码单表]").toInt(), 1);
 
     const QVariant indexes = fixture.scalar(
-        "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND tbl_name IN ('详单表', '码单表')");
-    QCOMPARE(indexes.toInt(), 2);
+        "SELECT group_concat(name, ' ') FROM (SELECT name FROM sqlite_master WHERE type = 'index' "
+        "AND tbl_name IN ('详单表', '码单表') ORDER BY name)");
+    QCOMPARE(indexes.toString(), QStringLiteral("码单表_检尺日期 码单表_检尺码单号 详单表_订单编号"));
+
+    // A new file is at the current layout: one header per number.
+    QCOMPARE(storedVersion(fixture.db()), currentVersion);
+    QVERIFY(fixture.exec(insertHeaderSql, {"YM20261201101010125"}));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^exec: .*UNIQUE"));
+    QVERIFY(!fixture.exec(insertHeaderSql, {"YM20261201101010125"}));
 }
 
 void TestDatabase::existingFileIsOpenedAsItIs()
@@ -235,5 +334,212 @@ void TestDatabase::trimBlanksRemovesBlanksAndControls()
     QCOMPARE(data::trimBlanks(QStringLiteral("\u3000x")), QStringLiteral("\u3000x"));
 }
 
-QTEST_GUILESS_MAIN(TestDatabase)
+void TestDatabase::writesStopWhenTheFileIsRemovedOrReplaced_data()
+{
+    QTest::addColumn<bool>("replace");       // else removed
+    QTest::addColumn<bool>("duringAWrite");  // between the statements and the commit
+
+    QTest::newRow("removed") << false << false;
+    QTest::newRow("replaced") << true << false;
+    QTest::newRow("removed during a write") << false << true;
+    QTest::newRow("replaced during a write") << true << true;
+}
+
+void TestDatabase::writesStopWhenTheFileIsRemovedOrReplaced()
+{
+    QFETCH(bool, replace);
+    QFETCH(bool, duringAWrite);
+    test::TempDatabase fixture;
+    QVERIFY(fixture.isOpen());
+    QVERIFY(fixture.addOrder(data::names::logOrder, "YM20261201101010123", "甲"));
+
+    // What a restore by hand does: another database moved over the name.
+    const QString other = fixture.folder() + QStringLiteral("/other.sqlite");
+    if (replace) {
+        data::DatabaseOptions options;
+        options.path = other;
+        QCOMPARE(data::openConnection(options, "other"), QString());
+        data::closeConnection("other");
+    }
+    std::optional<data::Transaction> write;
+    if (duringAWrite) {
+        write.emplace(fixture.db());
+        QVERIFY(write->isActive());
+        QVERIFY(fixture.exec("DELETE FROM [码单表]"));
+    }
+    if (replace)
+        QCOMPARE(std::rename(QFile::encodeName(other).constData(),
+                             QFile::encodeName(fixture.path()).constData()),
+                 0);
+    else
+        QVERIFY(QFile::remove(fixture.path()));
+
+    QString error;
+    if (duringAWrite) {
+        QVERIFY(!write->commit());
+        error = write->errorText();
+        write.reset();
+    } else {
+        bool written = false;
+        error = data::writeInTransaction(fixture.db(), [&](QString *) { return written = true; });
+        QVERIFY(!written);
+    }
+    QVERIFY2(error.contains(QStringLiteral("删除或替换")) && error.contains(QStringLiteral("重新启动"))
+                 && error.contains(fixture.path()),
+             qPrintable(error));
+    if (!replace)
+        return;
+    // The file now standing there was not touched, also not by the old
+    // file's log when the old connection closed; a connection opened to it
+    // afterwards writes to it as usual.
+    data::closeConnection(data::connections::mainWindow);
+    data::DatabaseOptions options;
+    options.path = fixture.path();
+    QCOMPARE(data::openConnection(options, data::connections::mainWindow), QString());
+    QCOMPARE(fixture.scalar("SELECT count(*) FROM [码单表]").toInt(), 0);
+    QCOMPARE(data::writeInTransaction(fixture.db(), [&](QString *) {
+                 return fixture.addOrder(data::names::logOrder, "YM20261201101010124", "乙");
+             }),
+             QString());
+    QCOMPARE(fixture.scalar("SELECT count(*) FROM [码单表]").toInt(), 1);
+    QCOMPARE(fixture.scalar("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
+}
+
+void TestDatabase::missingFileWithLeftoversIsNotCreatedAnew_data()
+{
+    QTest::addColumn<QStringList>("leftovers");
+    QTest::newRow("-wal") << QStringList{"db.sqlite-wal"};
+    QTest::newRow("-shm") << QStringList{"db.sqlite-shm"};
+    QTest::newRow("both") << QStringList{"db.sqlite-wal", "db.sqlite-shm"};
+}
+
+void TestDatabase::missingFileWithLeftoversIsNotCreatedAnew()
+{
+    QFETCH(QStringList, leftovers);
+    QTemporaryDir dir;
+    for (const QString &name : leftovers) {
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("journal");
+    }
+    data::DatabaseOptions options;
+    options.path = dir.filePath("db.sqlite");
+    const QString error = data::openConnection(options, "leftovers");
+    for (const QString &name : leftovers)
+        QVERIFY2(error.contains(name), qPrintable(error));
+    QVERIFY(!QFile::exists(options.path));
+    QVERIFY(!QSqlDatabase::contains("leftovers"));
+    for (const QString &name : leftovers)
+        QCOMPARE(fileBytes(dir.filePath(name)), QByteArray("journal"));
+}
+
+void TestDatabase::unversionedDatabaseIsUpgraded()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("db.sqlite");
+    QVERIFY(makeUnversionedDatabase(path, {"YM20261201101010123", "YM20261201101010124"}));
+    data::DatabaseOptions options;
+    options.path = path;
+    QCOMPARE(data::openConnection(options, "upgraded"), QString());
+    {
+        QSqlDatabase db = QSqlDatabase::database("upgraded");
+        QCOMPARE(storedVersion(db), currentVersion);
+        QSqlQuery query(db);
+        QVERIFY(query.exec(data::sql(db, "SELECT count(*) FROM [码单表]")) && query.next());
+        QCOMPARE(query.value(0).toInt(), 2);
+        QVERIFY(query.prepare(data::sql(db, insertHeaderSql)));
+        query.addBindValue("YM20261201101010124");
+        QVERIFY(!query.exec());
+        QVERIFY(query.exec("SELECT count(*) FROM sqlite_master WHERE name = '码单表_检尺日期'")
+                && query.next());
+        QCOMPARE(query.value(0).toInt(), 1);
+    }
+    data::closeConnection("upgraded");
+}
+
+void TestDatabase::refusedLayoutLeavesTheFileAsItIs_data()
+{
+    QTest::addColumn<QStringList>("numbers");
+    QTest::addColumn<int>("version");
+    QTest::addColumn<QStringList>("said");
+    QTest::addColumn<QStringList>("notSaid");
+
+    QTest::newRow("numbers used twice")
+        << QStringList{"YM1", "YM2", "YM1", "JC3", "JC3", "JC3"} << 0
+        << QStringList{"YM1（2 个订单）", "JC3（3 个订单）"} << QStringList{"YM2"};
+    QTest::newRow("later version") << QStringList{"YM1"} << currentVersion + 1
+                                   << QStringList{QString::number(currentVersion + 1), "新版"}
+                                   << QStringList();
+}
+
+void TestDatabase::refusedLayoutLeavesTheFileAsItIs()
+{
+    QFETCH(QStringList, numbers);
+    QFETCH(int, version);
+    QFETCH(QStringList, said);
+    QFETCH(QStringList, notSaid);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("db.sqlite");
+    QVERIFY(makeUnversionedDatabase(path, numbers, version));
+    const QByteArray before = fileBytes(path);
+
+    data::DatabaseOptions options;
+    options.path = path;
+    const QString error = data::openConnection(options, "refused");
+    for (const QString &text : said)
+        QVERIFY2(error.contains(text), qPrintable(error));
+    for (const QString &text : notSaid)
+        QVERIFY2(!error.contains(text), qPrintable(error));
+    QVERIFY(!QSqlDatabase::contains("refused"));
+    QCOMPARE(fileBytes(path), before);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"db.sqlite"});
+}
+
+void TestDatabase::unwritableDatabaseIsOpenedForReadingOnly_data()
+{
+    QTest::addColumn<bool>("wholeFolder"); // else only the file is read-only
+    QTest::newRow("folder") << true;
+    QTest::newRow("file") << false;
+}
+
+void TestDatabase::unwritableDatabaseIsOpenedForReadingOnly()
+{
+    QFETCH(bool, wholeFolder);
+    QString path;
+    QTemporaryDir keep;
+    {
+        test::TempDatabase fixture;
+        QVERIFY(fixture.addOrder(data::names::logOrder, "YM20261201101010123", "甲"));
+        data::closeConnection(data::connections::mainWindow);
+        path = keep.filePath("db.sqlite");
+        QVERIFY(QFile::copy(fixture.path(), path));
+    }
+    const QByteArray before = fileBytes(path);
+
+    QProcess probe;
+    const QString arranged = test::runWithReadOnlyPath(
+        probe, wholeFolder ? keep.path() : path, QCoreApplication::applicationFilePath(),
+        {QStringLiteral("--open-probe"), path});
+    if (!arranged.isEmpty())
+        QSKIP(qPrintable(arranged));
+    const QStringList lines = QString::fromUtf8(probe.readAllStandardOutput()).split('\n');
+    QVERIFY2(lines.size() >= 3, qPrintable(probe.readAllStandardError()));
+    QVERIFY2(lines[0].startsWith("saving: 无法打开数据库") && lines[0].contains("无法在其中保存订单"),
+             qPrintable(lines[0]));
+    QCOMPARE(lines[1], QStringLiteral("reading: opened, read-only 1, orders 1"));
+    QCOMPARE(lines[2], QStringLiteral("writing while reading: refused"));
+    QCOMPARE(fileBytes(path), before);
+}
+
+int main(int argc, char **argv)
+{
+    if (argc == 3 && qstrcmp(argv[1], "--open-probe") == 0) {
+        QCoreApplication application(argc, argv);
+        return openProbe(QString::fromLocal8Bit(argv[2]));
+    }
+    QCoreApplication application(argc, argv);
+    TestDatabase test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_database.moc"

@@ -3,7 +3,7 @@
 #include <QDateTime>
 #include <QString>
 
-namespace tesvane::app {
+namespace tesvane::editor {
 
 inline const QString logOrderPrefix = QStringLiteral("YM");
 inline const QString sawnOrderPrefix = QStringLiteral("JC");
@@ -16,4 +16,9 @@ QString orderNumberAt(const QString &prefix, const QDateTime &localTime);
 // a time stamp: a second call within the same millisecond waits for the next.
 QString makeOrderNumber(const QString &prefix);
 
-} // namespace tesvane::app
+// The number after a taken one: the same prefix and the time stamp one
+// millisecond later (YM20151231235959999 gives YM20160101000000000). Empty
+// when number does not end in a time stamp of 17 digits.
+QString nextOrderNumber(const QString &number);
+
+} // namespace tesvane::editor

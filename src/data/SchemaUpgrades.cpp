@@ -1,0 +1,76 @@
+#include "SchemaUpgrades.h"
+
+#include "Sql.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace tesvane::data {
+
+namespace {
+
+// Numbers shown in full before the rest are only counted.
+constexpr int listedDuplicates = 30;
+
+QString run(QSqlDatabase db, const QString &statementTemplate)
+{
+    QSqlQuery query(db);
+    if (!query.exec(sql(db, statementTemplate)))
+        return query.lastError().text();
+    return {};
+}
+
+// Two headers with one number share their lines: the number must be unique.
+// A database that already holds such pairs is left for the user to sort
+// out; which of the two is right only they can say.
+QString uniqueOrderNumbers(QSqlDatabase db)
+{
+    QSqlQuery duplicates(db);
+    duplicates.setForwardOnly(true);
+    if (!duplicates.exec(sql(db, QStringLiteral(
+            "SELECT [检尺码单号], count(*) FROM [码单表] WHERE [检尺码单号] IS NOT NULL "
+            "GROUP BY [检尺码单号] HAVING count(*) > 1 ORDER BY [检尺码单号]"))))
+        return duplicates.lastError().text();
+    QStringList listed;
+    int total = 0;
+    while (duplicates.next()) {
+        if (++total <= listedDuplicates)
+            listed << QStringLiteral("%1（%2 个订单）")
+                          .arg(duplicates.value(0).toString())
+                          .arg(duplicates.value(1).toLongLong());
+    }
+    duplicates.finish();
+    if (total > 0) {
+        if (total > listedDuplicates)
+            listed << QStringLiteral("……共 %1 个重复的订单编号").arg(total);
+        return QStringLiteral("数据库中有几个订单使用同一个订单编号，它们的详细信息混在了一起：\n%1\n\n"
+                              "程序没有改动数据库。请先处理这些订单（删除或改正多余的订单），"
+                              "再启动程序。")
+            .arg(listed.join(QLatin1Char('\n')));
+    }
+    QString error = run(db, QStringLiteral("DROP INDEX IF EXISTS [码单表_检尺码单号]"));
+    if (error.isEmpty())
+        error = run(db, QStringLiteral(
+                            "CREATE UNIQUE INDEX [码单表_检尺码单号] ON [码单表] ([检尺码单号])"));
+    return error;
+}
+
+// Lists and sums by date read the dates through an index.
+QString orderDateIndex(QSqlDatabase db)
+{
+    return run(db, QStringLiteral(
+                       "CREATE INDEX IF NOT EXISTS [码单表_检尺日期] ON [码单表] ([检尺日期])"));
+}
+
+} // namespace
+
+const QList<SchemaStep> &schemaSteps()
+{
+    static const QList<SchemaStep> steps = {
+        {1, uniqueOrderNumbers},
+        {2, orderDateIndex},
+    };
+    return steps;
+}
+
+} // namespace tesvane::data
