@@ -10,7 +10,6 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QtTest>
-#include <cstdio>
 #include <optional>
 
 using namespace tesvane;
@@ -353,14 +352,6 @@ void TestDatabase::writesStopWhenTheFileIsRemovedOrReplaced()
     QVERIFY(fixture.isOpen());
     QVERIFY(fixture.addOrder(data::names::logOrder, "YM20261201101010123", "甲"));
 
-    // What a restore by hand does: another database moved over the name.
-    const QString other = fixture.folder() + QStringLiteral("/other.sqlite");
-    if (replace) {
-        data::DatabaseOptions options;
-        options.path = other;
-        QCOMPARE(data::openConnection(options, "other"), QString());
-        data::closeConnection("other");
-    }
     std::optional<data::Transaction> write;
     if (duringAWrite) {
         write.emplace(fixture.db());
@@ -368,9 +359,7 @@ void TestDatabase::writesStopWhenTheFileIsRemovedOrReplaced()
         QVERIFY(fixture.exec("DELETE FROM [码单表]"));
     }
     if (replace)
-        QCOMPARE(std::rename(QFile::encodeName(other).constData(),
-                             QFile::encodeName(fixture.path()).constData()),
-                 0);
+        QVERIFY(fixture.replaceFile());
     else
         QVERIFY(QFile::remove(fixture.path()));
 

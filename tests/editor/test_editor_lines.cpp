@@ -81,6 +81,10 @@ private slots:
     void nonNumericStepKeepsTheLine();
     void saveWritesHeaderAndLinesOnce();
     void failedSaveKeepsLinesPendingForRetry();
+    void saveAfterTheDatabaseFileWentKeepsTheLines_data();
+    void saveAfterTheDatabaseFileWentKeepsTheLines();
+    void reviewChangeAfterTheFileWasReplacedIsRefused();
+    void saveTakesTheNextFreeNumber();
     void reviewChangeAndDeleteRewriteTheHeader();
     void reviewOrderWithoutLines();
     void closeDropsPendingLinesAndResets();
@@ -343,6 +347,103 @@ void TestEditorLines::failedSaveKeepsLinesPendingForRetry()
     QCOMPARE(f.messages->texts(), QStringList{TForm3::addedText});
     QCOMPARE(headerColumn(*f.db, "材积", newLogNumber), QStringLiteral("0.7066"));
     QCOMPARE(lineRows(*f.db, newLogNumber), 2);
+}
+
+void TestEditorLines::saveAfterTheDatabaseFileWentKeepsTheLines_data()
+{
+    QTest::addColumn<bool>("replace"); // else removed
+    QTest::newRow("removed") << false;
+    QTest::newRow("replaced") << true;
+}
+
+void TestEditorLines::saveAfterTheDatabaseFileWentKeepsTheLines()
+{
+    QFETCH(bool, replace);
+    f.setupMode(EditorMode::NewLog);
+    QVERIFY(f.showForm());
+    TForm3 &w = *f.form;
+    fillHeader(w);
+    computeLogLine("4", "20", "3", "1200");
+    computeLogLine("4", "10", "5", "900");
+    if (replace)
+        QVERIFY(f.db->replaceFile());
+    else
+        QVERIFY(QFile::remove(f.db->path()));
+
+    QSignalSpy saved(&w, &TForm3::orderSaved);
+    f.messages->clear();
+    w.btn_bc->click();
+    QCOMPARE(f.messages->messages().size(), 1);
+    QCOMPARE(f.messages->messages().first().kind, ui::MessageKind::Warning);
+    const QString said = f.messages->lastText();
+    QVERIFY2(said.contains(QStringLiteral("删除或替换")) && said.contains(QStringLiteral("重新启动")),
+             qPrintable(said));
+    QCOMPARE(saved.count(), 0);
+    QCOMPARE(w.lineSet()->rowCount(), 2);
+    QVERIFY(w.lineSet()->hasPendingWrites());
+    if (replace) {
+        QSqlDatabase now = f.db->openAnother(QStringLiteral("after"));
+        QSqlQuery count(now);
+        QVERIFY(count.exec(QStringLiteral("SELECT (SELECT count(*) FROM 码单表) + (SELECT count(*) FROM 详单表)")));
+        QVERIFY(count.next());
+        QCOMPARE(count.value(0).toInt(), 0);
+    }
+}
+
+void TestEditorLines::reviewChangeAfterTheFileWasReplacedIsRefused()
+{
+    storeReviewOrder();
+    TForm3 &w = *f.form;
+    w.setupReviewSawnOrder({reviewNumber, QDate(2026, 12, 1), QStringLiteral("李四"),
+                            QStringLiteral("张三"), QStringLiteral("樟子松")});
+    QVERIFY(f.showForm());
+    QSignalSpy rewritten(&w, &TForm3::headerRewritten);
+    editor::LineSetModel &lines = *w.lineSet();
+    QTest::mouseClick(w.dbg1->viewport(), Qt::LeftButton, {},
+                      w.dbg1->visualRect(lines.index(1, editor::ColPieces)).center());
+    QVERIFY(f.db->replaceFile());
+
+    w.edt_gs->setText(QStringLiteral("6"));
+    f.messages->clear();
+    w.btn_bc->click();
+    QCOMPARE(f.messages->messages().size(), 1);
+    QVERIFY2(f.messages->lastText().contains(QStringLiteral("删除或替换")),
+             qPrintable(f.messages->lastText()));
+    QCOMPARE(rewritten.count(), 0);
+    QCOMPARE(lines.line(1).pieces.toInt(), 3);
+    QCOMPARE(w.footer()->text(editor::ColPieces), QStringLiteral("14"));
+}
+
+void TestEditorLines::saveTakesTheNextFreeNumber()
+{
+    // Another desk stored orders under the editor's number and the next one,
+    // and lines alone carry the number after that.
+    QVERIFY(f.db->addOrder(data::names::logOrder, newLogNumber, QStringLiteral("别人")));
+    QVERIFY(f.db->addOrder(data::names::logOrder, "YM20261212093000001", QStringLiteral("别人")));
+    QVERIFY(f.db->exec("INSERT INTO [详单表] ([订单编号], [根]) VALUES ('YM20261212093000002', 1)"));
+    const QString free = QStringLiteral("YM20261212093000003");
+
+    f.setupMode(EditorMode::NewLog);
+    QVERIFY(f.showForm());
+    TForm3 &w = *f.form;
+    fillHeader(w);
+    computeLogLine("4", "20", "3", "1200"); // 0.4806 m³
+    f.messages->clear();
+    w.btn_bc->click();
+    QCOMPARE(f.messages->texts(), QStringList{TForm3::addedText});
+    QCOMPARE(w.edt_jcdd->text(), free);
+    QCOMPARE(headerColumn(*f.db, "客户名称", free), QStringLiteral("李四"));
+    QCOMPARE(lineRows(*f.db, free), 1);
+    QCOMPARE(headerColumn(*f.db, "客户名称", newLogNumber), QStringLiteral("别人"));
+    QCOMPARE(lineRows(*f.db, newLogNumber), 0);
+    QCOMPARE(lineRows(*f.db, "YM20261212093000002"), 1);
+
+    // The next save goes on under the number the order got.
+    computeLogLine("4", "20", "3", "1200");
+    w.btn_bc->click();
+    QCOMPARE(f.db->scalar("SELECT count(*) FROM [码单表]").toInt(), 3);
+    QCOMPARE(lineRows(*f.db, free), 2);
+    QCOMPARE(headerColumn(*f.db, "材积", free), QStringLiteral("0.9612"));
 }
 
 void TestEditorLines::storeReviewOrder()

@@ -2,9 +2,11 @@
 
 #include "data/Sql.h"
 
+#include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
+#include <cstdio>
 
 namespace tesvane::test {
 
@@ -68,6 +70,20 @@ QVariant TempDatabase::scalar(const QString &statementTemplate, const QVariantLi
     if (!query.exec() || !query.next())
         return {};
     return query.value(0);
+}
+
+bool TempDatabase::replaceFile()
+{
+    const QString other = m_dir.filePath(QStringLiteral("replacement.sqlite"));
+    data::DatabaseOptions options;
+    options.path = other;
+    const QString connection = QStringLiteral("replacement");
+    if (!data::openConnection(options, connection).isEmpty())
+        return false;
+    data::closeConnection(connection);
+    // rename(2) replaces the name in one step, as mv does.
+    return std::rename(QFile::encodeName(other).constData(), QFile::encodeName(m_path).constData())
+        == 0;
 }
 
 bool TempDatabase::addOrder(const QString &kind, const QString &number, const QString &customer,

@@ -34,6 +34,10 @@ public:
     // The first column of the first row of a query, or an invalid QVariant.
     QVariant scalar(const QString &statementTemplate, const QVariantList &values = {});
 
+    // What a restore by hand does while the program runs: another (empty)
+    // database moved over the file's name. False when that failed.
+    bool replaceFile();
+
     // Inserts an order header and returns success.
     bool addOrder(const QString &kind, const QString &number, const QString &customer,
                   const QString &date = QStringLiteral("2026-12-01"),
