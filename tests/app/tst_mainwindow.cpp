@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlRecord>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QtTest>
 
@@ -54,6 +55,9 @@ private slots:
     void allKeepsTheSearchText();
     void versionNumberRule_data();
     void versionNumberRule();
+    void storedSumsShowWhole_data();
+    void storedSumsShowWhole();
+    void regainedFocusTellsOnceThatTheFileWent();
 
 private:
     std::unique_ptr<test::TempDatabase> m_db;
@@ -246,6 +250,70 @@ void TestMainWindow::versionNumberRule()
     QFETCH(QString, fileVersion);
     QFETCH(QString, caption);
     QCOMPARE("Tesvane" + update::versionNumberText(update::programVersionNumber(fileVersion)), caption);
+}
+
+void TestMainWindow::storedSumsShowWhole_data()
+{
+    QTest::addColumn<QVariant>("volume");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("volumeText");
+    QTest::addColumn<QString>("valueText");
+
+    QTest::newRow("cents and four decimals") << QVariant(452.8752) << QVariant(475398.27)
+                                             << "452.8752" << "475398.27";
+    QTest::newRow("below one") << QVariant(0.7066) << QVariant(0.5) << "0.7066" << "0.5";
+    QTest::newRow("whole") << QVariant(12) << QVariant(0) << "12" << "0";
+    QTest::newRow("large") << QVariant(123456.7891) << QVariant(98765432109.87)
+                           << "123456.7891" << "98765432109.87";
+    QTest::newRow("empty") << QVariant() << QVariant() << "" << "";
+}
+
+void TestMainWindow::storedSumsShowWhole()
+{
+    QFETCH(QVariant, volume);
+    QFETCH(QVariant, value);
+    QFETCH(QString, volumeText);
+    QFETCH(QString, valueText);
+    QVERIFY(m_db->exec("INSERT INTO [码单表] ([订单类型], [检尺码单号], [材积], [价值]) VALUES ('原木订单', 'YM1', ?, ?)",
+                       {volume, value}));
+    app::TForm1 window(m_db->db());
+    window.FormCreate();
+    const auto *model = window.listModel();
+    auto shown = [&](const char *column) {
+        const QModelIndex cell = model->index(0, model->record().indexOf(column));
+        // What the grid paints: its delegate's text for the cell.
+        const auto *delegate = qobject_cast<QStyledItemDelegate *>(window.dbg1->itemDelegate());
+        return delegate ? delegate->displayText(cell.data(), QLocale()) : QStringLiteral("?");
+    };
+    QCOMPARE(shown("材积"), volumeText);
+    QCOMPARE(shown("价值"), valueText);
+}
+
+void TestMainWindow::regainedFocusTellsOnceThatTheFileWent()
+{
+    app::TForm1 window(m_db->db());
+    window.FormCreate();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QWidget other;
+    auto switchAwayAndBack = [&] {
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+    };
+    switchAwayAndBack();
+    QVERIFY(m_messages->messages().isEmpty());
+
+    QVERIFY(m_db->replaceFile());
+    switchAwayAndBack();
+    QCOMPARE(m_messages->messages().size(), 1);
+    QCOMPARE(m_messages->messages().first().kind, ui::MessageKind::Warning);
+    QVERIFY2(m_messages->lastText().contains(QStringLiteral("删除或替换")),
+             qPrintable(m_messages->lastText()));
+    switchAwayAndBack();
+    QCOMPARE(m_messages->messages().size(), 1);
 }
 
 QTEST_MAIN(TestMainWindow)

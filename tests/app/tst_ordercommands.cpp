@@ -75,6 +75,8 @@ private slots:
 
     void orderNumberFormat();
     void ordersMadeAtOnceGetDifferentNumbers();
+    void nextOrderNumber_data();
+    void nextOrderNumber();
     void newOrderOpensTheEditor_data();
     void newOrderOpensTheEditor();
     void doubleClickOpensTheReviewMode_data();
@@ -167,6 +169,25 @@ void TestOrderCommands::ordersMadeAtOnceGetDifferentNumbers()
     QCOMPARE(numbers.size(), 200);
 }
 
+void TestOrderCommands::nextOrderNumber_data()
+{
+    QTest::addColumn<QString>("taken");
+    QTest::addColumn<QString>("next");
+    QTest::newRow("next millisecond") << "YM20151225143015123" << "YM20151225143015124";
+    QTest::newRow("into the next second") << "JC20151225143015999" << "JC20151225143016000";
+    QTest::newRow("into the next year") << "YM20151231235959999" << "YM20160101000000000";
+    QTest::newRow("leap day") << "YM20240228235959999" << "YM20240229000000000";
+    QTest::newRow("no time stamp") << "YM1" << "";
+    QTest::newRow("not a date") << "YM20151345143015123" << "";
+}
+
+void TestOrderCommands::nextOrderNumber()
+{
+    QFETCH(QString, taken);
+    QFETCH(QString, next);
+    QCOMPARE(editor::nextOrderNumber(taken), next);
+}
+
 void TestOrderCommands::newOrderOpensTheEditor_data()
 {
     QTest::addColumn<QString>("control"); // a button or a popup item of the main window
@@ -246,11 +267,20 @@ void TestOrderCommands::doubleClickOnAnEmptyList()
 {
     makeWindows();
     ModalEditorWatcher watcher([](editor::TForm3 *) {});
-    m_commands->dbg1DblClick();
+    // A double click into the empty list, as the user does it.
+    QTest::mouseDClick(m_main->dbg1->viewport(), Qt::LeftButton, {}, QPoint(200, 200));
     QCOMPARE(watcher.timesShown(), 0);
     QCOMPARE(m_messages->texts(), QStringList({"数据库中无记录或表格未打开状态!"}));
     QCOMPARE(m_messages->messages().first().kind, ui::MessageKind::Information);
     QCOMPARE(m_messages->messages().first().caption, QString("提示"));
+
+    // With rows, the empty area below them opens the current order.
+    QVERIFY(m_db->addOrder(data::names::logOrder, "YM20261201080000001", "甲"));
+    m_main->btn_qb->click();
+    m_messages->clear();
+    QTest::mouseDClick(m_main->dbg1->viewport(), Qt::LeftButton, {}, QPoint(200, 400));
+    QCOMPARE(watcher.timesShown(), 1);
+    QVERIFY(m_messages->messages().isEmpty());
 }
 
 void TestOrderCommands::doubleClickRefusesAnUnknownKindOrDate_data()
