@@ -11,6 +11,7 @@
 #include "settings/PriceTable.h"
 #include "settings/SystemRecord.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QtTest>
@@ -28,9 +29,15 @@ private slots:
     void mainListSearchesWithBoundText();
     void saveWritesHeaderAndLinesExactly();
     void priceEntriesAndSystemRecord();
+    void layoutVersionAndUniqueOrderNumbers();
+    void unversionedDatabaseWithRepeatedNumbersIsRefusedThenUpgraded();
+    void saveTakesTheNextFreeNumber();
+    void mainListKeepsSerialOrderAndShowsSumsWhole();
 
 private:
     QSqlDatabase open(const QString &connection);
+    // A connection that bypasses the program's opening (no layout check).
+    QSqlDatabase openRaw(const QString &connection, const QString &database);
 
     std::unique_ptr<test::PostgresServer> m_server;
     data::DatabaseOptions m_options;
@@ -63,6 +70,18 @@ QSqlDatabase TestPostgres::open(const QString &connection)
             qWarning("%s", qPrintable(error));
     }
     return QSqlDatabase::database(connection, false);
+}
+
+QSqlDatabase TestPostgres::openRaw(const QString &connection, const QString &database)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connection);
+    db.setDatabaseName(database);
+    db.setHostName(m_options.host);
+    db.setPort(m_options.port);
+    db.setUserName(m_options.user);
+    if (!db.open())
+        qWarning("%s", qPrintable(db.lastError().text()));
+    return db;
 }
 
 void TestPostgres::newDatabaseGetsSchemaAndIsReopenedAsItIs()
@@ -173,6 +192,113 @@ void TestPostgres::priceEntriesAndSystemRecord()
     QCOMPARE(record.load(&loaded), QString());
     QCOMPARE(loaded.reportTitle, QStringLiteral("检尺码单"));
     QVERIFY(loaded.smartPriceMode);
+}
+
+void TestPostgres::layoutVersionAndUniqueOrderNumbers()
+{
+    QSqlDatabase db = open(data::connections::mainWindow);
+    QSqlQuery query(db);
+    QVERIFY(query.exec(data::sql(db, "SELECT [版本] FROM [数据库版本]")));
+    QVERIFY(query.next());
+    QCOMPARE(query.value(0).toInt(), 2);
+    QVERIFY(!query.next());
+    QVERIFY(query.exec("SELECT indexname FROM pg_indexes WHERE tablename = '码单表' ORDER BY indexname"));
+    QStringList indexes;
+    while (query.next())
+        indexes << query.value(0).toString();
+    QVERIFY2(indexes.contains("码单表_检尺日期") && indexes.contains("码单表_检尺码单号"),
+             qPrintable(indexes.join(' ')));
+
+    const QString insert = data::sql(db, "INSERT INTO [码单表] ([订单类型], [检尺码单号]) VALUES ('原木订单', 'YM20261213000000001')");
+    QVERIFY(query.exec(insert));
+    QVERIFY(!query.exec(insert));
+    QVERIFY2(query.lastError().text().contains("unique", Qt::CaseInsensitive), qPrintable(query.lastError().text()));
+    QVERIFY(query.exec(data::sql(db, "DELETE FROM [码单表] WHERE [检尺码单号] = 'YM20261213000000001'")));
+}
+
+void TestPostgres::unversionedDatabaseWithRepeatedNumbersIsRefusedThenUpgraded()
+{
+    QVERIFY(m_server->createDatabase("unversioned"));
+    {
+        QSqlDatabase raw = openRaw("raw", "unversioned");
+        QCOMPARE(data::createSchema(raw), QString());
+        QSqlQuery query(raw);
+        for (const char *number : {"YM1", "YM2", "YM1"})
+            QVERIFY(query.exec(data::sql(raw, QStringLiteral("INSERT INTO [码单表] ([检尺码单号]) VALUES ('%1')").arg(number))));
+    }
+    data::DatabaseOptions options = m_options;
+    options.path = QStringLiteral("unversioned");
+    const QString error = data::openConnection(options, "unversioned");
+    QVERIFY2(error.contains("YM1（2 个订单）") && !error.contains("YM2"), qPrintable(error));
+    QVERIFY(!QSqlDatabase::contains("unversioned"));
+    {
+        QSqlDatabase raw = QSqlDatabase::database("raw");
+        QVERIFY(!raw.tables().contains(data::names::versionTable)); // left as it was
+        QSqlQuery query(raw);
+        QVERIFY(query.exec(data::sql(raw, "DELETE FROM [码单表] WHERE [序号] = (SELECT max([序号]) FROM [码单表])")));
+    }
+
+    QCOMPARE(data::openConnection(options, "unversioned"), QString());
+    {
+        QSqlDatabase db = QSqlDatabase::database("unversioned");
+        QSqlQuery query(db);
+        QVERIFY(query.exec(data::sql(db, "SELECT [版本] FROM [数据库版本]")) && query.next());
+        QCOMPARE(query.value(0).toInt(), 2);
+        QVERIFY(!query.exec(data::sql(db, "INSERT INTO [码单表] ([检尺码单号]) VALUES ('YM2')")));
+    }
+    data::closeConnection("unversioned");
+
+    // A layout newer than this program's is refused.
+    {
+        QSqlDatabase raw = QSqlDatabase::database("raw");
+        QSqlQuery query(raw);
+        QVERIFY(query.exec(data::sql(raw, "UPDATE [数据库版本] SET [版本] = 3")));
+    }
+    const QString later = data::openConnection(options, "unversioned");
+    QVERIFY2(later.contains("3") && later.contains("新版"), qPrintable(later));
+    data::closeConnection("raw");
+}
+
+void TestPostgres::saveTakesTheNextFreeNumber()
+{
+    QSqlDatabase db = open(data::connections::editor);
+    QSqlQuery query(db);
+    QVERIFY(query.exec(data::sql(db, "INSERT INTO [码单表] ([订单类型], [检尺码单号], [客户名称]) VALUES ('原木订单', 'YM20261213080000999', '别人')")));
+    editor::LineSetModel lines;
+    lines.startPending("YM20261213080000999");
+    QCOMPARE(lines.appendLine({"樟子松", "4", "20", "", "3", "0.4806", "1200", "576.72"}), QString());
+    const editor::OrderHeader header{data::names::logOrder, "YM20261213080000999", "客户", "张三",
+                                     "樟子松", QDate(2026, 12, 13)};
+    const editor::SaveResult saved = editor::OrderWriter(db).saveNewOrder(header, lines);
+    QVERIFY2(saved.ok, qPrintable(saved.error));
+    QCOMPARE(saved.number, QStringLiteral("YM20261213080001000"));
+    QVERIFY(data::prepare(query, "SELECT [客户名称], (SELECT count(*) FROM [详单表] WHERE [订单编号] = :lines) FROM [码单表] WHERE [检尺码单号] = :header", nullptr));
+    query.bindValue(":lines", saved.number);
+    query.bindValue(":header", saved.number);
+    QVERIFY(query.exec() && query.next());
+    QCOMPARE(query.value(0).toString(), QStringLiteral("客户"));
+    QCOMPARE(query.value(1).toInt(), 1);
+}
+
+void TestPostgres::mainListKeepsSerialOrderAndShowsSumsWhole()
+{
+    QSqlDatabase db = open(data::connections::mainWindow);
+    QSqlQuery query(db);
+    QVERIFY(query.exec(data::sql(db, "DELETE FROM [码单表]")));
+    for (const char *number : {"YM20261213090000001", "YM20261213090000002", "YM20261213090000003"})
+        QVERIFY(query.exec(data::sql(db, QStringLiteral("INSERT INTO [码单表] ([订单类型], [检尺码单号]) VALUES ('原木订单', '%1')").arg(number))));
+    // A change writes a new row version, which the table's scan meets last.
+    QVERIFY(query.exec(data::sql(db, "UPDATE [码单表] SET [材积] = 452.8752, [价值] = 475398.27 WHERE [检尺码单号] = 'YM20261213090000001'")));
+
+    app::OrderListModel list(db);
+    QCOMPARE(list.showAll(), QString());
+    const int numberColumn = list.record().indexOf(data::names::orderNumber);
+    QStringList numbers;
+    for (int row = 0; row < list.rowCount(); ++row)
+        numbers << list.index(row, numberColumn).data().toString();
+    QCOMPARE(numbers, QStringList({"YM20261213090000001", "YM20261213090000002", "YM20261213090000003"}));
+    QCOMPARE(list.index(0, list.record().indexOf("材积")).data().toString(), QStringLiteral("452.8752"));
+    QCOMPARE(list.index(0, list.record().indexOf("价值")).data().toString(), QStringLiteral("475398.27"));
 }
 
 QTEST_GUILESS_MAIN(TestPostgres)
