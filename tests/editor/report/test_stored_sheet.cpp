@@ -1,6 +1,7 @@
 // A stored order's tally sheet: read from a real SQLite file by the loader
 // and written by the command-line export of the real program.
 #include "PdfReader.h"
+#include "ReadOnlyRun.h"
 #include "TestSupport.h"
 #include "editor/report/StoredSheet.h"
 
@@ -123,6 +124,27 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("合计50.7066847.92")));
         QVERIFY(text.contains(QStringLiteral("制表单位：林海木业有限公司")));
         QVERIFY(text.contains(QStringLiteral("第1页共1页")));
+    }
+
+    void commandLineReadsADatabaseItMayNotWrite()
+    {
+        TempDatabase db;
+        QVERIFY(fillDatabase(db));
+        tesvane::data::closeConnection(tesvane::data::connections::mainWindow);
+        QTemporaryDir outside;
+        const QString output = outside.filePath(QStringLiteral("sheet.pdf"));
+        QProcess program;
+        const QString arranged = tesvane::test::runWithReadOnlyPath(
+            program, db.folder(), programPath(),
+            {QStringLiteral("--database"), db.path(), QStringLiteral("--export-sheet"), quoted,
+             QStringLiteral("--output"), output});
+        if (!arranged.isEmpty())
+            QSKIP(qPrintable(arranged));
+        const QString said = QString::fromLocal8Bit(program.readAllStandardError());
+        QCOMPARE(program.exitCode(), 0);
+        QVERIFY2(said.contains(QStringLiteral("read-only")) && said.contains(QStringLiteral("nothing can be saved")),
+                 qPrintable(said));
+        QVERIFY(squeezed(pdfText(output)).contains(QStringLiteral("合计50.7066847.92")));
     }
 
     void commandLineRefusesAnUnknownOrder_data()
