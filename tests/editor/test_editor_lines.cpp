@@ -93,6 +93,8 @@ private:
     void computeLogLine(const QString &len, const QString &dia, const QString &count,
                         const QString &price);
     void storeReviewOrder();
+    // Opens the stored review order in the editor, as the main list does.
+    void showReviewOrder();
 
     test::EditorFixture f;
 };
@@ -394,9 +396,7 @@ void TestEditorLines::reviewChangeAfterTheFileWasReplacedIsRefused()
 {
     storeReviewOrder();
     TForm3 &w = *f.form;
-    w.setupReviewSawnOrder({reviewNumber, QDate(2026, 12, 1), QStringLiteral("李四"),
-                            QStringLiteral("张三"), QStringLiteral("樟子松")});
-    QVERIFY(f.showForm());
+    showReviewOrder();
     QSignalSpy rewritten(&w, &TForm3::headerRewritten);
     editor::LineSetModel &lines = *w.lineSet();
     QTest::mouseClick(w.dbg1->viewport(), Qt::LeftButton, {},
@@ -457,13 +457,18 @@ void TestEditorLines::storeReviewOrder()
     QVERIFY(f.db->exec(insert, {reviewNumber, 6.0, 30, 4, 1, 0.072, 1500.0, 108.0}));
 }
 
+void TestEditorLines::showReviewOrder()
+{
+    f.form->setupReviewSawnOrder({reviewNumber, QDate(2026, 12, 1), QStringLiteral("李四"),
+                                  QStringLiteral("张三"), QStringLiteral("樟子松")});
+    QVERIFY(f.showForm());
+}
+
 void TestEditorLines::reviewChangeAndDeleteRewriteTheHeader()
 {
     storeReviewOrder();
     TForm3 &w = *f.form;
-    w.setupReviewSawnOrder({reviewNumber, QDate(2026, 12, 1), QStringLiteral("李四"),
-                            QStringLiteral("张三"), QStringLiteral("樟子松")});
-    QVERIFY(f.showForm());
+    showReviewOrder();
     QSignalSpy rewritten(&w, &TForm3::headerRewritten);
     editor::LineSetModel &lines = *w.lineSet();
     QCOMPARE(lines.rowCount(), 3);
@@ -555,9 +560,7 @@ void TestEditorLines::reviewOrderWithoutLines()
 {
     QVERIFY(f.db->addOrder(data::names::sawnOrder, reviewNumber, QStringLiteral("李四")));
     TForm3 &w = *f.form;
-    w.setupReviewSawnOrder({reviewNumber, QDate(2026, 12, 1), QStringLiteral("李四"),
-                            QStringLiteral("张三"), QStringLiteral("樟子松")});
-    QVERIFY(f.showForm());
+    showReviewOrder();
     QSignalSpy rewritten(&w, &TForm3::headerRewritten);
     w.edt_c->setText("4");
     w.edt_k->setText("20");
