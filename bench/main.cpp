@@ -1,6 +1,6 @@
 // tesvane-bench: the program's everyday actions on a large synthetic
 // database, each against the engine doing the same work directly.
-// Usage: tesvane-bench [--quick] [--orders N] [--runs N]
+// Usage: tesvane-bench [--quick] [--orders N] [--runs N] [--only NAME,...] [--keep]
 #include "MainListMemory.h"
 #include "SyntheticDatabase.h"
 #include "Workloads.h"
@@ -42,7 +42,11 @@ int main(int argc, char **argv)
                                     QStringLiteral("N"));
     const QCommandLineOption runs(QStringLiteral("runs"), QStringLiteral("Timed runs per workload (default 7, quick 3)."),
                                   QStringLiteral("N"));
-    parser.addOptions({quick, orders, runs});
+    const QCommandLineOption only(QStringLiteral("only"), QStringLiteral("Runs only these workloads (comma-separated)."),
+                                  QStringLiteral("NAMES"));
+    const QCommandLineOption keep(QStringLiteral("keep"),
+                                  QStringLiteral("Keeps the database and the written sheets; prints their folder."));
+    parser.addOptions({quick, orders, runs, only, keep});
     parser.process(app);
 
     BenchContext ctx;
@@ -70,6 +74,7 @@ int main(int argc, char **argv)
         return 1;
     }
     ctx.scratchDir = dir.path();
+    dir.setAutoRemove(!parser.isSet(keep));
     say(QStringLiteral("generating %1 orders in %2 ...").arg(orderCount).arg(dir.path()));
     QElapsedTimer generation;
     generation.start();
@@ -100,7 +105,10 @@ int main(int argc, char **argv)
                     ctx.facts.lines, ctx.facts.priceEntries, ctx.runs);
         std::printf("name\tprogram_ms\tbaseline_ms\tratio\n");
         std::fflush(stdout);
+        const QStringList chosen = parser.value(only).split(u',', Qt::SkipEmptyParts);
         for (const Workload &workload : workloads()) {
+            if (!chosen.isEmpty() && !chosen.contains(QLatin1String(workload.name)))
+                continue;
             const PairTiming timing = workload.run(ctx);
             if (!timing.error.isEmpty()) {
                 ++failures;
@@ -121,6 +129,7 @@ int main(int argc, char **argv)
         std::printf("# main list after fetching %d orders: %.1f MiB heap (%.2f KiB per order), peak RSS %.0f MiB\n",
                     memory.rows, memory.heapBytes / 1048576, memory.heapBytes / 1024 / qMax(1, memory.rows),
                     memory.peakRssBytes / 1048576);
+        std::fflush(stdout);
         ctx.db = QSqlDatabase();
     }
     data::closeConnection(programConnection);
