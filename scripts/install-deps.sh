@@ -7,7 +7,7 @@ PACKAGES="
 cmake g++ make pkg-config
 qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql qt6-translations-l10n
 fonts-wqy-microhei
-libxlsxwriter-dev libinih-dev libssl-dev
+libxlsxwriter-dev libinih-dev libssl-dev libsqlite3-dev
 poppler-utils python3 xvfb xauth
 postgresql
 dpkg-dev desktop-file-utils appstream

@@ -54,11 +54,10 @@ QString OrderListModel::run(const QString &statementTemplate, const QString &sea
     }
     if (!data::exec(query, &error))
         return error;
+    // The rows come in as the grid scrolls to them (fetchMore): a list of
+    // 100,000 orders opens as fast as one of a hundred. Row numbers are
+    // positions, which need no count of the rows not yet read.
     setQuery(std::move(query));
-    // Load every row now: the list's row count and positions are then those
-    // of the whole result.
-    while (canFetchMore())
-        fetchMore();
     return {};
 }
 

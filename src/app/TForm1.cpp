@@ -248,6 +248,9 @@ void TForm1::refreshListKeepingRow()
     const QModelIndex current = dbg1->currentIndex();
     showListError(m_model->refresh());
     configureListColumns();
+    // The list reads its rows as they are shown: read as far as the kept row.
+    while (current.isValid() && current.row() >= m_model->rowCount() && m_model->canFetchMore())
+        m_model->fetchMore();
     if (current.isValid() && current.row() < m_model->rowCount())
         dbg1->setCurrentIndex(m_model->index(current.row(), current.column()));
 }

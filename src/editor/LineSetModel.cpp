@@ -139,14 +139,13 @@ void LineSetModel::loadPage(int page) const
         rows[i].orderNumber = m_orderNumber;
         rowOfId.insert(rows[i].id, i);
     }
-    QStringList marks(count, QStringLiteral("?"));
     QSqlQuery query(m_db);
     query.setForwardOnly(true);
     QString error;
-    if (data::prepare(query,
-                      statements::selectLinesByIdPrefix + u'(' + marks.join(u',') + u')', &error)) {
-        for (int i = 0; i < count; ++i)
-            query.addBindValue(rows.at(i).id);
+    if (count > 0 && data::prepare(query, statements::selectLinePage, &error)) {
+        query.bindValue(QStringLiteral(":number"), m_orderNumber);
+        query.bindValue(QStringLiteral(":first"), rows.first().id);
+        query.bindValue(QStringLiteral(":last"), rows.last().id);
         if (data::exec(query, &error)) {
             while (query.next()) {
                 const auto at = rowOfId.constFind(query.value(0).toLongLong());

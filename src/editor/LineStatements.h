@@ -16,11 +16,12 @@ inline const QString selectLines = QStringLiteral(
 inline const QString selectLineIds = QStringLiteral(
     "SELECT [ID] FROM [详单表] WHERE [订单编号] = :number ORDER BY [ID]");
 
-// A page of lines by ID; the caller appends "(?, ?, …)" with one bound ID
-// each, so the rows come by their key however the order is spread.
-inline const QString selectLinesByIdPrefix = QStringLiteral(
+// A page of an order's lines: those with IDs from :first to :last. IDs
+// only grow, so no other line of the order falls between a page's first
+// and last ID; one range read is much cheaper than a list of the IDs.
+inline const QString selectLinePage = QStringLiteral(
     "SELECT [ID], [材种], [订单编号], [长], [高], [径], [根], [材积], [单价], [价值] "
-    "FROM [详单表] WHERE [ID] IN ");
+    "FROM [详单表] WHERE [订单编号] = :number AND [ID] BETWEEN :first AND :last ORDER BY [ID]");
 
 // The summed columns of one order's lines, for summing them one by one.
 inline const QString selectSummedColumns = QStringLiteral(

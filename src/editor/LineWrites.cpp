@@ -33,16 +33,24 @@ bool failed(QString *error, const QString &text)
 
 bool insertLine(QSqlDatabase db, const TallyLine &line, qint64 *newId, QString *error)
 {
-    QSqlQuery query(db);
-    if (!data::prepare(query, statements::insertLine, error))
+    return LineInserter(std::move(db)).insert(line, newId, error);
+}
+
+bool LineInserter::insert(const TallyLine &line, qint64 *newId, QString *error)
+{
+    if (!m_prepared) {
+        m_query = QSqlQuery(m_db);
+        if (!data::prepare(m_query, statements::insertLine, error))
+            return false;
+        m_prepared = true;
+    }
+    m_query.bindValue(QStringLiteral(":number"), line.orderNumber);
+    bindValues(m_query, line, true);
+    if (!data::exec(m_query, error))
         return false;
-    query.bindValue(QStringLiteral(":number"), line.orderNumber);
-    bindValues(query, line, true);
-    if (!data::exec(query, error))
-        return false;
-    const qint64 id = query.next() ? query.value(0).toLongLong() : 0;
+    const qint64 id = m_query.next() ? m_query.value(0).toLongLong() : 0;
     // An unfinished statement would keep the transaction from committing.
-    query.finish();
+    m_query.finish();
     if (id <= 0)
         return failed(error, QStringLiteral("数据库没有返回新详细信息的编号。"));
     *newId = id;

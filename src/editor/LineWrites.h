@@ -3,6 +3,7 @@
 #include "TallyLine.h"
 
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 
 // Single-line writes of 详单表 by bound parameters. They run inside the
@@ -12,6 +13,23 @@ namespace tesvane::editor::linewrites {
 
 // Stores a line and gives back its new ID.
 bool insertLine(QSqlDatabase db, const TallyLine &line, qint64 *newId, QString *error);
+
+// Stores many lines through one prepared statement: a save writes up to
+// thousands of lines, and preparing the insert for each one took most of
+// the save's time.
+class LineInserter
+{
+public:
+    explicit LineInserter(QSqlDatabase db) : m_db(std::move(db)) {}
+
+    // As insertLine.
+    bool insert(const TallyLine &line, qint64 *newId, QString *error);
+
+private:
+    QSqlDatabase m_db;
+    QSqlQuery m_query;
+    bool m_prepared = false;
+};
 
 // Writes every column of a stored line except 订单编号; 高 only when
 // withHeight (a log line's change leaves it alone).

@@ -132,12 +132,13 @@ SaveResult OrderWriter::saveNewOrder(const OrderHeader &header, LineSetModel &li
             return result;
     }
     QHash<int, qint64> newIds;
+    linewrites::LineInserter inserter(m_db);
     for (int row = 0; row < lines.lineCount(); ++row) {
         TallyLine line = lines.line(row);
         line.orderNumber = stored.number;
         if (!line.isWritten()) {
             qint64 id = 0;
-            if (!linewrites::insertLine(m_db, line, &id, &result.error))
+            if (!inserter.insert(line, &id, &result.error))
                 return result;
             newIds.insert(row, id);
         } else if (line.changed && !linewrites::updateLine(m_db, line, true, &result.error)) {

@@ -1,5 +1,6 @@
 #include "Fonts.h"
 
+#include <QFontDatabase>
 #include <QStringList>
 
 namespace tesvane::ui {
@@ -11,6 +12,11 @@ QFont font(const QString &family, int pixelSize, bool bold)
     f.setPixelSize(pixelSize);
     f.setBold(bold);
     return f;
+}
+
+QString installedFamilyOr(const QString &family)
+{
+    return QFontDatabase::hasFamily(family) ? family : fallbackFamily;
 }
 
 QFont yaheiFont(int pixelSize)

@@ -13,6 +13,11 @@ inline const QString fallbackFamily = QStringLiteral("WenQuanYi Micro Hei");
 // family when the family is not installed.
 QFont font(const QString &family, int pixelSize, bool bold = false);
 
+// The family itself when it is installed, else the CJK fallback family.
+// It asks fontconfig, which is slow: resolve a family once per window or
+// report template, never for every painted text.
+QString installedFamilyOr(const QString &family);
+
 // "微软雅黑" at 15 pixels, the face of almost every box and label.
 QFont yaheiFont(int pixelSize = 15);
 

@@ -53,6 +53,7 @@ private slots:
     void rowNumbersRestartAfterSearch();
     void searchBoxPromptClickAndEnter();
     void allKeepsTheSearchText();
+    void longListKeepsAFarCurrentRow();
     void versionNumberRule_data();
     void versionNumberRule();
     void storedSumsShowWhole_data();
@@ -106,6 +107,28 @@ void TestMainWindow::startupListShowsEveryOrderWithTheListColumns()
     QCOMPARE(window.dbg1->selectionBehavior(), QAbstractItemView::SelectRows);
     QCOMPARE(window.dbg1->selectionMode(), QAbstractItemView::ExtendedSelection);
     QVERIFY(m_messages->messages().isEmpty());
+}
+
+void TestMainWindow::longListKeepsAFarCurrentRow()
+{
+    // More orders than the list reads at first: it reads the rest as they
+    // are shown, and a refresh still finds a row far down.
+    QVERIFY(m_db->exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 600) "
+                       "INSERT INTO [码单表] ([订单类型], [检尺码单号], [客户名称], [检尺日期]) "
+                       "SELECT '原木订单', printf('YM20261201%09d', i), '甲木业', '2026-12-01' FROM n"));
+    app::TForm1 window(m_db->db());
+    window.FormCreate();
+    auto *model = window.listModel();
+    while (model->canFetchMore())
+        model->fetchMore();
+    QCOMPARE(model->rowCount(), 600);
+    const int numberColumn = model->record().indexOf(data::names::orderNumber);
+    window.dbg1->setCurrentIndex(model->index(550, numberColumn));
+
+    window.refreshListKeepingRow();
+    QCOMPARE(window.dbg1->currentIndex().row(), 550);
+    QCOMPARE(window.dbg1->currentIndex().data().toString(), QStringLiteral("YM20261201000000551"));
+    QCOMPARE(model->index(550, model->serialColumn()).data().toInt(), 551);
 }
 
 void TestMainWindow::emptyTableShowsTitlesOnly()

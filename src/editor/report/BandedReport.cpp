@@ -1,9 +1,7 @@
 #include "BandedReport.h"
 
-#include "DisplayFormat.h"
+#include "ui/Fonts.h"
 
-#include <QFont>
-#include <QFontDatabase>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPen>
@@ -13,9 +11,6 @@ namespace tesvane::report {
 
 namespace {
 
-// Installed everywhere we run and carries every Chinese glyph; Qt's PDF
-// writer keeps its text searchable and copyable.
-const QString fallbackFamily = QStringLiteral("WenQuanYi Micro Hei");
 constexpr double thinLineMm = 0.2;
 constexpr double templateDpi = 96.0;
 
@@ -24,11 +19,12 @@ double pixels(double mm, double dpi)
     return mm * dpi / 25.4;
 }
 
-QFont memoFont(const Memo &memo, double dpi)
+// The fallback family is installed everywhere we run and carries every
+// Chinese glyph; Qt's PDF writer keeps its text searchable and copyable.
+QFont memoFont(const Memo &memo, const QString &installedFamily, double dpi)
 {
     QFont font;
-    const bool installed = QFontDatabase::hasFamily(memo.fontFamily);
-    font.setFamilies({installed ? memo.fontFamily : fallbackFamily, fallbackFamily});
+    font.setFamilies({installedFamily, ui::fallbackFamily});
     font.setPixelSize(qMax(1, qRound(memo.fontPixels * dpi / templateDpi)));
     font.setBold(memo.bold);
     return font;
@@ -48,7 +44,41 @@ const Band *ReportTemplate::band(BandKind kind) const
 BandedReport::BandedReport(ReportTemplate reportTemplate, ReportData data, QDateTime preparedAt)
     : m_template(std::move(reportTemplate)), m_data(std::move(data)), m_preparedAt(preparedAt)
 {
+    readFormats();
     layout();
+}
+
+void BandedReport::readFormats()
+{
+    for (const Band &band : std::as_const(m_template.bands)) {
+        for (const Memo &memo : band.memos)
+            m_formats.insert(&memo, parseDisplayFormat(memo.displayFormat));
+    }
+}
+
+NumberFormat BandedReport::formatOf(const Memo &memo) const
+{
+    // A memo of another copy of the template is read on the spot.
+    const auto known = m_formats.constFind(&memo);
+    return known != m_formats.cend() ? *known : parseDisplayFormat(memo.displayFormat);
+}
+
+const QFont &BandedReport::fontOf(const Memo &memo, double dpi) const
+{
+    if (dpi != m_fontDpi) {
+        m_fonts.clear();
+        m_fontDpi = dpi;
+    }
+    auto font = m_fonts.find(&memo);
+    if (font == m_fonts.end()) {
+        // Each family is looked up once, when it is first painted: laying
+        // out needs no font database.
+        auto family = m_families.find(memo.fontFamily);
+        if (family == m_families.end())
+            family = m_families.insert(memo.fontFamily, ui::installedFamilyOr(memo.fontFamily));
+        font = m_fonts.insert(&memo, memoFont(memo, *family, dpi));
+    }
+    return *font;
 }
 
 void BandedReport::layout()
@@ -106,7 +136,7 @@ QString BandedReport::memoText(const Memo &memo, int row, int page) const
 {
     if (!memo.field.isEmpty()) {
         const QVariant value = (row >= 0 && m_data.field) ? m_data.field(row, memo.field) : QVariant();
-        return displayText(value, memo.displayFormat);
+        return displayText(value, formatOf(memo));
     }
     static const QRegularExpression bracketed(QStringLiteral("\\[([^\\[\\]]+)\\]"));
     QString result;
@@ -135,7 +165,7 @@ QString BandedReport::memoText(const Memo &memo, int row, int page) const
     result += memo.text.mid(last);
     // A display format applies to a memo that holds just one value.
     if (onlyOneName && !memo.displayFormat.isEmpty())
-        return displayText(result, memo.displayFormat);
+        return displayText(result, formatOf(memo));
     return result;
 }
 
@@ -165,7 +195,7 @@ void BandedReport::paintMemo(QPainter &painter, const Memo &memo, QPointF bandOr
     painter.save();
     // drawText neither clips nor elides: keep every text inside its cell.
     painter.setClipRect(cell, Qt::IntersectClip);
-    painter.setFont(memoFont(memo, dpiY));
+    painter.setFont(fontOf(memo, dpiY));
     painter.drawText(inner, int(memo.alignment), text);
     painter.restore();
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "DisplayFormat.h"
 #include "ReportTemplate.h"
 
 #include <QDateTime>
+#include <QFont>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -44,6 +47,9 @@ class BandedReport
 public:
     BandedReport(ReportTemplate reportTemplate, ReportData data,
                  QDateTime preparedAt = QDateTime::currentDateTime());
+    // What is read once per template is keyed by the memos' places.
+    BandedReport(const BandedReport &) = delete;
+    BandedReport &operator=(const BandedReport &) = delete;
 
     // First pass: the bands of every page.
     const QList<QList<BandPlacement>> &pages() const { return m_pages; }
@@ -64,6 +70,9 @@ public:
 
 private:
     void layout();
+    void readFormats();
+    NumberFormat formatOf(const Memo &memo) const;
+    const QFont &fontOf(const Memo &memo, double dpi) const;
     void paintMemo(QPainter &painter, const Memo &memo, QPointF bandOrigin, int row,
                    int page) const;
 
@@ -71,6 +80,13 @@ private:
     ReportData m_data;
     QDateTime m_preparedAt;
     QList<QList<BandPlacement>> m_pages;
+    // Read once per template: asking the font database or parsing a format
+    // for every printed cell made a long sheet many times slower.
+    QHash<const Memo *, NumberFormat> m_formats;
+    mutable QHash<QString, QString> m_families; // requested family -> installed one
+    // The fonts of the memos at the resolution last painted at.
+    mutable QHash<const Memo *, QFont> m_fonts;
+    mutable double m_fontDpi = 0;
 };
 
 } // namespace tesvane::report

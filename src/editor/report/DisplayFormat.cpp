@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 
 namespace tesvane::report {
@@ -53,27 +54,44 @@ QString fixedText(double value, int decimals)
         fraction = fraction.leftJustified(decimals, QLatin1Char('0'));
     }
     QString result = decimals > 0 ? whole + QLatin1Char('.') + fraction : whole;
-    const bool zero = !result.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    const bool zero = std::none_of(result.cbegin(), result.cend(), [](QChar c) {
+        return c >= QLatin1Char('1') && c <= QLatin1Char('9');
+    });
     if (value < 0 && !zero)
         result.prepend(QLatin1Char('-'));
     return result;
 }
 
-QString displayText(const QVariant &value, const QString &format)
+NumberFormat parseDisplayFormat(const QString &format)
+{
+    static const QRegularExpression pattern(QStringLiteral("^%(\\d*)\\.(\\d+)f$"));
+    const QRegularExpressionMatch match = pattern.match(format);
+    NumberFormat parsed;
+    if (!match.hasMatch())
+        return parsed;
+    parsed.valid = true;
+    parsed.width = match.captured(1).isEmpty() ? 0 : match.captured(1).toInt();
+    parsed.decimals = match.captured(2).toInt();
+    return parsed;
+}
+
+QString displayText(const QVariant &value, const NumberFormat &format)
 {
     if (value.isNull())
         return {};
     const QString given = plainText(value).trimmed();
-    if (given.isEmpty() || format.isEmpty())
+    if (given.isEmpty() || !format.valid)
         return given;
-    static const QRegularExpression pattern(QStringLiteral("^%(\\d*)\\.(\\d+)f$"));
-    const QRegularExpressionMatch match = pattern.match(format);
     bool isNumber = false;
     const double number = given.toDouble(&isNumber);
-    if (!match.hasMatch() || !isNumber)
+    if (!isNumber)
         return given;
-    const int width = match.captured(1).isEmpty() ? 0 : match.captured(1).toInt();
-    return fixedText(number, match.captured(2).toInt()).rightJustified(width, QLatin1Char(' '));
+    return fixedText(number, format.decimals).rightJustified(format.width, QLatin1Char(' '));
+}
+
+QString displayText(const QVariant &value, const QString &format)
+{
+    return displayText(value, parseDisplayFormat(format));
 }
 
 } // namespace tesvane::report

@@ -1,0 +1,22 @@
+#include "Workloads.h"
+
+namespace tesvane::bench {
+
+const QList<Workload> &workloads()
+{
+    static const QList<Workload> table = {
+        {"list-open", listOpen},
+        {"list-all", listAll},
+        {"search", search},
+        {"open-order", openOrder},
+        {"save-order", saveOrder},
+        {"delete-order", deleteOrder},
+        {"price-lookup", priceLookup},
+        {"sheet-1000", sheet1000},
+        {"sheet-growth", sheetGrowth},
+        {"rules", logRules},
+    };
+    return table;
+}
+
+} // namespace tesvane::bench
