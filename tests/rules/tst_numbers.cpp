@@ -205,7 +205,8 @@ void NumbersTest::fixedDecimalTexts_data()
     QTest::newRow("negative half away from zero") << qint64(-2850) << 2 << "-0.29";
     QTest::newRow("negative to zero has no sign") << qint64(-40) << 2 << "0.00";
     QTest::newRow("carry into whole") << qint64(99950) << 2 << "10.00";
-    QTest::newRow("share to one decimal") << qint64(123450) << 1 << "12.4";
+    QTest::newRow("one decimal, half up") << qint64(123500) << 1 << "12.4";
+    QTest::newRow("one decimal, below half") << qint64(123499) << 1 << "12.3";
     QTest::newRow("largest") << std::numeric_limits<qint64>::max() << 4 << "922337203685477.5807";
     QTest::newRow("smallest") << std::numeric_limits<qint64>::min() << 2 << "-922337203685477.58";
 }
