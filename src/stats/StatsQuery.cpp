@@ -202,17 +202,31 @@ bool codePointLess(const QString &a, const QString &b)
     return a.toUtf8() < b.toUtf8();
 }
 
+BoundStatement statisticsStatement(const QSqlDatabase &db, const StatsFilter &filter)
+{
+    const QList<Condition> list = conditions(filter);
+    BoundStatement statement;
+    statement.sql = data::sql(db, groupedStatement(db, filter, list));
+    for (const Condition &condition : list)
+        statement.values.append({condition.placeholder, condition.value});
+    if (!filter.groups.isEmpty()) {
+        for (const Condition &condition : list)
+            statement.values.append({condition.placeholder + QStringLiteral("2"), condition.value});
+    }
+    return statement;
+}
+
 QString runStatistics(const QSqlDatabase &db, const StatsFilter &filter, StatsResult *result)
 {
     const QList<Condition> list = conditions(filter);
+    const BoundStatement statement = statisticsStatement(db, filter);
     QSqlQuery query(db);
     query.setForwardOnly(true);
+    if (!query.prepare(statement.sql))
+        return query.lastError().text();
+    for (const auto &[placeholder, value] : statement.values)
+        query.bindValue(placeholder, value);
     QString error;
-    if (!data::prepare(query, groupedStatement(db, filter, list), &error))
-        return error;
-    bindConditions(query, list, QString());
-    if (!filter.groups.isEmpty())
-        bindConditions(query, list, QStringLiteral("2"));
     if (!data::exec(query, &error))
         return error;
 

@@ -7,6 +7,8 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <QPair>
+#include <QVariant>
 
 namespace tesvane::stats {
 
@@ -30,6 +32,16 @@ struct StatsResult
     QList<GroupRow> rows; // sorted by the group values (code-point order)
     Figures total;
 };
+
+// The statement runStatistics runs for a filter, in the connection's SQL,
+// with the values bound to its named placeholders. The benchmark runs the
+// same text through the SQLite C API to compare.
+struct BoundStatement
+{
+    QString sql;
+    QList<QPair<QString, QVariant>> values; // placeholder (":from") and value
+};
+BoundStatement statisticsStatement(const QSqlDatabase &db, const StatsFilter &filter);
 
 // Runs the statistics of the filter over the stored lines joined to their
 // order headers: one statement with bound parameters (plus a line-by-line
