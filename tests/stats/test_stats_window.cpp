@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QPrintPreviewDialog>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
@@ -122,6 +123,8 @@ void StatsWindowTest::windowShowsFiguresOpensOrdersAndPrints()
     QString editorCaption;
     QString editorNumber;
     int queries = 0;
+    bool busyAfterClick = false;
+    bool idleAfterQuery = false;
     stats::StatsWindow *window = nullptr;
     ModalScript script({
         [&](QWidget *modal) {
@@ -137,11 +140,14 @@ void StatsWindowTest::windowShowsFiguresOpensOrdersAndPrints()
             selectGroup(window->cbb_fz1, QStringLiteral("客户名称"));
             selectGroup(window->cbb_fz2, QStringLiteral("材种"));
             window->btn_cx->click();
+            // The query runs on a worker: the window is back at once.
+            busyAfterClick = !window->btn_cx->isEnabled() && window->pgb1->isVisible();
             return true;
         },
         [&](QWidget *modal) {
             if (modal != window || queries < 1)
                 return false;
+            idleAfterQuery = window->btn_cx->isEnabled() && !window->pgb1->isVisible();
             figures = tableRows(window->model());
             if (auto *series = qobject_cast<QBarSeries *>(window->chart()->series().value(0))) {
                 for (int i = 0; i < series->barSets().first()->count(); ++i)
@@ -208,6 +214,8 @@ void StatsWindowTest::windowShowsFiguresOpensOrdersAndPrints()
     QTRY_VERIFY(script.finished());
 
     QCOMPARE(title, QStringLiteral("统计"));
+    QVERIFY(busyAfterClick);
+    QVERIFY(idleAfterQuery);
     QCOMPARE(customers, QStringList({"", "张老板", "王老板", test::quotedCustomer}));
     QCOMPARE(figures, QStringList({
         "张老板|樟子松|1|5|0.4001|480.56|15.2",

@@ -41,6 +41,12 @@ void fillChart(QChart *chart, const StatsResult &result, const QList<GroupField>
     auto *categories = new QBarCategoryAxis;
     categories->append(labels);
     categories->setLabelsFont(font);
+    // Long or many labels would be cut short side by side.
+    qsizetype longest = 0;
+    for (const QString &label : labels)
+        longest = qMax(longest, label.size());
+    if (longest > 6 || labels.size() > 8)
+        categories->setLabelsAngle(-45);
     auto *values = new QValueAxis;
     values->setLabelsFont(font);
     values->setLabelFormat(measure == ChartMeasure::Volume ? QStringLiteral("%.4f")
