@@ -5,14 +5,21 @@
 #include "TForm1.h"
 #include "data/Names.h"
 #include "editor/OrderNumber.h"
+#include "data/Sql.h"
 #include "editor/TForm3.h"
 #include "ui/Messages.h"
 
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTableView>
 
 namespace tesvane::app {
+
+namespace {
+const QString selectOrderHeader =
+    QStringLiteral("SELECT * FROM [码单表] WHERE [检尺码单号] = :number");
+} // namespace
 
 OrderCommands::OrderCommands(TForm1 *mainWindow, editor::TForm3 *editor, QObject *parent)
     : QObject(parent), m_main(mainWindow), m_editor(editor)
@@ -21,6 +28,7 @@ OrderCommands::OrderCommands(TForm1 *mainWindow, editor::TForm3 *editor, QObject
     connect(m_main->btn_xjc, &QPushButton::clicked, this, &OrderCommands::btn_xjcClick);
     connect(m_main->btn_sc, &QPushButton::clicked, this, &OrderCommands::btn_scClick);
     connect(m_main, &TForm1::dbg1DblClick, this, &OrderCommands::dbg1DblClick);
+    connect(m_main, &TForm1::orderOpenRequested, this, &OrderCommands::openOrder);
     // What the editor stores shows in the main list at once.
     connect(m_editor, &editor::TForm3::orderSaved, m_main, &TForm1::btn_qbClick);
     connect(m_editor, &editor::TForm3::headerRewritten, m_main, &TForm1::refreshListKeepingRow);
@@ -58,8 +66,32 @@ void OrderCommands::dbg1DblClick()
         ui::Messages::info(m_main, emptyListText);
         return;
     }
+    openHeaderRecord(m_main->listModel()->record(row));
+}
+
+void OrderCommands::openOrder(const QString &orderNumber)
+{
+    QSqlQuery query(m_main->database());
+    QString error;
+    if (!data::prepare(query, selectOrderHeader, &error)) {
+        ui::Messages::error(m_main, error);
+        return;
+    }
+    query.bindValue(QStringLiteral(":number"), orderNumber);
+    if (!data::exec(query, &error)) {
+        ui::Messages::error(m_main, error);
+        return;
+    }
+    if (!query.next()) {
+        ui::Messages::info(m_main, QStringLiteral("订单“%1”已不存在。").arg(orderNumber));
+        return;
+    }
+    openHeaderRecord(query.record());
+}
+
+void OrderCommands::openHeaderRecord(const QSqlRecord &record)
+{
     namespace n = data::names;
-    const QSqlRecord record = m_main->listModel()->record(row);
     const QString kind = record.value(n::orderKind).toString();
     if (kind != n::logOrder && kind != n::sawnOrder) {
         // Such a header was not written by this program; opening it would

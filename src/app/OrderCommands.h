@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+class QSqlRecord;
+
 namespace tesvane::editor {
 class TForm3;
 }
@@ -29,8 +31,14 @@ public slots:
     void btn_xjcClick();
     void dbg1DblClick();
     void btn_scClick();
+    // Opens a stored order by its number in the review mode of its kind,
+    // as the double click does for the current row (the statistics
+    // window's order lists use it).
+    void openOrder(const QString &orderNumber);
 
 private:
+    // Opens the order of a 码单表 row in the review mode of its kind.
+    void openHeaderRecord(const QSqlRecord &record);
     // The main list's current row, or -1 when the list shows no rows.
     int currentRow() const;
 

@@ -106,6 +106,15 @@ int runProgram(int argc, char **argv)
     }
     if (options.runUpdate)
         return runCommandLineUpdate(argc, argv, options);
+    if (options.stats.command != stats::StatsRequest::Command::None) {
+        // Like the sheet export: no window, no display needed.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication application(argc, argv);
+        const auto settings = openProgramSettings(options.configFile);
+        return stats::runStatsCommand(databaseOptions(*settings, options.databasePath),
+                                      options.stats, stdout, stderr);
+    }
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("OrvaneII"));

@@ -30,7 +30,7 @@ StartOptions parseStartOptions(const QStringList &arguments, const QString &defa
                                                         "as PDF (to --output) and exit; no window."),
                                          QStringLiteral("ORDER_NUMBER"));
     const QCommandLineOption output(QStringLiteral("output"),
-                                    QStringLiteral("The PDF file written by --export-sheet."),
+                                    QStringLiteral("The PDF file written by --export-sheet or --statement."),
                                     QStringLiteral("FILE"));
     const QCommandLineOption update(QStringLiteral("update"),
                                     QStringLiteral("Check for an online update, download it and "
@@ -39,6 +39,8 @@ StartOptions parseStartOptions(const QStringList &arguments, const QString &defa
                                                    "update downloaded; 1: none installed; 2: usage "
                                                    "or settings error."));
     parser.addOptions({database, config, exportSheet, output, update, help, version});
+    const stats::StatsCommandLine statsOptions;
+    parser.addOptions(statsOptions.options());
 
     StartOptions options;
     options.helpText = parser.helpText().replace(QStringLiteral("<executable_name>"), QStringLiteral("tesvane"));
@@ -58,11 +60,18 @@ StartOptions parseStartOptions(const QStringList &arguments, const QString &defa
     options.outputPath = parser.value(output);
     if (parser.isSet(exportSheet) && (options.exportSheet.isEmpty() || options.outputPath.isEmpty()))
         options.error = QStringLiteral("--export-sheet needs an order number and --output FILE");
-    else if (parser.isSet(output) && !parser.isSet(exportSheet))
-        options.error = QStringLiteral("--output is only used with --export-sheet");
+    else if (parser.isSet(output) && !parser.isSet(exportSheet)
+             && !parser.isSet(QStringLiteral("statement")))
+        options.error = QStringLiteral("--output is only used with --export-sheet or --statement");
     options.runUpdate = parser.isSet(update);
     if (options.runUpdate && parser.isSet(exportSheet))
         options.error = QStringLiteral("--update cannot be combined with --export-sheet");
+    if (options.error.isEmpty())
+        options.error = statsOptions.read(parser, options.outputPath, &options.stats);
+    if (options.error.isEmpty() && options.stats.command != stats::StatsRequest::Command::None
+        && (parser.isSet(exportSheet) || options.runUpdate))
+        options.error = QStringLiteral("--stats and --statement cannot be combined with "
+                                       "--export-sheet or --update");
     return options;
 }
 

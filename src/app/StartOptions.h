@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DataLocation.h"
+#include "stats/StatsCommandLine.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,8 +19,9 @@ struct StartOptions
     bool showHelp = false;
     bool showVersion = false;
     QString exportSheet; // order number whose tally sheet is written as PDF
-    QString outputPath;  // the PDF file of --export-sheet
+    QString outputPath;  // the PDF file of --export-sheet or --statement
     bool runUpdate = false; // --update: install an online update without a window
+    stats::StatsRequest stats; // --stats or --statement
     QString error;      // usage error, shown with the usage
     QString helpText;
 };

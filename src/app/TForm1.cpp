@@ -6,6 +6,7 @@
 #include "data/DatabaseFile.h"
 #include "data/Names.h"
 #include "settings/TForm2.h"
+#include "stats/window/StatsWindow.h"
 #include "ui/BoxLook.h"
 #include "ui/Fonts.h"
 #include "ui/Messages.h"
@@ -81,11 +82,13 @@ void TForm1::buildControls()
     btn_xjc = makeButton(client, "btn_xjc", QStringLiteral("新建锯材订单"), {531, 8, 120, 33}, yahei);
     btn_xym = makeButton(client, "btn_xym", QStringLiteral("新建原木订单"), {657, 8, 120, 33}, yahei);
     btn_dj = makeButton(client, "btn_dj", QStringLiteral("设置"), {783, 8, 60, 33}, yahei);
+    btn_tj = makeButton(client, "btn_tj", QStringLiteral("统计"), {849, 8, 60, 33}, yahei);
     // Lies beyond the right edge at the designed size; shows when widened.
     btn_gx = makeButton(client, "btn_gx", QStringLiteral("更新"), {1003, 72, 60, 33}, yahei);
     connect(btn_s, &QPushButton::clicked, this, &TForm1::btn_sClick);
     connect(btn_qb, &QPushButton::clicked, this, &TForm1::btn_qbClick);
     connect(btn_dj, &QPushButton::clicked, this, &TForm1::btn_djClick);
+    connect(btn_tj, &QPushButton::clicked, this, &TForm1::btn_tjClick);
     connect(btn_gx, &QPushButton::clicked, this, &TForm1::btn_gxClick);
 
     m_model = new OrderListModel(m_db, this);
@@ -166,7 +169,8 @@ void TForm1::buildControls()
     setTabOrder(btn_sc, btn_xjc);
     setTabOrder(btn_xjc, btn_xym);
     setTabOrder(btn_xym, btn_dj);
-    setTabOrder(btn_dj, btn_gx);
+    setTabOrder(btn_dj, btn_tj);
+    setTabOrder(btn_tj, btn_gx);
     setTabOrder(btn_gx, dbg1);
 }
 
@@ -241,6 +245,16 @@ void TForm1::btn_djClick()
 {
     if (m_settingsWindow)
         m_settingsWindow->showModal();
+}
+
+void TForm1::btn_tjClick()
+{
+    if (!m_statsWindow) {
+        m_statsWindow = new stats::StatsWindow(m_db, this);
+        m_statsWindow->setOrderOpener(
+            [this](const QString &number) { emit orderOpenRequested(number); });
+    }
+    m_statsWindow->showModal();
 }
 
 void TForm1::refreshListKeepingRow()

@@ -14,6 +14,9 @@ class QTimer;
 namespace tesvane::settings {
 class TForm2;
 }
+namespace tesvane::stats {
+class StatsWindow;
+}
 namespace tesvane::update {
 class UpdateController;
 struct UpdateSettings;
@@ -50,6 +53,8 @@ public:
     // The settings window that 设置 shows (created after this window).
     void setSettingsWindow(settings::TForm2 *window) { m_settingsWindow = window; }
     QSqlDatabase database() const { return m_db; }
+    // The statistics window once 统计 has been clicked, else null.
+    stats::StatsWindow *statsWindow() const { return m_statsWindow; }
 
     // Controls, named as the window's design names them.
     QLineEdit *edit1 = nullptr;
@@ -59,6 +64,7 @@ public:
     QPushButton *btn_xjc = nullptr;
     QPushButton *btn_xym = nullptr;
     QPushButton *btn_dj = nullptr;
+    QPushButton *btn_tj = nullptr; // 统计: statistics and customer statements
     QPushButton *btn_gx = nullptr;
     QTableView *dbg1 = nullptr;
     QLabel *statusPanel1 = nullptr; // first panel of StatusBar1
@@ -74,6 +80,7 @@ public slots:
     void btn_sClick();
     void btn_qbClick();
     void btn_djClick();
+    void btn_tjClick();
     void edit1Click();
     void edit1Change();
     void Timer1Timer();
@@ -88,6 +95,8 @@ public slots:
 signals:
     // A double click on a row of the main list (the current row).
     void dbg1DblClick();
+    // The statistics window asks to open a stored order in review mode.
+    void orderOpenRequested(const QString &orderNumber);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -101,6 +110,7 @@ private:
     QSqlDatabase m_db;
     OrderListModel *m_model = nullptr;
     settings::TForm2 *m_settingsWindow = nullptr;
+    stats::StatsWindow *m_statsWindow = nullptr; // made on the first 统计
     update::UpdateController *m_update = nullptr;
     QString m_mainProgramPath;
     bool m_fileLossShown = false;

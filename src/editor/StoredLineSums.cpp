@@ -25,23 +25,20 @@ QString plainNumber(const QSqlDatabase &db, const QString &column)
                             : QString());
 }
 
-QString plainCount(const QSqlDatabase &db)
+QString plainCount(const QSqlDatabase &db, const QString &column)
 {
     const bool sqlite = db.driverName() == QLatin1String("QSQLITE");
-    return sqlite ? QStringLiteral("([根] IS NULL OR typeof([根]) = 'integer')") : QStringLiteral("1 = 1");
+    return sqlite ? QStringLiteral("(%1 IS NULL OR typeof(%1) = 'integer')").arg(column)
+                  : QStringLiteral("1 = 1");
 }
 
 // One pass in SQL: the sums in ten-thousandths, and how many lines hold a
 // value that pass could sum differently from the editor.
 QString aggregateStatement(const QSqlDatabase &db)
 {
-    return QStringLiteral(
-               "SELECT CAST(sum(CASE WHEN %1 AND %2 AND %3 THEN 0 ELSE 1 END) AS BIGINT), "
-               "CAST(sum([根]) AS BIGINT), CAST(sum(CAST(round([材积] * 10000) AS BIGINT)) AS BIGINT), "
-               "CAST(sum(CAST(round([价值] * 10000) AS BIGINT)) AS BIGINT) "
-               "FROM [详单表] WHERE [订单编号] = :number")
-        .arg(plainCount(db), plainNumber(db, QStringLiteral("[材积]")),
-             plainNumber(db, QStringLiteral("[价值]")));
+    const ExactSumTerms terms = exactSumTerms(db, QString());
+    return QStringLiteral("SELECT %1, %2, %3, %4 FROM [详单表] WHERE [订单编号] = :number")
+        .arg(terms.oddLines, terms.pieces, terms.volumeUnits, terms.valueUnits);
 }
 
 QVariant asDouble(const QVariant &v)
@@ -73,6 +70,20 @@ QString sumOneByOne(QSqlDatabase db, const QString &orderNumber, LineSums *sums)
 }
 
 } // namespace
+
+ExactSumTerms exactSumTerms(const QSqlDatabase &db, const QString &prefix)
+{
+    const QString pieces = prefix + QStringLiteral("[根]");
+    const QString volume = prefix + QStringLiteral("[材积]");
+    const QString value = prefix + QStringLiteral("[价值]");
+    ExactSumTerms terms;
+    terms.oddLines = QStringLiteral("CAST(sum(CASE WHEN %1 AND %2 AND %3 THEN 0 ELSE 1 END) AS BIGINT)")
+                         .arg(plainCount(db, pieces), plainNumber(db, volume), plainNumber(db, value));
+    terms.pieces = QStringLiteral("CAST(sum(%1) AS BIGINT)").arg(pieces);
+    terms.volumeUnits = QStringLiteral("CAST(sum(CAST(round(%1 * 10000) AS BIGINT)) AS BIGINT)").arg(volume);
+    terms.valueUnits = QStringLiteral("CAST(sum(CAST(round(%1 * 10000) AS BIGINT)) AS BIGINT)").arg(value);
+    return terms;
+}
 
 void addLine(LineSums *sums, const QVariant &pieces, const QVariant &volume, const QVariant &value)
 {

@@ -13,6 +13,21 @@ namespace tesvane::editor {
 // empty text on success, else the message.
 QString storedLineSums(QSqlDatabase db, const QString &orderNumber, LineSums *sums);
 
+// SQL aggregate terms that sum lines of 详单表 to the same values as the
+// editor's footers: pieces, and volume and value in ten-thousandths
+// (Fixed4 units). Where oddLines is not 0 some line holds a value the SQL
+// sum may round differently; sum such lines one by one with addLine. The
+// prefix qualifies the columns ("l." for a table alias, or empty). The
+// terms are fixed texts: they carry no outside input.
+struct ExactSumTerms
+{
+    QString oddLines;
+    QString pieces;
+    QString volumeUnits;
+    QString valueUnits;
+};
+ExactSumTerms exactSumTerms(const QSqlDatabase &db, const QString &prefix);
+
 // What one line adds to the sums.
 void addLine(LineSums *sums, const QVariant &pieces, const QVariant &volume, const QVariant &value);
 void subtractLine(LineSums *sums, const QVariant &pieces, const QVariant &volume,

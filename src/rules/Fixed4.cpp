@@ -67,6 +67,29 @@ QString Fixed4::generalText() const
     return detail::generalText(detail::fromScaled(m_units, scale));
 }
 
+QString Fixed4::fixedText(int decimals) const
+{
+    decimals = qBound(0, decimals, scale);
+    qint64 step = 1;
+    for (int i = decimals; i < scale; ++i)
+        step *= 10;
+    // Whole numbers of the last kept decimal, halves away from zero; the
+    // magnitude is kept unsigned so the 64-bit ends do not overflow.
+    const bool negative = m_units < 0;
+    quint64 magnitude = negative ? quint64(0) - quint64(m_units) : quint64(m_units);
+    magnitude = magnitude / quint64(step) + (magnitude % quint64(step) * 2 >= quint64(step) ? 1 : 0);
+    quint64 perOne = 1;
+    for (int i = 0; i < decimals; ++i)
+        perOne *= 10;
+    QString text = QString::number(magnitude / perOne);
+    if (decimals > 0)
+        text += QLatin1Char('.')
+                + QString::number(magnitude % perOne).rightJustified(decimals, QLatin1Char('0'));
+    if (negative && magnitude != 0)
+        text.prepend(QLatin1Char('-'));
+    return text;
+}
+
 Fixed4 operator+(Fixed4 a, Fixed4 b)
 {
     qint64 sum = 0;

@@ -37,6 +37,10 @@ public:
     // 1, "0" for zero: 0.7066, 780.12.
     QString generalText() const;
 
+    // Exactly `decimals` (0 to 4) decimals, rounded half away from zero, a
+    // leading zero below 1 and no thousands separator: 0.4806, 576.72.
+    QString fixedText(int decimals) const;
+
     friend Fixed4 operator+(Fixed4 a, Fixed4 b);
     friend Fixed4 operator-(Fixed4 a, Fixed4 b);
     Fixed4 &operator+=(Fixed4 other) { return *this = *this + other; }

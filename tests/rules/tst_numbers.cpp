@@ -23,6 +23,8 @@ private slots:
     void fixedFromText_data();
     void fixedFromText();
     void fixedEnds();
+    void fixedDecimalTexts_data();
+    void fixedDecimalTexts();
 };
 
 void NumbersTest::decimalTexts_data()
@@ -186,6 +188,35 @@ void NumbersTest::fixedSums()
 
     // Beyond 15 significant digits the text is rounded like any general text.
     QCOMPARE(Fixed4::fromUnits(123456789012345678).generalText(), QStringLiteral("12345678901234.6"));
+}
+
+void NumbersTest::fixedDecimalTexts_data()
+{
+    QTest::addColumn<qint64>("units");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("volume keeps four") << qint64(4806) << 4 << "0.4806";
+    QTest::newRow("zero volume") << qint64(0) << 4 << "0.0000";
+    QTest::newRow("value pads to two") << qint64(5767200) << 2 << "576.72";
+    QTest::newRow("whole value") << qint64(12000000) << 2 << "1200.00";
+    QTest::newRow("half rounds up") << qint64(2850) << 2 << "0.29";
+    QTest::newRow("below half rounds down") << qint64(2849) << 2 << "0.28";
+    QTest::newRow("negative half away from zero") << qint64(-2850) << 2 << "-0.29";
+    QTest::newRow("negative to zero has no sign") << qint64(-40) << 2 << "0.00";
+    QTest::newRow("carry into whole") << qint64(99950) << 2 << "10.00";
+    QTest::newRow("one decimal, half up") << qint64(123500) << 1 << "12.4";
+    QTest::newRow("one decimal, below half") << qint64(123499) << 1 << "12.3";
+    QTest::newRow("largest") << std::numeric_limits<qint64>::max() << 4 << "922337203685477.5807";
+    QTest::newRow("smallest") << std::numeric_limits<qint64>::min() << 2 << "-922337203685477.58";
+}
+
+void NumbersTest::fixedDecimalTexts()
+{
+    QFETCH(qint64, units);
+    QFETCH(int, decimals);
+    QFETCH(QString, text);
+    QCOMPARE(Fixed4::fromUnits(units).fixedText(decimals), text);
 }
 
 void NumbersTest::fixedFromText_data()

@@ -1,6 +1,7 @@
 // The server option: the same statements against a real PostgreSQL server
 // that the test starts on 127.0.0.1.
 #include "PostgresServer.h"
+#include "StatsFixture.h"
 #include "app/OrderListModel.h"
 #include "data/Connection.h"
 #include "data/Names.h"
@@ -10,6 +11,9 @@
 #include "editor/OrderWriter.h"
 #include "settings/PriceTable.h"
 #include "settings/SystemRecord.h"
+#include "stats/Statement.h"
+#include "stats/StatsQuery.h"
+#include "stats/StatsText.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -33,6 +37,7 @@ private slots:
     void unversionedDatabaseWithRepeatedNumbersIsRefusedThenUpgraded();
     void saveTakesTheNextFreeNumber();
     void mainListKeepsSerialOrderAndShowsSumsWhole();
+    void statisticsGiveTheSameFigures();
 
 private:
     QSqlDatabase open(const QString &connection);
@@ -299,6 +304,53 @@ void TestPostgres::mainListKeepsSerialOrderAndShowsSumsWhole()
     QCOMPARE(numbers, QStringList({"YM20261213090000001", "YM20261213090000002", "YM20261213090000003"}));
     QCOMPARE(list.index(0, list.record().indexOf("材积")).data().toString(), QStringLiteral("452.8752"));
     QCOMPARE(list.index(0, list.record().indexOf("价值")).data().toString(), QStringLiteral("475398.27"));
+}
+
+void TestPostgres::statisticsGiveTheSameFigures()
+{
+    // Its own database, so the figures are the fixture's alone.
+    QVERIFY(m_server->createDatabase("stats"));
+    data::DatabaseOptions options = m_options;
+    options.path = QStringLiteral("stats");
+    QCOMPARE(data::openConnection(options, QStringLiteral("统计")), QString());
+    QSqlDatabase db = QSqlDatabase::database(QStringLiteral("统计"), false);
+    const QString fillError = test::fillStatsFixture(db);
+    QVERIFY2(fillError.isEmpty(), qPrintable(fillError));
+
+    // Code-point order of the groups whatever the server's collation.
+    stats::StatsFilter filter;
+    filter.from = QDate(2026, 11, 1);
+    filter.to = QDate(2026, 11, 30);
+    filter.groups = {stats::GroupField::Customer, stats::GroupField::Species};
+    stats::StatsResult result;
+    QCOMPARE(stats::runStatistics(db, filter, &result), QString());
+    QCOMPARE(stats::tabSeparated(result, filter.groups),
+             QStringLiteral("customer\tspecies\torders\tpieces\tvolume\tvalue\n"
+                            "张老板\t樟子松\t1\t5\t0.4001\t480.56\n"
+                            "王老板\t樟子松\t1\t3\t0.4806\t576.72\n"
+                            "王老板\t落叶松\t1\t2\t0.2260\t203.40\n"
+                            "老李\"木业'\t红松\t1\t15\t1.5333\t1800.00\n"
+                            "total\t\t3\t25\t2.6400\t3060.68\n"));
+
+    stats::StatsFilter months;
+    months.groups = {stats::GroupField::Month};
+    months.kind = stats::OrderKindFilter::Log;
+    QCOMPARE(stats::runStatistics(db, months, &result), QString());
+    QCOMPARE(stats::tabSeparated(result, months.groups),
+             QStringLiteral("month\torders\tpieces\tvolume\tvalue\n"
+                            "2026-10\t1\t7\t0.7000\t700.00\n"
+                            "2026-11\t2\t10\t1.1067\t1260.68\n"
+                            "2026-12\t1\t1\t0.1000\t100.00\n"
+                            "total\t4\t18\t1.9067\t2060.68\n"));
+
+    stats::Statement statement;
+    QString error;
+    QVERIFY2(stats::loadStatement(db, test::quotedCustomer, filter.from, filter.to, &statement, &error),
+             qPrintable(error));
+    QCOMPARE(statement.orders.size(), 1);
+    QCOMPARE(statement.orders[0].number, QStringLiteral("JC2"));
+    QCOMPARE(stats::valueText(statement.total.value), QStringLiteral("1800.00"));
+    data::closeConnection(QStringLiteral("统计"));
 }
 
 QTEST_GUILESS_MAIN(TestPostgres)

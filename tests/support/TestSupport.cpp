@@ -1,8 +1,10 @@
 #include "TestSupport.h"
 
 #include "data/Sql.h"
+#include "ui/FileDialogs.h"
 
 #include <QFile>
+#include <QApplication>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
@@ -113,6 +115,29 @@ QStringList MessageRecorder::texts() const
     for (const auto &message : m_messages)
         out << message.text;
     return out;
+}
+
+ModalScript::ModalScript(QList<Step> steps) : m_steps(std::move(steps))
+{
+    connect(&m_timer, &QTimer::timeout, this, [this] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (modal && m_done < m_steps.size() && m_steps[m_done](modal))
+            ++m_done;
+    });
+    m_timer.start(10);
+}
+
+SaveAnswers::SaveAnswers(QStringList paths) : m_paths(std::move(paths))
+{
+    ui::setSaveFileInterceptor([this](const QString &caption) {
+        m_captions << caption;
+        return m_paths.isEmpty() ? QString() : m_paths.takeFirst();
+    });
+}
+
+SaveAnswers::~SaveAnswers()
+{
+    ui::setSaveFileInterceptor({});
 }
 
 } // namespace tesvane::test

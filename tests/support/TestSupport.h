@@ -4,10 +4,15 @@
 #include "ui/Messages.h"
 
 #include <QList>
+#include <QObject>
+#include <QTimer>
 #include <QSqlDatabase>
 #include <QString>
 #include <QTemporaryDir>
 #include <QVariant>
+#include <functional>
+
+class QWidget;
 
 namespace tesvane::test {
 
@@ -69,6 +74,36 @@ public:
 private:
     QList<ui::ShownMessage> m_messages;
     QList<bool> m_answers;
+};
+
+// Answers modal windows in turn while the code under test runs their event
+// loops: each step gets the active modal widget and returns true once it
+// has dealt with it.
+class ModalScript : public QObject
+{
+public:
+    using Step = std::function<bool(QWidget *)>;
+    explicit ModalScript(QList<Step> steps);
+    bool finished() const { return m_done == m_steps.size(); }
+
+private:
+    QList<Step> m_steps;
+    qsizetype m_done = 0;
+    QTimer m_timer;
+};
+
+// Answers the program's save-file questions with the given paths, in turn,
+// and records which questions were asked.
+class SaveAnswers
+{
+public:
+    explicit SaveAnswers(QStringList paths);
+    ~SaveAnswers();
+    QStringList captions() const { return m_captions; }
+
+private:
+    QStringList m_paths;
+    QStringList m_captions;
 };
 
 } // namespace tesvane::test

@@ -1,11 +1,8 @@
 #include "LinesXlsx.h"
 
+#include "XlsxFile.h"
 #include "data/Names.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryFile>
 #include <xlsxwriter.h>
 
 namespace tesvane::report {
@@ -37,27 +34,6 @@ QList<Column> columnsFor(const TallySheet &sheet)
     return columns;
 }
 
-class Workbook
-{
-public:
-    explicit Workbook(const QString &path) : m_book(workbook_new(QFile::encodeName(path).constData())) {}
-    ~Workbook()
-    {
-        if (m_book)
-            workbook_close(m_book);
-    }
-    lxw_workbook *get() const { return m_book; }
-    lxw_error close()
-    {
-        lxw_workbook *book = m_book;
-        m_book = nullptr;
-        return workbook_close(book);
-    }
-
-private:
-    lxw_workbook *m_book;
-};
-
 void writeValue(lxw_worksheet *sheet, int row, int column, const QVariant &value, lxw_format *format)
 {
     if (value.isNull() || value.toString().trimmed().isEmpty())
@@ -74,71 +50,42 @@ void writeValue(lxw_worksheet *sheet, int row, int column, const QVariant &value
 
 bool writeLinesXlsx(const TallySheet &sheet, const QString &path, QString *error)
 {
-    const QFileInfo target(path);
-    // Written beside the target and moved over it once complete.
-    QTemporaryFile part(target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX")).arg(target.fileName()));
-    if (!part.open()) {
-        *error = QStringLiteral("无法写入文件 %1：%2").arg(QDir::toNativeSeparators(path), part.errorString());
-        return false;
-    }
-    part.close();
+    return writeXlsxFile(path, error, [&sheet](lxw_workbook *book) {
+        lxw_worksheet *worksheet = workbook_add_worksheet(book, "码单");
+        lxw_format *bold = workbook_add_format(book);
+        format_set_bold(bold);
+        format_set_align(bold, LXW_ALIGN_CENTER);
 
-    Workbook book(part.fileName());
-    if (!book.get()) {
-        *error = QStringLiteral("无法创建表格文件 %1").arg(QDir::toNativeSeparators(path));
-        return false;
-    }
-    lxw_worksheet *worksheet = workbook_add_worksheet(book.get(), "码单");
-    lxw_format *bold = workbook_add_format(book.get());
-    format_set_bold(bold);
-    format_set_align(bold, LXW_ALIGN_CENTER);
-
-    const QList<Column> columns = columnsFor(sheet);
-    QList<lxw_format *> formats;
-    for (qsizetype c = 0; c < columns.size(); ++c) {
-        lxw_format *format = nullptr;
-        if (columns[c].numberFormat) {
-            format = workbook_add_format(book.get());
-            format_set_num_format(format, columns[c].numberFormat);
+        const QList<Column> columns = columnsFor(sheet);
+        QList<lxw_format *> formats;
+        for (qsizetype c = 0; c < columns.size(); ++c) {
+            lxw_format *format = nullptr;
+            if (columns[c].numberFormat) {
+                format = workbook_add_format(book);
+                format_set_num_format(format, columns[c].numberFormat);
+            }
+            formats.append(format);
+            worksheet_write_string(worksheet, 0, c, columns[c].title.toUtf8().constData(), bold);
+            worksheet_set_column(worksheet, c, c, c == 0 ? 14 : 11, nullptr);
         }
-        formats.append(format);
-        worksheet_write_string(worksheet, 0, c, columns[c].title.toUtf8().constData(), bold);
-        worksheet_set_column(worksheet, c, c, c == 0 ? 14 : 11, nullptr);
-    }
-    int row = 1;
-    for (const SheetLine &line : sheet.lines) {
-        for (qsizetype c = 0; c < columns.size(); ++c)
-            writeValue(worksheet, row, c, lineField(line, columns[c].field), formats[c]);
-        ++row;
-    }
-    namespace names = data::names;
-    worksheet_write_string(worksheet, row, 0, "合计", bold);
-    for (qsizetype c = 0; c < columns.size(); ++c) {
-        const QString &field = columns[c].field;
-        if (field == names::pieces)
-            writeValue(worksheet, row, c, sheet.totalPieces, formats[c]);
-        else if (field == names::volume)
-            writeValue(worksheet, row, c, sheet.totalVolume, formats[c]);
-        else if (field == names::value)
-            writeValue(worksheet, row, c, sheet.totalValue, formats[c]);
-    }
-
-    const lxw_error result = book.close();
-    if (result != LXW_NO_ERROR) {
-        *error = QStringLiteral("无法写入表格文件 %1：%2")
-                     .arg(QDir::toNativeSeparators(path), QString::fromUtf8(lxw_strerror(result)));
-        return false;
-    }
-    QFile::remove(path);
-    if (!QFile::rename(part.fileName(), path)) {
-        *error = QStringLiteral("无法写入文件 %1").arg(QDir::toNativeSeparators(path));
-        return false;
-    }
-    part.setAutoRemove(false);
-    // The temporary file was private; the workbook is an ordinary document.
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
-                                    | QFile::ReadOther);
-    return true;
+        int row = 1;
+        for (const SheetLine &line : sheet.lines) {
+            for (qsizetype c = 0; c < columns.size(); ++c)
+                writeValue(worksheet, row, c, lineField(line, columns[c].field), formats[c]);
+            ++row;
+        }
+        namespace names = data::names;
+        worksheet_write_string(worksheet, row, 0, "合计", bold);
+        for (qsizetype c = 0; c < columns.size(); ++c) {
+            const QString &field = columns[c].field;
+            if (field == names::pieces)
+                writeValue(worksheet, row, c, sheet.totalPieces, formats[c]);
+            else if (field == names::volume)
+                writeValue(worksheet, row, c, sheet.totalVolume, formats[c]);
+            else if (field == names::value)
+                writeValue(worksheet, row, c, sheet.totalValue, formats[c]);
+        }
+    });
 }
 
 } // namespace tesvane::report

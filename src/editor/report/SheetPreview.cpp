@@ -41,27 +41,26 @@ void exportTallySheetPdf(QWidget *parent, const TallySheet &sheet)
         ui::Messages::warning(parent, error);
 }
 
-void showTallySheetPreview(QWidget *parent, const TallySheet &sheet)
+void showReportPreview(QWidget *parent, const ReportTemplate &reportTemplate,
+                       const QString &documentName, const std::function<void(QPrinter *)> &paint,
+                       const QString &exportToolTip, const std::function<void(QWidget *)> &exportPdf)
 {
     QPrinter printer(QPrinter::HighResolution);
-    preparePrinter(printer, tallySheetTemplate());
-    printer.setDocName(sheet.orderNumber);
+    preparePrinter(printer, reportTemplate);
+    printer.setDocName(documentName);
 
     QPrintPreviewDialog dialog(&printer, parent);
     dialog.setObjectName(QStringLiteral("frxPreview"));
     dialog.setWindowTitle(QStringLiteral("打印预览"));
-    // [date] and [time] are the moment the sheet was first prepared.
-    const QDateTime preparedAt = QDateTime::currentDateTime();
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [&sheet, preparedAt](QPrinter *target) { printTallySheet(target, sheet, preparedAt); });
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, paint);
 
     if (auto *toolBar = dialog.findChild<QToolBar *>()) {
         toolBar->addSeparator();
-        QAction *exportPdf = toolBar->addAction(QStringLiteral("导出PDF"));
-        exportPdf->setObjectName(QStringLiteral("exportPdf"));
-        exportPdf->setToolTip(QStringLiteral("将码单导出为 PDF 文件"));
-        QObject::connect(exportPdf, &QAction::triggered, &dialog,
-                         [&dialog, &sheet] { exportTallySheetPdf(&dialog, sheet); });
+        QAction *exportAction = toolBar->addAction(QStringLiteral("导出PDF"));
+        exportAction->setObjectName(QStringLiteral("exportPdf"));
+        exportAction->setToolTip(exportToolTip);
+        QObject::connect(exportAction, &QAction::triggered, &dialog,
+                         [&dialog, &exportPdf] { exportPdf(&dialog); });
     }
     if (auto *preview = dialog.findChild<QPrintPreviewWidget *>()) {
         preview->setZoomMode(QPrintPreviewWidget::CustomZoom);
@@ -80,6 +79,17 @@ void showTallySheetPreview(QWidget *parent, const TallySheet &sheet)
     }
     dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
     dialog.exec();
+}
+
+void showTallySheetPreview(QWidget *parent, const TallySheet &sheet)
+{
+    // [date] and [time] are the moment the sheet was first prepared.
+    const QDateTime preparedAt = QDateTime::currentDateTime();
+    showReportPreview(
+        parent, tallySheetTemplate(), sheet.orderNumber,
+        [&sheet, preparedAt](QPrinter *target) { printTallySheet(target, sheet, preparedAt); },
+        QStringLiteral("将码单导出为 PDF 文件"),
+        [&sheet](QWidget *dialog) { exportTallySheetPdf(dialog, sheet); });
 }
 
 } // namespace tesvane::report

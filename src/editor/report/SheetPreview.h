@@ -3,6 +3,9 @@
 #include "TallySheet.h"
 
 #include <QString>
+#include <functional>
+
+class QPrinter;
 
 class QWidget;
 
@@ -16,6 +19,14 @@ QString askSaveFileName(QWidget *parent, const QString &caption, const QString &
 // The preview's own export: asks for a file name and writes the sheet as
 // PDF there; a failure is shown in a message box.
 void exportTallySheetPdf(QWidget *parent, const TallySheet &sheet);
+
+// Shows a report in the print preview, maximised, modal and at 100 %, with
+// print, page setup, zoom and page navigation, and 导出PDF, which runs
+// exportPdf with the preview as parent. paint draws the report onto the
+// preview's printer. Returns when the preview is closed.
+void showReportPreview(QWidget *parent, const ReportTemplate &reportTemplate,
+                       const QString &documentName, const std::function<void(QPrinter *)> &paint,
+                       const QString &exportToolTip, const std::function<void(QWidget *)> &exportPdf);
 
 // Shows the tally sheet in the print preview, maximised, modal and at
 // 100 %, with print, page setup, zoom and page navigation, and 导出PDF.

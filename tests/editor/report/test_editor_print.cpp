@@ -20,54 +20,12 @@
 using namespace tesvane;
 using tesvane::test::pdfText;
 using tesvane::test::squeezed;
+using tesvane::test::ModalScript;
+using tesvane::test::SaveAnswers;
 
 namespace {
 
 const QString orderNumber = QStringLiteral("YM20261212093000000");
-
-// Answers modal windows in turn while the code under test runs their event
-// loops: each step gets the active modal widget and returns true once it
-// has dealt with it.
-class ModalScript : public QObject
-{
-public:
-    using Step = std::function<bool(QWidget *)>;
-    explicit ModalScript(QList<Step> steps) : m_steps(std::move(steps))
-    {
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            QWidget *modal = QApplication::activeModalWidget();
-            if (modal && m_done < m_steps.size() && m_steps[m_done](modal))
-                ++m_done;
-        });
-        m_timer.start(10);
-    }
-    bool finished() const { return m_done == m_steps.size(); }
-
-private:
-    QList<Step> m_steps;
-    qsizetype m_done = 0;
-    QTimer m_timer;
-};
-
-// Answers the program's save-file questions with the given paths, in turn,
-// and records which questions were asked.
-class SaveAnswers
-{
-public:
-    explicit SaveAnswers(QStringList paths) : m_paths(std::move(paths))
-    {
-        ui::setSaveFileInterceptor([this](const QString &caption) {
-            m_captions << caption;
-            return m_paths.isEmpty() ? QString() : m_paths.takeFirst();
-        });
-    }
-    ~SaveAnswers() { ui::setSaveFileInterceptor({}); }
-    QStringList captions() const { return m_captions; }
-
-private:
-    QStringList m_paths;
-    QStringList m_captions;
-};
 
 editor::LineTexts line(const char *diameter, const char *pieces, const char *volume,
                        const char *value)

@@ -1,72 +1,22 @@
 // The .xlsx export read back from its XML, and the printed grid read back
 // from a PDF printer.
 #include "PdfReader.h"
+#include "XlsxReader.h"
 #include "editor/report/GridPrint.h"
 #include "editor/report/LinesXlsx.h"
 
 #include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QXmlStreamReader>
 #include <QtTest>
 
 using namespace tesvane::report;
 using tesvane::test::pdfPageCount;
 using tesvane::test::pdfText;
 using tesvane::test::squeezed;
+using tesvane::test::worksheetCells;
 
 namespace {
-
-QString zipMember(const QString &zip, const QString &member)
-{
-    QProcess python;
-    python.start(QStringLiteral("python3"),
-                 {QStringLiteral("-c"),
-                  QStringLiteral("import sys, zipfile\n"
-                                 "sys.stdout.buffer.write(zipfile.ZipFile(sys.argv[1]).read(sys.argv[2]))"),
-                  zip, member});
-    if (!python.waitForFinished(30000) || python.exitCode() != 0) {
-        qWarning("unzip %s: %s", qPrintable(member), python.readAllStandardError().constData());
-        return {};
-    }
-    return QString::fromUtf8(python.readAllStandardOutput());
-}
-
-struct Cell
-{
-    QString value;
-    bool number = false;
-};
-
-// Cells of the first worksheet by reference ("A1"), shared strings resolved.
-QMap<QString, Cell> worksheetCells(const QString &xlsx)
-{
-    QStringList shared;
-    QXmlStreamReader strings(zipMember(xlsx, QStringLiteral("xl/sharedStrings.xml")));
-    while (!strings.atEnd()) {
-        if (strings.readNext() == QXmlStreamReader::StartElement && strings.name() == QLatin1String("t"))
-            shared << strings.readElementText();
-    }
-    QMap<QString, Cell> cells;
-    QXmlStreamReader sheet(zipMember(xlsx, QStringLiteral("xl/worksheets/sheet1.xml")));
-    QString reference;
-    QString type;
-    while (!sheet.atEnd()) {
-        if (sheet.readNext() != QXmlStreamReader::StartElement)
-            continue;
-        if (sheet.name() == QLatin1String("c")) {
-            reference = sheet.attributes().value(QLatin1String("r")).toString();
-            type = sheet.attributes().value(QLatin1String("t")).toString();
-        } else if (sheet.name() == QLatin1String("v")) {
-            const QString v = sheet.readElementText();
-            if (type == QLatin1String("s"))
-                cells[reference] = {shared.value(v.toInt()), false};
-            else
-                cells[reference] = {v, type.isEmpty() || type == QLatin1String("n")};
-        }
-    }
-    return cells;
-}
 
 TallySheet sheetOf(const QString &kind)
 {
@@ -120,7 +70,7 @@ private slots:
         const QString path = m_dir.filePath(QStringLiteral("lines %1.xlsx").arg(QTest::currentDataTag()));
         QString error;
         QVERIFY2(writeLinesXlsx(sheetOf(kind), path, &error), qPrintable(error));
-        const QMap<QString, Cell> cells = worksheetCells(path);
+        const QMap<QString, tesvane::test::XlsxCell> cells = worksheetCells(path);
         QVERIFY(!cells.isEmpty());
         const auto at = [&cells](int column, int row) {
             return cells.value(QChar(u'A' + column) + QString::number(row));
