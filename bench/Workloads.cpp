@@ -14,6 +14,7 @@ const QList<Workload> &workloads()
         {"price-lookup", priceLookup},
         {"sheet-1000", sheet1000},
         {"sheet-growth", sheetGrowth},
+        {"stats-year", statsYear},
         {"rules", logRules},
     };
     return table;

@@ -44,6 +44,7 @@ PairTiming deleteOrder(BenchContext &ctx);
 PairTiming priceLookup(BenchContext &ctx);
 PairTiming sheet1000(BenchContext &ctx);
 PairTiming sheetGrowth(BenchContext &ctx);
+PairTiming statsYear(BenchContext &ctx);
 PairTiming logRules(BenchContext &ctx);
 
 } // namespace tesvane::bench
