@@ -7,9 +7,11 @@
 #include "UpdateUi.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace tesvane::update {
 
@@ -43,6 +45,45 @@ std::optional<QDate> DownloadRun::readListDate(const QString &text)
     return date;
 }
 
+namespace {
+
+// One file of the list that this computer needs.
+struct NeededFile
+{
+    QString name; // relative to the program folder and to the base address
+    QString sha256;
+    bool main = false;
+};
+
+// Why a run stops: the file and the reason, for the status text.
+struct Stop
+{
+    QString name;
+    QString reason;
+};
+
+// Empties the update folder but for the list: what is left there would be
+// installed with the next update.
+bool cleanUpdateFolder(const UpdateSettings &settings)
+{
+    const QFileInfo listFile(settings.listFile());
+    bool clean = true;
+    const QFileInfoList entries = QDir(settings.updateFolder())
+                                      .entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                                     | QDir::NoDotAndDotDot);
+    for (const QFileInfo &entry : entries) {
+        if (entry == listFile)
+            continue;
+        if (entry.isDir() && !entry.isSymLink())
+            clean = QDir(entry.filePath()).removeRecursively() && clean;
+        else
+            clean = QFile::remove(entry.filePath()) && clean;
+    }
+    return clean;
+}
+
+} // namespace
+
 DownloadResult DownloadRun::downloadfiles()
 {
     DownloadResult result;
@@ -50,92 +91,97 @@ DownloadResult DownloadRun::downloadfiles()
         return result;
 
     const UpdateList list = UpdateList::parse(m_list);
-    const QStringList sections = list.sectionNames();
-    const int total = sections.size();
-    m_ui.startProgress(total);
-    HttpFetch http(m_settings.timeoutMs);
-    http.setCancelled(m_cancelled);
     const QString programFolder = m_settings.programFolder() + QLatin1Char('/');
     const QString updateFolder = m_settings.updateFolder() + QLatin1Char('/');
 
-    auto fetch = [&](const QString &name, const QString &sha256) {
-        const FetchResult fetched = http.fetchFile(HttpFetch::fileUrl(m_settings.baseUrl, name),
-                                                   updateFolder + name, sha256.toLatin1());
-        if (fetched.hashMismatch)
-            m_ui.showStatus(texts::hashMismatch(name));
-        else if (!fetched.ok)
-            m_ui.showStatus(texts::downloadFailed(name, fetched.error));
-        return fetched;
-    };
-    auto stepTo = [&](int done) {
-        m_ui.setProgress(done);
-        m_ui.showStatus(texts::progress(total, done));
-    };
-
-    for (int i = 0; i < total; ++i) {
-        if (m_cancelled && m_cancelled())
-            return {};
-        const QString &section = sections[i];
+    // Which files are needed is decided before anything is fetched: a name
+    // that is unsafe or a needed file without a hash stops the update
+    // before it starts.
+    QList<NeededFile> needed;
+    std::optional<Stop> stop;
+    for (const QString &section : list.sectionNames()) {
         const QString sha256 = list.value(section, QStringLiteral("sha256")).trimmed();
-        if (section == mainSection) {
-            const QString name = list.value(section, QStringLiteral("filename"),
-                                            m_settings.programFileName());
-            if (!isSafeFileName(name)) {
-                m_ui.showStatus(texts::unsafeName(name));
-                m_ui.showStatus(texts::mainFileFailed(name));
-                return {};
-            }
-            if (!isSha256Text(sha256)) {
-                QFile::remove(updateFolder + name);
-                m_ui.showStatus(texts::noHash(name));
-                m_ui.showStatus(texts::mainFileFailed(name));
-                return {};
-            }
-            if (!fetch(name, sha256).ok) {
-                m_ui.showStatus(texts::mainFileFailed(name));
-                return {};
-            }
-#ifndef Q_OS_WIN
-            // The new program must be startable after the move.
-            QFile::setPermissions(updateFolder + name,
-                                  QFile::permissions(updateFolder + name) | QFile::ExeOwner
-                                      | QFile::ExeGroup | QFile::ExeOther);
-#endif
-            result.mainFileArrived = true;
-            result.mainProgramPath = programFolder + name;
-            stepTo(i + 1);
-            continue;
+        const bool main = section == mainSection;
+        const QString name = main ? list.value(section, QStringLiteral("filename"),
+                                               m_settings.programFileName())
+                                  : section;
+        if (!isSafeFileName(name)) {
+            stop = Stop{name, texts::reasons::unsafeName};
+            break;
         }
-
-        if (!isSafeFileName(section)) {
-            m_ui.showStatus(texts::unsafeName(section));
-            continue;
-        }
-        const QFileInfo local(programFolder + section);
-        if (local.exists()) {
+        const QFileInfo local(programFolder + name);
+        if (!main && local.exists()) {
             const auto date =
                 readListDate(list.value(section, QStringLiteral("datetime"), QStringLiteral("1900-1-1")));
             if (!date) {
-                m_ui.showStatus(texts::badDate(section));
+                m_ui.showStatus(texts::badDate(name));
                 continue;
             }
             // Only a list date later than the local file's time brings a new copy.
-            if (date->startOfDay() <= local.lastModified()) {
-                stepTo(i + 1);
+            if (date->startOfDay() <= local.lastModified())
                 continue;
-            }
         }
         if (!isSha256Text(sha256)) {
-            QFile::remove(updateFolder + section);
-            m_ui.showStatus(texts::noHash(section));
-        } else if (fetch(section, sha256).notCreated) {
-            // Like a section that names a folder the update folder lacks:
-            // skipped without a progress step.
-            continue;
+            stop = Stop{name, texts::reasons::noHash};
+            break;
         }
-        stepTo(i + 1);
+        needed.append({name, sha256, main});
+    }
+    const auto mainFile = std::find_if(needed.cbegin(), needed.cend(),
+                                       [](const NeededFile &file) { return file.main; });
+    if (!stop && mainFile == needed.cend())
+        stop = Stop{m_settings.programFileName(), texts::reasons::noMainFile};
+
+    // Only this run's files may wait in the update folder.
+    if (!stop && !cleanUpdateFolder(m_settings))
+        stop = Stop{QDir::toNativeSeparators(m_settings.updateFolder()), texts::reasons::notCleaned};
+
+    const int total = int(needed.size());
+    int arrived = 0;
+    if (!stop)
+        m_ui.startProgress(total);
+    HttpFetch http(m_settings.timeoutMs);
+    http.setCancelled(m_cancelled);
+    for (const NeededFile &file : std::as_const(needed)) {
+        if (stop)
+            break;
+        if (m_cancelled && m_cancelled()) {
+            stop = Stop{file.name, texts::reasons::cancelled};
+            break;
+        }
+        const QString target = updateFolder + file.name;
+        if (!QDir().mkpath(QFileInfo(target).absolutePath())) {
+            stop = Stop{file.name, texts::reasons::noFolder};
+            break;
+        }
+        const FetchResult fetched = http.fetchFile(HttpFetch::fileUrl(m_settings.baseUrl, file.name),
+                                                   target, file.sha256.toLatin1());
+        if (!fetched.ok) {
+            stop = Stop{file.name, fetched.hashMismatch ? texts::reasons::hashMismatch
+                                                        : texts::reasons::downloadFailed(fetched.error)};
+            break;
+        }
+        if (file.main) {
+#ifndef Q_OS_WIN
+            // The new program must be startable after the move.
+            QFile::setPermissions(target, QFile::permissions(target) | QFile::ExeOwner
+                                              | QFile::ExeGroup | QFile::ExeOther);
+#endif
+            result.mainProgramPath = programFolder + file.name;
+        }
+        ++arrived;
+        m_ui.setProgress(arrived);
+        m_ui.showStatus(texts::progress(total, arrived));
+    }
+
+    if (stop) {
+        // Whole or nothing: what did arrive is not installed.
+        cleanUpdateFolder(m_settings);
+        m_ui.showStatus(texts::stopped(stop->name, stop->reason));
+        return {};
     }
     QFile::remove(m_settings.listFile());
+    result.complete = true;
     return result;
 }
 

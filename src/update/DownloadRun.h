@@ -14,15 +14,21 @@ class UpdateUi;
 
 struct DownloadResult
 {
-    bool mainFileArrived = false;
+    // Every needed file arrived and matched its hash, the main program file
+    // among them; only then may the update be installed.
+    bool complete = false;
     QString mainProgramPath; // program folder + the list's "filename"
 };
 
 // The download run of a verified update list: asks for consent, then fetches
 // the main program file and every other listed file that is missing beside
 // the program or older than the list's date, each checked against its
-// SHA-256, into the update folder. Runs in whatever thread calls it (it makes
-// its own network manager there).
+// SHA-256, into the same place below the update folder (sub-folders
+// included). Whole or nothing: when a needed file cannot be had (an unsafe
+// name, no hash, a failed download, a wrong hash) the run stops, the update
+// folder is emptied but for the list, and the status names the file and the
+// reason. Runs in whatever thread calls it (it makes its own network manager
+// there).
 class DownloadRun
 {
 public:

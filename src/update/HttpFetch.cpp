@@ -92,7 +92,6 @@ FetchResult HttpFetch::fetchFile(const QUrl &url, const QString &path,
     FetchResult result;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        result.notCreated = true;
         result.error = file.errorString();
         QFile::remove(path);
         return result;
