@@ -47,21 +47,6 @@ std::optional<QDate> DownloadRun::readListDate(const QString &text)
 
 namespace {
 
-// One file of the list that this computer needs.
-struct NeededFile
-{
-    QString name; // relative to the program folder and to the base address
-    QString sha256;
-    bool main = false;
-};
-
-// Why a run stops: the file and the reason, for the status text.
-struct Stop
-{
-    QString name;
-    QString reason;
-};
-
 // Empties the update folder but for the list: what is left there would be
 // installed with the next update.
 bool cleanUpdateFolder(const UpdateSettings &settings)
@@ -82,98 +67,90 @@ bool cleanUpdateFolder(const UpdateSettings &settings)
     return clean;
 }
 
-} // namespace
-
-DownloadResult DownloadRun::downloadfiles()
+// Decides which listed files this computer needs, before anything is
+// fetched: an unsafe name, or a needed file without a hash, stops the
+// update before it starts.
+std::optional<DownloadStop> planFiles(const UpdateList &list, const UpdateSettings &settings, UpdateUi &ui,
+                              QList<NeededFile> *needed)
 {
-    DownloadResult result;
-    if (!m_ui.askToUpdate(texts::question))
-        return result;
-
-    const UpdateList list = UpdateList::parse(m_list);
-    const QString programFolder = m_settings.programFolder() + QLatin1Char('/');
-    const QString updateFolder = m_settings.updateFolder() + QLatin1Char('/');
-
-    // Which files are needed is decided before anything is fetched: a name
-    // that is unsafe or a needed file without a hash stops the update
-    // before it starts.
-    QList<NeededFile> needed;
-    std::optional<Stop> stop;
+    const QString programFolder = settings.programFolder() + QLatin1Char('/');
     for (const QString &section : list.sectionNames()) {
-        const QString sha256 = list.value(section, QStringLiteral("sha256")).trimmed();
         const bool main = section == mainSection;
-        const QString name = main ? list.value(section, QStringLiteral("filename"),
-                                               m_settings.programFileName())
+        const QString name = main ? list.value(section, QStringLiteral("filename"), settings.programFileName())
                                   : section;
-        if (!isSafeFileName(name)) {
-            stop = Stop{name, texts::reasons::unsafeName};
-            break;
-        }
+        if (!isSafeFileName(name))
+            return DownloadStop{name, texts::reasons::unsafeName};
         const QFileInfo local(programFolder + name);
         if (!main && local.exists()) {
-            const auto date =
-                readListDate(list.value(section, QStringLiteral("datetime"), QStringLiteral("1900-1-1")));
+            const auto date = DownloadRun::readListDate(
+                list.value(section, QStringLiteral("datetime"), QStringLiteral("1900-1-1")));
             if (!date) {
-                m_ui.showStatus(texts::badDate(name));
+                ui.showStatus(texts::badDate(name));
                 continue;
             }
             // Only a list date later than the local file's time brings a new copy.
             if (date->startOfDay() <= local.lastModified())
                 continue;
         }
-        if (!isSha256Text(sha256)) {
-            stop = Stop{name, texts::reasons::noHash};
-            break;
-        }
-        needed.append({name, sha256, main});
+        const QString sha256 = list.value(section, QStringLiteral("sha256")).trimmed();
+        if (!isSha256Text(sha256))
+            return DownloadStop{name, texts::reasons::noHash};
+        needed->append({name, sha256, main});
     }
-    const auto mainFile = std::find_if(needed.cbegin(), needed.cend(),
-                                       [](const NeededFile &file) { return file.main; });
-    if (!stop && mainFile == needed.cend())
-        stop = Stop{m_settings.programFileName(), texts::reasons::noMainFile};
+    if (std::none_of(needed->cbegin(), needed->cend(), [](const NeededFile &file) { return file.main; }))
+        return DownloadStop{settings.programFileName(), texts::reasons::noMainFile};
+    return std::nullopt;
+}
 
-    // Only this run's files may wait in the update folder.
-    if (!stop && !cleanUpdateFolder(m_settings))
-        stop = Stop{QDir::toNativeSeparators(m_settings.updateFolder()), texts::reasons::notCleaned};
+} // namespace
 
-    const int total = int(needed.size());
+std::optional<DownloadStop> DownloadRun::fetchFiles(const QList<NeededFile> &files, DownloadResult *result)
+{
+    const QString updateFolder = m_settings.updateFolder() + QLatin1Char('/');
+    const int total = int(files.size());
     int arrived = 0;
-    if (!stop)
-        m_ui.startProgress(total);
+    m_ui.startProgress(total);
     HttpFetch http(m_settings.timeoutMs);
     http.setCancelled(m_cancelled);
-    for (const NeededFile &file : std::as_const(needed)) {
-        if (stop)
-            break;
-        if (m_cancelled && m_cancelled()) {
-            stop = Stop{file.name, texts::reasons::cancelled};
-            break;
-        }
+    for (const NeededFile &file : files) {
+        if (m_cancelled && m_cancelled())
+            return DownloadStop{file.name, texts::reasons::cancelled};
         const QString target = updateFolder + file.name;
-        if (!QDir().mkpath(QFileInfo(target).absolutePath())) {
-            stop = Stop{file.name, texts::reasons::noFolder};
-            break;
-        }
+        if (!QDir().mkpath(QFileInfo(target).absolutePath()))
+            return DownloadStop{file.name, texts::reasons::noFolder};
         const FetchResult fetched = http.fetchFile(HttpFetch::fileUrl(m_settings.baseUrl, file.name),
                                                    target, file.sha256.toLatin1());
-        if (!fetched.ok) {
-            stop = Stop{file.name, fetched.hashMismatch ? texts::reasons::hashMismatch
+        if (!fetched.ok)
+            return DownloadStop{file.name, fetched.hashMismatch ? texts::reasons::hashMismatch
                                                         : texts::reasons::downloadFailed(fetched.error)};
-            break;
-        }
         if (file.main) {
 #ifndef Q_OS_WIN
             // The new program must be startable after the move.
             QFile::setPermissions(target, QFile::permissions(target) | QFile::ExeOwner
                                               | QFile::ExeGroup | QFile::ExeOther);
 #endif
-            result.mainProgramPath = programFolder + file.name;
+            result->mainProgramPath = m_settings.programFolder() + QLatin1Char('/') + file.name;
         }
         ++arrived;
         m_ui.setProgress(arrived);
         m_ui.showStatus(texts::progress(total, arrived));
     }
+    return std::nullopt;
+}
 
+DownloadResult DownloadRun::downloadfiles()
+{
+    if (!m_ui.askToUpdate(texts::question))
+        return {};
+
+    DownloadResult result;
+    QList<NeededFile> needed;
+    std::optional<DownloadStop> stop = planFiles(UpdateList::parse(m_list), m_settings, m_ui, &needed);
+    // Only this run's files may wait in the update folder.
+    if (!stop && !cleanUpdateFolder(m_settings))
+        stop = DownloadStop{QDir::toNativeSeparators(m_settings.updateFolder()), texts::reasons::notCleaned};
+    if (!stop)
+        stop = fetchFiles(needed, &result);
     if (stop) {
         // Whole or nothing: what did arrive is not installed.
         cleanUpdateFolder(m_settings);

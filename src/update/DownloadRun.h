@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -11,6 +12,21 @@
 namespace tesvane::update {
 
 class UpdateUi;
+
+// One file of the list that this computer needs.
+struct NeededFile
+{
+    QString name; // relative to the program folder and to the base address
+    QString sha256;
+    bool main = false;
+};
+
+// Why a download run stopped: the file and the reason, for the status text.
+struct DownloadStop
+{
+    QString name;
+    QString reason;
+};
 
 struct DownloadResult
 {
@@ -45,6 +61,9 @@ public:
     static std::optional<QDate> readListDate(const QString &text);
 
 private:
+    // Fetches the files into the update folder, in order, until one fails.
+    std::optional<DownloadStop> fetchFiles(const QList<NeededFile> &files, DownloadResult *result);
+
     UpdateSettings m_settings;
     QByteArray m_list;
     UpdateUi &m_ui;
