@@ -151,7 +151,10 @@ QString writeAndStartReplacement(const QString &folder, const ReplacementPaths &
     const QByteArray bytes = kind == ScriptKind::WindowsBatch
                                  ? replacementScriptText(kind, paths).toLocal8Bit()
                                  : replacementScriptText(kind, paths).toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    // flush() before commit(): commit() misses a failed last flush and would
+    // keep a cut-off script.
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()
+        || !file.commit())
         return QStringLiteral("无法写入升级脚本 %1：%2")
             .arg(QDir::toNativeSeparators(scriptPath), file.errorString());
 

@@ -1,5 +1,6 @@
 // The update check and the download run against a real HTTP server on
 // 127.0.0.1, with the program in a temporary folder.
+#include "TestSupport.h"
 #include "UpdateServer.h"
 #include "update/DownloadRun.h"
 #include "update/ProgramVersion.h"
@@ -223,32 +224,36 @@ void TestUpdateRun::refused_data()
     QTest::addColumn<int>("arrived");   // files fetched before the run stopped
     QTest::addColumn<QString>("name");  // named in the last status
     QTest::addColumn<QString>("reason");
+    QTest::addColumn<qint64>("diskSpace"); // bytes a downloaded file may have; 0: no limit
     const QByteArray main = "[mainfile]\nversion=9\nsha256={main}\n";
     QTest::newRow("main file hash wrong")
         << QByteArray("[mainfile]\nversion=9\nsha256={a}\n") << "tesvane" << 0 << "tesvane"
-        << texts::reasons::hashMismatch;
+        << texts::reasons::hashMismatch << qint64(0);
     QTest::newRow("main file hash missing")
-        << QByteArray("[mainfile]\nversion=9\n") << "tesvane" << 0 << "tesvane" << texts::reasons::noHash;
+        << QByteArray("[mainfile]\nversion=9\n") << "tesvane" << 0 << "tesvane" << texts::reasons::noHash << qint64(0);
     QTest::newRow("main file not on the server")
         << QByteArray("[a.dll]\nsha256={a}\n[mainfile]\nversion=9\nfilename=missing-program\n"
                       "sha256={main}\n[c.txt]\nsha256={c}\n")
-        << "" << 1 << "missing-program" << texts::reasons::downloadFailed({});
+        << "" << 1 << "missing-program" << texts::reasons::downloadFailed({}) << qint64(0);
     QTest::newRow("other file hash wrong")
         << main + "[a.dll]\nsha256={c}\n[c.txt]\nsha256={c}\n" << "a.dll" << 1 << "a.dll"
-        << texts::reasons::hashMismatch;
+        << texts::reasons::hashMismatch << qint64(0);
     QTest::newRow("other file hash missing")
-        << main + "[a.dll]\ndatetime=2030-1-1\n" << "a.dll" << 0 << "a.dll" << texts::reasons::noHash;
+        << main + "[a.dll]\ndatetime=2030-1-1\n" << "a.dll" << 0 << "a.dll" << texts::reasons::noHash << qint64(0);
     QTest::newRow("sub-folder file not on the server")
         << main + "[docs/guide.txt]\nsha256={c}\n" << "docs/guide.txt" << 1 << "docs/guide.txt"
-        << texts::reasons::downloadFailed({});
+        << texts::reasons::downloadFailed({}) << qint64(0);
     QTest::newRow("parent folder section")
-        << main + "[../evil.txt]\nsha256={evil}\n" << "" << 0 << "../evil.txt" << texts::reasons::unsafeName;
+        << main + "[../evil.txt]\nsha256={evil}\n" << "" << 0 << "../evil.txt" << texts::reasons::unsafeName << qint64(0);
     QTest::newRow("absolute section")
         << main + "[" + QDir::tempPath().toUtf8() + "/evil.txt]\nsha256={evil}\n" << "" << 0
-        << QDir::tempPath() + "/evil.txt" << texts::reasons::unsafeName;
+        << QDir::tempPath() + "/evil.txt" << texts::reasons::unsafeName << qint64(0);
     QTest::newRow("parent folder main file")
         << QByteArray("[mainfile]\nversion=9\nfilename=../evil.txt\nsha256={evil}\n") << "" << 0
-        << "../evil.txt" << texts::reasons::unsafeName;
+        << "../evil.txt" << texts::reasons::unsafeName << qint64(0);
+    // The main file (28 bytes) does not fit: a cut-off file must not count.
+    QTest::newRow("disk fills up")
+        << main << "" << 0 << "tesvane" << texts::reasons::downloadFailed({}) << qint64(16);
 }
 
 // Whole or nothing: a needed file that cannot be had stops the run, and
@@ -260,6 +265,7 @@ void TestUpdateRun::refused()
     QFETCH(int, arrived);
     QFETCH(QString, name);
     QFETCH(QString, reason);
+    QFETCH(qint64, diskSpace);
 
     if (!stale.isEmpty())
         QVERIFY(writeFile(updateFolder() + "/" + stale, "stale"));
@@ -267,7 +273,11 @@ void TestUpdateRun::refused()
     RecordingUi ui;
     UpdateChecker checker(settings(), 2.2, ui);
     QVERIFY(checker.checkupdate());
+    std::optional<FileSizeLimit> fullDisk;
+    if (diskSpace > 0)
+        fullDisk.emplace(diskSpace);
     const DownloadResult result = DownloadRun(settings(), checker.verifiedList(), ui).downloadfiles();
+    fullDisk.reset();
     QVERIFY(!result.complete);
     QVERIFY2(ui.statuses.last().startsWith(texts::stopped(name, reason)), qPrintable(ui.statuses.join('\n')));
     QList<int> steps;
