@@ -7,8 +7,8 @@
 #include <QSqlQuery>
 #include <QtTest>
 #include <csignal>
-#include <sys/resource.h>
 #include <cstdio>
+#include <sys/resource.h>
 
 namespace tesvane::test {
 
