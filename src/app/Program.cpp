@@ -57,14 +57,28 @@ update::UpdateSettings updateSettings(const QSettings &settings)
     return values;
 }
 
+// Settings that cannot be read stop every mode before anything is opened
+// or created (exit status settingsError); the window mode shows why as well.
+constexpr int settingsError = 2;
+
+std::unique_ptr<QSettings> readSettings(const StartOptions &options, bool showMessageBox)
+{
+    QString error;
+    auto settings = openProgramSettings(options.configFile, &error);
+    if (!settings) {
+        printOut(stderr, error + QLatin1Char('\n'));
+        if (showMessageBox)
+            ui::Messages::error(nullptr, error);
+    }
+    return settings;
+}
+
 int runCommandLineUpdate(int argc, char **argv, const StartOptions &options)
 {
     QCoreApplication application(argc, argv);
-    const auto settings = openProgramSettings(options.configFile);
-    if (settings->status() != QSettings::NoError) {
-        printOut(stderr, QStringLiteral("Cannot read the settings file %1\n").arg(settings->fileName()));
-        return 2;
-    }
+    const auto settings = readSettings(options, false);
+    if (!settings)
+        return settingsError;
     return update::runCommandLineUpdate(updateSettings(*settings),
                                         update::currentProgramVersionNumber(), QDir::currentPath(),
                                         QCoreApplication::applicationPid(), stdout);
@@ -100,7 +114,9 @@ int runProgram(int argc, char **argv)
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         QGuiApplication application(argc, argv);
-        const auto settings = openProgramSettings(options.configFile);
+        const auto settings = readSettings(options, false);
+        if (!settings)
+            return settingsError;
         return exportSheetCommand(databaseOptions(*settings, options.databasePath),
                                   options.exportSheet, options.outputPath);
     }
@@ -130,7 +146,9 @@ int runProgram(int argc, char **argv)
         QApplication::installTranslator(&qtTranslator);
     ui::installFontSubstitutions();
 
-    const auto settings = openProgramSettings(options.configFile);
+    const auto settings = readSettings(options, true);
+    if (!settings)
+        return settingsError;
     // Every window opens its own connection with the same options.
     const data::DatabaseOptions database = databaseOptions(*settings, options.databasePath);
     const QString error = data::openConnection(database, data::connections::mainWindow);

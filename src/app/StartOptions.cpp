@@ -2,6 +2,7 @@
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 
 namespace tesvane::app {
@@ -75,12 +76,39 @@ StartOptions parseStartOptions(const QStringList &arguments, const QString &defa
     return options;
 }
 
-std::unique_ptr<QSettings> openProgramSettings(const QString &configFile)
+std::unique_ptr<QSettings> openProgramSettings(const QString &configFile, QString *error)
 {
-    if (!configFile.isEmpty())
-        return std::make_unique<QSettings>(configFile, QSettings::IniFormat);
-    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                       QStringLiteral("Tesvane"), QStringLiteral("tesvane"));
+    const QString shown = QDir::toNativeSeparators(configFile);
+    if (!configFile.isEmpty()) {
+        // A file that is there but cannot be read must not pass for a new,
+        // empty one: the program would open another database than the one
+        // the settings name.
+        const QFileInfo file(configFile);
+        if (file.isDir()) {
+            *error = QStringLiteral("无法读取设置文件“%1”：这是一个文件夹。").arg(shown);
+            return nullptr;
+        }
+        if (file.exists() && !file.isReadable()) {
+            *error = QStringLiteral("无法读取设置文件“%1”：没有读取权限。").arg(shown);
+            return nullptr;
+        }
+    }
+    auto settings = configFile.isEmpty()
+                        ? std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+                                                      QStringLiteral("Tesvane"), QStringLiteral("tesvane"))
+                        : std::make_unique<QSettings>(configFile, QSettings::IniFormat);
+    const QString name = QDir::toNativeSeparators(settings->fileName());
+    switch (settings->status()) {
+    case QSettings::NoError:
+        return settings;
+    case QSettings::AccessError:
+        *error = QStringLiteral("无法读取设置文件“%1”。").arg(name);
+        break;
+    case QSettings::FormatError:
+        *error = QStringLiteral("设置文件“%1”格式错误，无法读取。").arg(name);
+        break;
+    }
+    return nullptr;
 }
 
 } // namespace tesvane::app

@@ -30,8 +30,11 @@ struct StartOptions
 StartOptions parseStartOptions(const QStringList &arguments,
                                const QString &defaultDatabase = defaultDatabasePath());
 
-// The settings file of --config, or the per-user one.
-std::unique_ptr<QSettings> openProgramSettings(const QString &configFile);
+// The settings file of --config, or the per-user one. A file that does not
+// exist yet is fine (it is created when something is saved); one that exists
+// but cannot be read (no permission, a folder) or that is malformed gives
+// nullptr and the reason in *error.
+std::unique_ptr<QSettings> openProgramSettings(const QString &configFile, QString *error);
 
 namespace settingKeys {
 inline const QString updateBaseUrl = QStringLiteral("update/base-url");

@@ -13,8 +13,6 @@
 #include "ui/Messages.h"
 
 #include <QLineEdit>
-#include <QPdfWriter>
-#include <QSaveFile>
 #include <QTableView>
 
 namespace tesvane::editor {
@@ -96,18 +94,9 @@ void TForm3::N3Click()
     const QString title = QStringLiteral("订单编号：%1    客户名称：%2    材种：%3")
                               .arg(number, edt_kh->text(), edt_cz->text());
     const report::GridContent grid = report::gridContent(*dbg1, footerTexts(dbg1->model()), title);
-    QSaveFile file(path);
-    bool written = file.open(QIODevice::WriteOnly);
-    if (written) {
-        QPdfWriter writer(&file);
-        writer.setPageSize(QPageSize(QPageSize::A4));
-        writer.setPageMargins(QMarginsF());
-        writer.setTitle(title);
-        written = report::printGrid(&writer, grid);
-    }
-    if (!written || !file.commit()) {
-        file.cancelWriting();
-        ui::Messages::warning(this, QStringLiteral("无法写入文件 %1").arg(path));
+    QString error;
+    if (!report::writeGridPdf(grid, path, &error)) {
+        ui::Messages::warning(this, error);
         return;
     }
     showInfo(QStringLiteral("导出成功!"));

@@ -68,7 +68,7 @@ int runCommandLineUpdate(const UpdateSettings &settings, double programVersion,
         return 1;
     DownloadRun run(settings, checker.verifiedList(), console);
     const DownloadResult result = run.downloadfiles();
-    if (!result.mainFileArrived)
+    if (!result.complete)
         return 1;
 
     ReplacementPaths paths;

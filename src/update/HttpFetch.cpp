@@ -7,6 +7,7 @@
 #include <QNetworkRequest>
 #include <QSaveFile>
 #include <QTimer>
+#include <cerrno>
 
 namespace tesvane::update {
 
@@ -92,7 +93,6 @@ FetchResult HttpFetch::fetchFile(const QUrl &url, const QString &path,
     FetchResult result;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        result.notCreated = true;
         result.error = file.errorString();
         QFile::remove(path);
         return result;
@@ -107,9 +107,12 @@ FetchResult HttpFetch::fetchFile(const QUrl &url, const QString &path,
         result.hashMismatch = true;
         result.error = QStringLiteral("SHA-256");
     }
-    if (result.ok && !file.commit()) {
+    // QSaveFile::commit() does not notice a failed last flush (a full
+    // disk) and would keep a cut-off file: flush first.
+    errno = 0;
+    if (result.ok && (!file.flush() || !file.commit())) {
         result.ok = false;
-        result.error = file.errorString();
+        result.error = errno != 0 ? qt_error_string(errno) : file.errorString();
     }
     if (!result.ok) {
         file.cancelWriting();

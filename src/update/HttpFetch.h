@@ -14,7 +14,6 @@ struct FetchResult
     QString error; // why it failed, for the status text
     QByteArray body; // fetchBytes only
     bool hashMismatch = false; // fetchFile: arrived, but not the listed file
-    bool notCreated = false;   // fetchFile: the file could not be created (nothing fetched)
 };
 
 // Blocking HTTP(S) GETs for the update, each bounded in time: a request that

@@ -1,6 +1,8 @@
 #include "ReplacementScript.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
 #include <QSaveFile>
@@ -57,8 +59,15 @@ QString batchText(const ReplacementPaths &paths)
         QStringLiteral("ping 127.0.0.1 -n 1 -w 5000 > nul"),
         QStringLiteral("move /y ") + batchQuoted(withBackslash(paths.updateFolder) + QStringLiteral("*.*"))
             + QLatin1Char(' ') + batchQuoted(withBackslash(paths.programFolder)),
-        QStringLiteral("ping 127.0.0.1 -n 1 -w 2000 > nul"),
     };
+    for (const QString &name : paths.nestedFiles) {
+        const QString folder = withBackslash(paths.programFolder) + windowsPath(QFileInfo(name).path());
+        lines << QStringLiteral("if not exist ") + batchQuoted(withBackslash(folder))
+                     + QStringLiteral(" mkdir ") + batchQuoted(folder);
+        lines << QStringLiteral("move /y ") + batchQuoted(withBackslash(paths.updateFolder) + name)
+                     + QLatin1Char(' ') + batchQuoted(withBackslash(paths.programFolder) + name);
+    }
+    lines << QStringLiteral("ping 127.0.0.1 -n 1 -w 2000 > nul");
     if (paths.startNewProgram)
         lines << batchQuoted(paths.mainProgramPath);
     lines << QStringLiteral("del \".delme.bat\"");
@@ -78,12 +87,34 @@ QString shellText(const ReplacementPaths &paths)
             + shellQuoted(paths.programFolder) + QStringLiteral("/; fi"),
         QStringLiteral("done"),
     };
+    for (const QString &name : paths.nestedFiles) {
+        const QString folder = paths.programFolder + QLatin1Char('/') + QFileInfo(name).path();
+        lines << QStringLiteral("mkdir -p -- ") + shellQuoted(folder) + QStringLiteral(" && mv -f -- ")
+                     + shellQuoted(paths.updateFolder + QLatin1Char('/') + name) + QLatin1Char(' ')
+                     + shellQuoted(paths.programFolder + QLatin1Char('/') + name);
+    }
     if (paths.startNewProgram)
         lines << QStringLiteral("cd ") + shellQuoted(paths.programFolder)
                      + QStringLiteral(" && nohup ") + shellQuoted(paths.mainProgramPath)
                      + QStringLiteral(" >/dev/null 2>&1 &");
     lines << QStringLiteral("rm -f -- \"$0\"");
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+// Files below the sub-folders of the update folder, relative to it.
+QStringList nestedFilesIn(const QString &updateFolder)
+{
+    QStringList names;
+    const QDir root(updateFolder);
+    QDirIterator it(updateFolder, QDir::Files | QDir::Hidden | QDir::NoSymLinks,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString name = root.relativeFilePath(it.next());
+        if (name.contains(QLatin1Char('/')))
+            names << name;
+    }
+    names.sort();
+    return names;
 }
 
 } // namespace
@@ -108,8 +139,10 @@ ScriptKind nativeScriptKind()
 #endif
 }
 
-QString writeAndStartReplacement(const QString &folder, const ReplacementPaths &paths)
+QString writeAndStartReplacement(const QString &folder, const ReplacementPaths &givenPaths)
 {
+    ReplacementPaths paths = givenPaths;
+    paths.nestedFiles = nestedFilesIn(paths.updateFolder);
     const ScriptKind kind = nativeScriptKind();
     const QString name = replacementScriptName(kind);
     const QString scriptPath = QDir(folder).absoluteFilePath(name);
@@ -118,7 +151,10 @@ QString writeAndStartReplacement(const QString &folder, const ReplacementPaths &
     const QByteArray bytes = kind == ScriptKind::WindowsBatch
                                  ? replacementScriptText(kind, paths).toLocal8Bit()
                                  : replacementScriptText(kind, paths).toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    // flush() before commit(): commit() misses a failed last flush and would
+    // keep a cut-off script.
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()
+        || !file.commit())
         return QStringLiteral("无法写入升级脚本 %1：%2")
             .arg(QDir::toNativeSeparators(scriptPath), file.errorString());
 

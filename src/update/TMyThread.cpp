@@ -20,7 +20,7 @@ void TMyThread::run()
     DownloadRun run(m_settings, m_list, m_ui);
     run.setCancelled([this] { return isInterruptionRequested(); });
     const DownloadResult result = run.downloadfiles();
-    if (result.mainFileArrived && !isInterruptionRequested()) {
+    if (result.complete && !isInterruptionRequested()) {
         m_ui.showStatus(texts::succeeded);
         m_restart.raise(result.mainProgramPath);
     }

@@ -66,9 +66,10 @@ bool UpdateChecker::checkupdate()
         return fail(texts::badSignature);
     }
 
+    // flush() before commit(): commit() misses a failed last flush.
     QSaveFile listFile(m_settings.listFile());
     if (!listFile.open(QIODevice::WriteOnly) || listFile.write(list.body) != list.body.size()
-        || !listFile.commit())
+        || !listFile.flush() || !listFile.commit())
         return fail(texts::listWriteError(listFile.errorString()));
 
     const QString versionText =

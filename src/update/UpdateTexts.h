@@ -29,29 +29,30 @@ inline QString listWriteError(const QString &detail)
 {
     return QStringLiteral("无法保存更新列表：%1").arg(detail);
 }
-inline QString unsafeName(const QString &name)
-{
-    return QStringLiteral("更新列表中的文件名不安全，已跳过：%1").arg(name);
-}
-inline QString noHash(const QString &name)
-{
-    return QStringLiteral("更新列表没有给出文件的校验值，已跳过：%1").arg(name);
-}
-inline QString hashMismatch(const QString &name)
-{
-    return QStringLiteral("文件校验失败，已删除：%1").arg(name);
-}
 inline QString badDate(const QString &name)
 {
     return QStringLiteral("更新列表中的日期无效，已跳过：%1").arg(name);
 }
-inline QString downloadFailed(const QString &name, const QString &detail)
+
+// Why a file stopped an update.
+namespace reasons {
+inline const QString unsafeName = QStringLiteral("文件名不安全");
+inline const QString noHash = QStringLiteral("更新列表没有给出校验值");
+inline const QString hashMismatch = QStringLiteral("文件校验失败");
+inline const QString noMainFile = QStringLiteral("更新列表没有主程序文件");
+inline const QString noFolder = QStringLiteral("无法在更新文件夹中创建子文件夹");
+inline const QString notCleaned = QStringLiteral("无法清空更新文件夹");
+inline const QString cancelled = QStringLiteral("下载已中止");
+inline QString downloadFailed(const QString &detail)
 {
-    return QStringLiteral("下载失败：%1（%2）").arg(name, detail);
+    return QStringLiteral("下载失败：%1").arg(detail);
 }
-inline QString mainFileFailed(const QString &name)
+} // namespace reasons
+
+// The last word of an update that could not be completed.
+inline QString stopped(const QString &name, const QString &reason)
 {
-    return QStringLiteral("主程序文件未能更新，本次更新已停止：%1").arg(name);
+    return QStringLiteral("更新未完成，未安装任何文件。%1：%2").arg(name, reason);
 }
 
 } // namespace tesvane::update::texts

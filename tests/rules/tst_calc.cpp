@@ -66,11 +66,12 @@ void CalcTest::batchMode()
                              "\n"
                              "timber 4 20 3 1200\n"
                              "sawn 4 20 5 10\n"
-                             "log 12 30 1 1500";                 // last line without a newline
+                             "log 12 30 1 1500\n"
+                             "sawn 4 20 5 -10 1500";             // last line without a newline
     const Run result = run({}, input);
     QCOMPARE(result.exitCode, 1);
     const QStringList lines = result.out.split(QLatin1Char('\n'));
-    QCOMPARE(lines.size(), 11); // ten lines, each ended by a newline
+    QCOMPARE(lines.size(), 12); // eleven lines, each ended by a newline
     QCOMPARE(lines[0], QStringLiteral(".1602\t0.4806\t576.72"));
     QCOMPARE(lines[1], QStringLiteral(".0901\t90.09"));
     QVERIFY2(lines[2].startsWith(QStringLiteral("error\t")) && lines[2].contains(QStringLiteral("4 厘米")),
@@ -83,7 +84,8 @@ void CalcTest::batchMode()
              qPrintable(lines[7]));
     QVERIFY(lines[8].startsWith(QStringLiteral("error\t")));
     QCOMPARE(lines[9], QStringLiteral("1.2442\t1.2442\t1866.3"));
-    QCOMPARE(lines[10], QString());
+    QCOMPARE(lines[10], QStringLiteral("error\t根数“-10”不能为负数。"));
+    QCOMPARE(lines[11], QString());
     QVERIFY(result.err.isEmpty());
 }
 
@@ -159,6 +161,21 @@ void CalcTest::singleMode_data()
     QTest::newRow("not a number") << QStringList{"sawn", "4", "1,5", "5", "10", "1500"} << 1 << ""
                                   << "宽度“1,5”不是有效的数字";
     QTest::newRow("empty argument") << QStringList{"log", "4", "20", "", "1200"} << 1 << "" << "根数为空";
+    // The window takes no minus sign: neither does the calculator.
+    QTest::newRow("negative length") << QStringList{"log", "-6", "20", "3", "1200"} << 1 << ""
+                                     << "长度“-6”不能为负数";
+    QTest::newRow("negative diameter") << QStringList{"log", "6", "-20", "3", "1200"} << 1 << ""
+                                       << "径级“-20”不能为负数";
+    QTest::newRow("negative count") << QStringList{"log", "6", "20", "-3", "1200"} << 1 << ""
+                                    << "根数“-3”不能为负数";
+    QTest::newRow("negative price") << QStringList{"sawn", "4", "20", "5", "10", "-1500"} << 1 << ""
+                                    << "单价“-1500”不能为负数";
+    QTest::newRow("negative width") << QStringList{"sawn", "4", "-2e1", "5", "10", "1500"} << 1 << ""
+                                    << "宽度“-2e1”不能为负数";
+    QTest::newRow("negative height") << QStringList{"sawn", "4", "20", "-.5", "10", "1500"} << 1 << ""
+                                     << "高度“-.5”不能为负数";
+    QTest::newRow("minus zero") << QStringList{"log", "4", "20", "-0", "1200"} << 1 << ""
+                                << "根数“-0”不能为负数";
     QTest::newRow("too few") << QStringList{"log", "4", "20", "3"} << 2 << "" << "用法";
     QTest::newRow("too many") << QStringList{"sawn", "4", "20", "5", "10", "1500", "9"} << 2 << "" << "用法";
     QTest::newRow("unknown kind") << QStringList{"board", "4", "20", "5", "10"} << 2 << "" << "用法";

@@ -8,7 +8,9 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
+#include <csignal>
 #include <cstdio>
+#include <sys/resource.h>
 
 namespace tesvane::test {
 
@@ -138,6 +140,47 @@ SaveAnswers::SaveAnswers(QStringList paths) : m_paths(std::move(paths))
 SaveAnswers::~SaveAnswers()
 {
     ui::setSaveFileInterceptor({});
+}
+
+FileSizeLimit::FileSizeLimit(qint64 bytes)
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    if (getrlimit(RLIMIT_FSIZE, &limit) == 0) {
+        m_oldLimit = limit.rlim_cur;
+        limit.rlim_cur = rlim_t(bytes);
+        m_lowered = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    if (!m_lowered)
+        qWarning("FileSizeLimit: setrlimit failed");
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    rlimit limit{};
+    if (m_lowered && getrlimit(RLIMIT_FSIZE, &limit) == 0) {
+        limit.rlim_cur = rlim_t(m_oldLimit);
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+}
+
+std::function<void()> limitFileSizeInChild(qint64 bytes)
+{
+    return [bytes] {
+        // Runs between fork and exec: async-signal-safe calls only.
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        if (getrlimit(RLIMIT_FSIZE, &limit) == 0) {
+            limit.rlim_cur = rlim_t(bytes);
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
+    };
+}
+
+QStringList folderEntries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                  QDir::Name);
 }
 
 } // namespace tesvane::test

@@ -106,4 +106,25 @@ private:
     QStringList m_captions;
 };
 
+// A disk that fills up: while it lives, every write of this process that
+// would make a file longer than `bytes` fails (EFBIG, with SIGXFSZ ignored),
+// for root as well.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(qint64 bytes);
+    ~FileSizeLimit();
+
+private:
+    bool m_lowered = false;
+    unsigned long long m_oldLimit = 0; // rlim_t
+};
+
+// The same limit for a program the test starts:
+// process.setChildProcessModifier(limitFileSizeInChild(bytes)).
+std::function<void()> limitFileSizeInChild(qint64 bytes);
+
+// The files and folders directly in a folder, hidden ones included, sorted.
+QStringList folderEntries(const QString &folder);
+
 } // namespace tesvane::test

@@ -31,14 +31,19 @@ void TestUpdateCommand::update_data()
     QTest::addColumn<QString>("version"); // offered by the list
     QTest::addColumn<bool>("withKey");
     QTest::addColumn<QString>("programFolder"); // in the sandbox
+    QTest::addColumn<QByteArray>("guide"); // what the server holds as docs/guide.txt
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("lastLine");
-    QTest::newRow("update installed") << "99" << true << "prog" << 0 << QString();
-    QTest::newRow("already newest") << "2.2" << true << "prog" << 1 << update::texts::upToDate;
-    QTest::newRow("no key in settings") << "99" << false << "prog" << 2 << update::texts::noPublicKey;
+    const QByteArray guide = "the guide";
+    QTest::newRow("update installed") << "99" << true << "prog" << guide << 0 << QString();
+    QTest::newRow("a file fails its hash")
+        << "99" << true << "prog" << QByteArray("altered guide") << 1
+        << update::texts::stopped("docs/guide.txt", update::texts::reasons::hashMismatch);
+    QTest::newRow("already newest") << "2.2" << true << "prog" << guide << 1 << update::texts::upToDate;
+    QTest::newRow("no key in settings") << "99" << false << "prog" << guide << 2 << update::texts::noPublicKey;
     // Laid out as a package installs it, beside its menu entry: the package
     // manager owns the files.
-    QTest::newRow("installed by a package") << "99" << true << "usr/bin" << 1
+    QTest::newRow("installed by a package") << "99" << true << "usr/bin" << guide << 1
                                             << QString("本程序由软件包安装，请用软件包管理器更新。");
 }
 
@@ -47,15 +52,18 @@ void TestUpdateCommand::update()
     QFETCH(QString, version);
     QFETCH(bool, withKey);
     QFETCH(QString, programFolder);
+    QFETCH(QByteArray, guide);
     QFETCH(int, exitCode);
     QFETCH(QString, lastLine);
 
     const QByteArray newProgram = "#!/bin/sh\necho new\n";
     m_server->publish("tesvane", newProgram);
     m_server->publish("readme.txt", "read me");
+    m_server->publish("docs/guide.txt", guide);
     m_server->publishList("[mainfile]\nversion=" + version.toLatin1() + "\nsha256="
                           + UpdateServer::sha256(newProgram).toLatin1() + "\n[readme.txt]\nsha256="
-                          + UpdateServer::sha256("read me").toLatin1() + "\n");
+                          + UpdateServer::sha256("read me").toLatin1() + "\n[docs/guide.txt]\nsha256="
+                          + UpdateServer::sha256("the guide").toLatin1() + "\n");
 
     QTemporaryDir sandbox;
     const QString program = sandbox.filePath(programFolder);
@@ -84,17 +92,21 @@ void TestUpdateCommand::update()
     if (exitCode != 0) {
         QCOMPARE(lines.value(lines.size() - 1), lastLine);
         QCOMPARE(readFile(program + "/tesvane"), oldProgram);
-        QVERIFY(!QFile::exists(program + "/readme.txt"));
-        if (programFolder == "usr/bin") // not even the list was written beside it
-            QCOMPARE(filesBelow(program), QStringList{"tesvane"});
+        // Nothing installed, no script; at most the list waits in the
+        // update folder (a package install gets not even that).
+        QCOMPARE(filesBelow(program), QStringList{"tesvane"} + (filesBelow(program + "/update").isEmpty()
+                                                                     ? QStringList()
+                                                                     : QStringList{"update/prod____.ini"}));
+        QCOMPARE(filesBelow(work), QStringList()); // no replacement script
         return;
     }
-    QVERIFY2(lines.contains("进度 2/2"), qPrintable(lines.join('\n')));
-    QVERIFY(lines.contains("总共需更新文件数:2,已更新文件数:2"));
+    QVERIFY2(lines.contains("进度 3/3"), qPrintable(lines.join('\n')));
+    QVERIFY(lines.contains("总共需更新文件数:3,已更新文件数:3"));
     // The script installs once the program has ended, and starts nothing.
     QTRY_COMPARE_WITH_TIMEOUT(readFile(program + "/tesvane"), newProgram, 10000);
     QTRY_VERIFY(!QFile::exists(work + "/.delme.sh"));
     QCOMPARE(readFile(program + "/readme.txt"), QByteArray("read me"));
+    QCOMPARE(readFile(program + "/docs/guide.txt"), guide);
     QCOMPARE(filesBelow(program + "/update"), QStringList());
 }
 

@@ -1,5 +1,6 @@
 // The update check and the download run against a real HTTP server on
 // 127.0.0.1, with the program in a temporary folder.
+#include "TestSupport.h"
 #include "UpdateServer.h"
 #include "update/DownloadRun.h"
 #include "update/ProgramVersion.h"
@@ -31,7 +32,6 @@ private slots:
     void check();
     void cancelKeepsListAndDownloadsNothing();
     void downloadsMissingAndOlderFilesOnly();
-    void mainFileFailureStopsTheRun();
     void refused_data();
     void refused();
 
@@ -57,6 +57,7 @@ void TestUpdateRun::initTestCase()
     m_server->publish("b.dat", "b");
     m_server->publish("d.txt", "d");
     m_server->publish("lang/zh.qm", fileA);
+    m_server->publish("docs/en/guide.txt", fileC);
     // What a list naming "../evil.txt" would reach on a careless client.
     m_server->publish("evil.txt", "evil");
 }
@@ -170,7 +171,7 @@ void TestUpdateRun::cancelKeepsListAndDownloadsNothing()
     QVERIFY(checker.checkupdate());
     ui.answer = false;
     const DownloadResult result = DownloadRun(settings(), checker.verifiedList(), ui).downloadfiles();
-    QVERIFY(!result.mainFileArrived);
+    QVERIFY(!result.complete);
     QCOMPARE(ui.questions, QStringList{texts::question});
     QVERIFY(!ui.progressShown);
     QCOMPARE(filesBelow(m_sandbox->path()), (QStringList{"prog/tesvane", "prog/update/prod____.ini"}));
@@ -182,86 +183,89 @@ void TestUpdateRun::downloadsMissingAndOlderFilesOnly()
     QVERIFY(writeFile(programFolder() + "/b.dat", "local b", localTime));
     QVERIFY(writeFile(programFolder() + "/c.txt", "local c", localTime));
     QVERIFY(writeFile(programFolder() + "/d.txt", "local d", localTime));
+    // An earlier run's leftovers must not be installed with this one.
+    QVERIFY(writeFile(updateFolder() + "/old.dll", "stale"));
+    QVERIFY(writeFile(updateFolder() + "/docs/old.txt", "stale"));
     m_server->publishList(withHashes(
         "[mainfile]\nversion=9\nfilename=tesvane\nsha256={main}\n"
         "[a.dll]\ndatetime=1999-1-1\nsha256={a}\n"   // missing here: fetched whatever its date
-        "[d.txt]\ndatetime=2030/1/1\nsha256={c}\n"   // unreadable date: skipped, no step
+        "[d.txt]\ndatetime=2030/1/1\nsha256={c}\n"   // unreadable date: skipped
         "[b.dat]\ndatetime=2024-6-1\nsha256={a}\n"   // same day as the local file: not later
         "[c.txt]\ndatetime=2024-06-02\nsha256={c}\n"  // later than the local file
-        "[lang/zh.qm]\nsha256={a}\n")); // the update folder has no "lang": no step
+        "[lang/zh.qm]\nsha256={a}\n"                   // into a sub-folder of its own
+        "[docs/en/guide.txt]\nsha256={c}\n"));
     RecordingUi ui;
     UpdateChecker checker(settings(), 2.2, ui);
     QVERIFY(checker.checkupdate());
     const DownloadResult result = DownloadRun(settings(), checker.verifiedList(), ui).downloadfiles();
 
-    QVERIFY(result.mainFileArrived);
+    QVERIFY(result.complete);
     QCOMPARE(result.mainProgramPath, programFolder() + "/tesvane");
-    QCOMPARE(ui.maximum, 6);
-    QCOMPARE(ui.positions, (QList<int>{1, 2, 4, 5}));
-    QVERIFY(ui.statuses.contains("总共需更新文件数:6,已更新文件数:5"));
+    // Five files are needed; the counts follow the files that arrived.
+    QCOMPARE(ui.maximum, 5);
+    QCOMPARE(ui.positions, (QList<int>{1, 2, 3, 4, 5}));
+    QCOMPARE(ui.statuses.last(), QString("总共需更新文件数:5,已更新文件数:5"));
     QVERIFY(ui.statuses.contains(texts::badDate("d.txt")));
     // The list is gone after a completed run; the local files are untouched.
-    QCOMPARE(filesBelow(updateFolder()), (QStringList{"a.dll", "c.txt", "tesvane"}));
+    QCOMPARE(filesBelow(updateFolder()),
+             (QStringList{"a.dll", "c.txt", "docs/en/guide.txt", "lang/zh.qm", "tesvane"}));
     QCOMPARE(readFile(updateFolder() + "/tesvane"), newProgram);
     QCOMPARE(readFile(updateFolder() + "/c.txt"), fileC);
+    QCOMPARE(readFile(updateFolder() + "/lang/zh.qm"), fileA);
+    QCOMPARE(readFile(updateFolder() + "/docs/en/guide.txt"), fileC);
     QCOMPARE(readFile(programFolder() + "/c.txt"), QByteArray("local c"));
     QVERIFY(QFileInfo(updateFolder() + "/tesvane").isExecutable());
-}
-
-void TestUpdateRun::mainFileFailureStopsTheRun()
-{
-    m_server->publishList(withHashes("[a.dll]\nsha256={a}\n"
-                                     "[mainfile]\nversion=9\nfilename=missing-program\nsha256={main}\n"
-                                     "[c.txt]\nsha256={c}\n"));
-    RecordingUi ui;
-    UpdateChecker checker(settings(), 2.2, ui);
-    QVERIFY(checker.checkupdate());
-    const DownloadResult result = DownloadRun(settings(), checker.verifiedList(), ui).downloadfiles();
-    QVERIFY(!result.mainFileArrived);
-    QCOMPARE(ui.positions, QList<int>{1});
-    QCOMPARE(ui.statuses.last(), texts::mainFileFailed("missing-program"));
-    // What arrived before stays for the next run; nothing after was fetched.
-    QCOMPARE(filesBelow(updateFolder()), (QStringList{"a.dll", "prod____.ini"}));
 }
 
 void TestUpdateRun::refused_data()
 {
     QTest::addColumn<QByteArray>("list");
     QTest::addColumn<QString>("stale"); // an earlier run's copy in the update folder
-    QTest::addColumn<bool>("mainArrives");
-    QTest::addColumn<QStringList>("updateFiles"); // in the update folder afterwards
-    QTest::addColumn<QString>("status");
+    QTest::addColumn<int>("arrived");   // files fetched before the run stopped
+    QTest::addColumn<QString>("name");  // named in the last status
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<qint64>("diskSpace"); // bytes a downloaded file may have; 0: no limit
     const QByteArray main = "[mainfile]\nversion=9\nsha256={main}\n";
     QTest::newRow("main file hash wrong")
-        << QByteArray("[mainfile]\nversion=9\nsha256={a}\n") << "tesvane" << false
-        << QStringList{"prod____.ini"} << texts::hashMismatch("tesvane");
+        << QByteArray("[mainfile]\nversion=9\nsha256={a}\n") << "tesvane" << 0 << "tesvane"
+        << texts::reasons::hashMismatch << qint64(0);
     QTest::newRow("main file hash missing")
-        << QByteArray("[mainfile]\nversion=9\n") << "tesvane" << false
-        << QStringList{"prod____.ini"} << texts::noHash("tesvane");
+        << QByteArray("[mainfile]\nversion=9\n") << "tesvane" << 0 << "tesvane" << texts::reasons::noHash << qint64(0);
+    QTest::newRow("main file not on the server")
+        << QByteArray("[a.dll]\nsha256={a}\n[mainfile]\nversion=9\nfilename=missing-program\n"
+                      "sha256={main}\n[c.txt]\nsha256={c}\n")
+        << "" << 1 << "missing-program" << texts::reasons::downloadFailed({}) << qint64(0);
     QTest::newRow("other file hash wrong")
-        << main + "[a.dll]\nsha256={c}\n[c.txt]\nsha256={c}\n" << "a.dll" << true
-        << QStringList{"c.txt", "tesvane"} << texts::hashMismatch("a.dll");
+        << main + "[a.dll]\nsha256={c}\n[c.txt]\nsha256={c}\n" << "a.dll" << 1 << "a.dll"
+        << texts::reasons::hashMismatch << qint64(0);
     QTest::newRow("other file hash missing")
-        << main + "[a.dll]\ndatetime=2030-1-1\n" << "a.dll" << true << QStringList{"tesvane"}
-        << texts::noHash("a.dll");
+        << main + "[a.dll]\ndatetime=2030-1-1\n" << "a.dll" << 0 << "a.dll" << texts::reasons::noHash << qint64(0);
+    QTest::newRow("sub-folder file not on the server")
+        << main + "[docs/guide.txt]\nsha256={c}\n" << "docs/guide.txt" << 1 << "docs/guide.txt"
+        << texts::reasons::downloadFailed({}) << qint64(0);
     QTest::newRow("parent folder section")
-        << main + "[../evil.txt]\nsha256={evil}\n" << "" << true << QStringList{"tesvane"}
-        << texts::unsafeName("../evil.txt");
+        << main + "[../evil.txt]\nsha256={evil}\n" << "" << 0 << "../evil.txt" << texts::reasons::unsafeName << qint64(0);
     QTest::newRow("absolute section")
-        << main + "[" + QDir::tempPath().toUtf8() + "/evil.txt]\nsha256={evil}\n" << "" << true
-        << QStringList{"tesvane"} << texts::unsafeName(QDir::tempPath() + "/evil.txt");
+        << main + "[" + QDir::tempPath().toUtf8() + "/evil.txt]\nsha256={evil}\n" << "" << 0
+        << QDir::tempPath() + "/evil.txt" << texts::reasons::unsafeName << qint64(0);
     QTest::newRow("parent folder main file")
-        << QByteArray("[mainfile]\nversion=9\nfilename=../evil.txt\nsha256={evil}\n") << ""
-        << false << QStringList{"prod____.ini"} << texts::unsafeName("../evil.txt");
+        << QByteArray("[mainfile]\nversion=9\nfilename=../evil.txt\nsha256={evil}\n") << "" << 0
+        << "../evil.txt" << texts::reasons::unsafeName << qint64(0);
+    // The main file (28 bytes) does not fit: a cut-off file must not count.
+    QTest::newRow("disk fills up")
+        << main << "" << 0 << "tesvane" << texts::reasons::downloadFailed({}) << qint64(16);
 }
 
+// Whole or nothing: a needed file that cannot be had stops the run, and
+// nothing of it is left to install, not even what arrived before.
 void TestUpdateRun::refused()
 {
     QFETCH(QByteArray, list);
     QFETCH(QString, stale);
-    QFETCH(bool, mainArrives);
-    QFETCH(QStringList, updateFiles);
-    QFETCH(QString, status);
+    QFETCH(int, arrived);
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
+    QFETCH(qint64, diskSpace);
 
     if (!stale.isEmpty())
         QVERIFY(writeFile(updateFolder() + "/" + stale, "stale"));
@@ -269,11 +273,20 @@ void TestUpdateRun::refused()
     RecordingUi ui;
     UpdateChecker checker(settings(), 2.2, ui);
     QVERIFY(checker.checkupdate());
+    std::optional<FileSizeLimit> fullDisk;
+    if (diskSpace > 0)
+        fullDisk.emplace(diskSpace);
     const DownloadResult result = DownloadRun(settings(), checker.verifiedList(), ui).downloadfiles();
-    QCOMPARE(result.mainFileArrived, mainArrives);
-    QVERIFY2(ui.statuses.contains(status), qPrintable(ui.statuses.join('\n')));
-    QCOMPARE(filesBelow(updateFolder()), updateFiles);
-    // Nothing beside the update folder changed.
+    fullDisk.reset();
+    QVERIFY(!result.complete);
+    QVERIFY2(ui.statuses.last().startsWith(texts::stopped(name, reason)), qPrintable(ui.statuses.join('\n')));
+    QList<int> steps;
+    for (int i = 1; i <= arrived; ++i)
+        steps << i;
+    QCOMPARE(ui.positions, steps);
+    // Only the list stays for the next run; nothing beside the update
+    // folder changed.
+    QCOMPARE(filesBelow(updateFolder()), QStringList{"prod____.ini"});
     QCOMPARE(filesBelow(m_sandbox->path()).filter(QRegularExpression("^(?!prog/update/)")),
              QStringList{"prog/tesvane"});
     QCOMPARE(readFile(programFolder() + "/tesvane"), oldProgram);

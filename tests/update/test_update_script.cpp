@@ -20,6 +20,7 @@ private slots:
 void TestUpdateScript::windowsText_data()
 {
     QTest::addColumn<bool>("restart");
+    QTest::addColumn<QStringList>("nested");
     QTest::addColumn<QStringList>("lines");
     const QStringList head{
         "@echo off",
@@ -28,17 +29,27 @@ void TestUpdateScript::windowsText_data()
         R"(if exist "C:\Program Files\Tes 100%%\tesvane.exe" goto loop)",
         "ping 127.0.0.1 -n 1 -w 5000 > nul",
         R"(move /y "C:\Program Files\Tes 100%%\update\*.*" "C:\Program Files\Tes 100%%\")",
-        "ping 127.0.0.1 -n 1 -w 2000 > nul",
     };
-    QTest::newRow("window") << true
-                            << head + QStringList{R"("C:\Program Files\Tes 100%%\tesvane2.exe")",
+    const QString pause = "ping 127.0.0.1 -n 1 -w 2000 > nul";
+    QTest::newRow("window") << true << QStringList()
+                            << head + QStringList{pause, R"("C:\Program Files\Tes 100%%\tesvane2.exe")",
                                                   R"(del ".delme.bat")"};
-    QTest::newRow("command line") << false << head + QStringList{R"(del ".delme.bat")"};
+    QTest::newRow("command line") << false << QStringList() << head + QStringList{pause, R"(del ".delme.bat")"};
+    // Files in sub-folders go to the same sub-folders, made when missing.
+    QTest::newRow("sub-folders")
+        << false << QStringList{"docs/guide.txt", "lang/zh/a b.qm"}
+        << head + QStringList{
+               R"(if not exist "C:\Program Files\Tes 100%%\docs\" mkdir "C:\Program Files\Tes 100%%\docs")",
+               R"(move /y "C:\Program Files\Tes 100%%\update\docs\guide.txt" "C:\Program Files\Tes 100%%\docs\guide.txt")",
+               R"(if not exist "C:\Program Files\Tes 100%%\lang\zh\" mkdir "C:\Program Files\Tes 100%%\lang\zh")",
+               R"(move /y "C:\Program Files\Tes 100%%\update\lang\zh\a b.qm" "C:\Program Files\Tes 100%%\lang\zh\a b.qm")",
+               pause, R"(del ".delme.bat")"};
 }
 
 void TestUpdateScript::windowsText()
 {
     QFETCH(bool, restart);
+    QFETCH(QStringList, nested);
     QFETCH(QStringList, lines);
     ReplacementPaths paths;
     paths.programFile = "C:/Program Files/Tes 100%/tesvane.exe";
@@ -46,6 +57,7 @@ void TestUpdateScript::windowsText()
     paths.updateFolder = "C:/Program Files/Tes 100%/update";
     paths.mainProgramPath = "C:/Program Files/Tes 100%/tesvane2.exe";
     paths.startNewProgram = restart;
+    paths.nestedFiles = nested;
     const QString text = replacementScriptText(ScriptKind::WindowsBatch, paths);
     QVERIFY(text.endsWith("\r\n"));
     QCOMPARE(text.count("\n"), text.count("\r\n"));
@@ -73,7 +85,9 @@ void TestUpdateScript::unixScriptInstallsAndRestarts()
     QVERIFY(QFile::setPermissions(update + "/tesvane", QFile::permissions(update + "/tesvane")
                                                             | QFile::ExeOwner));
     QVERIFY(writeFile(update + "/lib.so", "new lib"));
-    QVERIFY(writeFile(update + "/sub/nested.txt", "stays"));
+    QVERIFY(writeFile(update + "/docs/it's here.txt", "new guide"));
+    QVERIFY(writeFile(update + "/lang/zh/a.qm", "new language"));
+    QVERIFY(writeFile(program + "/lang/zh/a.qm", "old language"));
 
     // The "old program" still runs for a moment; the script must wait for it.
     QProcess oldProcess;
@@ -95,8 +109,10 @@ void TestUpdateScript::unixScriptInstallsAndRestarts()
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(program + "/started.txt"), 10000);
     QCOMPARE(readFile(program + "/started.txt").trimmed(), program.toUtf8());
     QTRY_VERIFY(!QFile::exists(work + "/.delme.sh"));
-    QCOMPARE(filesBelow(program), (QStringList{"keep.txt", "lib.so", "started.txt", "tesvane",
-                                               "update/sub/nested.txt"}));
+    QCOMPARE(filesBelow(program), (QStringList{"docs/it's here.txt", "keep.txt", "lang/zh/a.qm", "lib.so",
+                                               "started.txt", "tesvane"}));
+    QCOMPARE(readFile(program + "/docs/it's here.txt"), QByteArray("new guide"));
+    QCOMPARE(readFile(program + "/lang/zh/a.qm"), QByteArray("new language"));
     QCOMPARE(readFile(program + "/lib.so"), QByteArray("new lib"));
     QCOMPARE(readFile(program + "/tesvane"), newProgram);
     QCOMPARE(filesBelow(work), QStringList());

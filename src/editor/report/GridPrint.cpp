@@ -1,6 +1,7 @@
 #include "GridPrint.h"
 
 #include "BandedReport.h"
+#include "SheetOutput.h"
 
 namespace tesvane::report {
 
@@ -85,9 +86,7 @@ ReportTemplate gridTemplate(const GridContent &grid)
     return result;
 }
 
-} // namespace
-
-bool printGrid(QPagedPaintDevice *device, const GridContent &grid)
+ReportData gridData(const GridContent &grid)
 {
     ReportData data;
     data.rowCount = int(grid.rows.size());
@@ -103,8 +102,16 @@ bool printGrid(QPagedPaintDevice *device, const GridContent &grid)
             return false;
         return true;
     };
-    const BandedReport report(gridTemplate(grid), data);
-    return report.print(device);
+    return data;
+}
+
+} // namespace
+
+bool writeGridPdf(const GridContent &grid, const QString &path, QString *error)
+{
+    const ReportTemplate reportTemplate = gridTemplate(grid);
+    const BandedReport report(reportTemplate, gridData(grid));
+    return writeReportPdf(report, reportTemplate, path, grid.title, error);
 }
 
 } // namespace tesvane::report

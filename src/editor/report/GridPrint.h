@@ -4,8 +4,6 @@
 #include <QString>
 #include <QStringList>
 
-class QPagedPaintDevice;
-
 namespace tesvane::report {
 
 // A table as a grid shows it, to be printed as it stands.
@@ -19,8 +17,10 @@ struct GridContent
     QStringList footer;     // sums row; empty for none
 };
 
-// Prints the table on A4 with the title and the column titles on every page,
-// the sums row once after the last row and the page count at the foot.
-bool printGrid(QPagedPaintDevice *device, const GridContent &grid);
+// Writes the table as a PDF file on A4 with the title and the column titles
+// on every page, the sums row once after the last row and the page count at
+// the foot. Whole or not at all, as writeReportPdf; false and a message in
+// *error when it could not be written.
+bool writeGridPdf(const GridContent &grid, const QString &path, QString *error);
 
 } // namespace tesvane::report

@@ -1,10 +1,11 @@
 #include "SheetOutput.h"
 
+#include "OutputFile.h"
+
 #include <QDir>
 #include <QPageLayout>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
 
 namespace tesvane::report {
 
@@ -30,27 +31,27 @@ void preparePrinter(QPrinter &printer, const ReportTemplate &reportTemplate)
 bool writeReportPdf(const BandedReport &report, const ReportTemplate &reportTemplate,
                     const QString &path, const QString &documentTitle, QString *error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = QStringLiteral("无法写入文件 %1：%2")
-                     .arg(QDir::toNativeSeparators(path), file.errorString());
+    OutputFile file(path);
+    if (!file.open()) {
+        *error = file.errorText();
         return false;
     }
+    bool painted = false;
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(file.device());
         writer.setResolution(1200);
         writer.setPageLayout(fullPageLayout(reportTemplate));
         writer.setTitle(documentTitle);
         writer.setCreator(QStringLiteral("Tesvane"));
-        if (!report.print(&writer)) {
-            file.cancelWriting();
-            *error = QStringLiteral("无法生成 PDF 文件 %1").arg(QDir::toNativeSeparators(path));
-            return false;
-        }
+        painted = report.print(&writer);
+    }
+    if (!painted) {
+        file.cancel();
+        *error = QStringLiteral("无法生成 PDF 文件 %1").arg(QDir::toNativeSeparators(path));
+        return false;
     }
     if (!file.commit()) {
-        *error = QStringLiteral("无法写入文件 %1：%2")
-                     .arg(QDir::toNativeSeparators(path), file.errorString());
+        *error = file.errorText();
         return false;
     }
     return true;

@@ -1,9 +1,13 @@
 #include "CalcCases.h"
 
 #include "rules/LogRule.h"
+#include "rules/NumberReading.h"
 #include "rules/SawnRule.h"
 
+#include <cmath>
 #include <cstdlib>
+#include <initializer_list>
+#include <optional>
 #include <vector>
 
 namespace tesvane::rules::calc {
@@ -41,6 +45,23 @@ CaseOutcome fromResult(const RuleResult &result, bool withPiece)
     return outcome;
 }
 
+// The window's number boxes take no minus sign, so no tally line has a
+// negative size, count or price; the calculator refuses them as well
+// ("-0" included, as the window refuses the sign itself).
+std::optional<CaseOutcome> negativeInput(const QStringList &fields,
+                                         std::initializer_list<const char *> labels)
+{
+    qsizetype field = 1;
+    for (const char *label : labels) {
+        const QString &text = fields[field++];
+        const auto number = readNumber(text);
+        if (number && std::signbit(*number))
+            return CaseOutcome{CaseOutcome::Status::RuleFailed,
+                               std::string(label) + "“" + text.trimmed().toStdString() + "”不能为负数。"};
+    }
+    return std::nullopt;
+}
+
 bool isSeparator(char c)
 {
     return c == ' ' || c == '\t';
@@ -56,11 +77,15 @@ CaseOutcome computeCase(const QStringList &fields)
     if (kind == QLatin1String(logKind.data(), logKind.size())) {
         if (fields.size() != 5)
             return badCase("log 需要 4 个数：长 径 根数 单价（得到 " + std::to_string(fields.size() - 1) + " 个）。");
+        if (auto refused = negativeInput(fields, {"长度", "径级", "根数", "单价"}))
+            return *refused;
         return fromResult(logRule(fields[1], fields[2], fields[3], fields[4]), true);
     }
     if (kind == QLatin1String(sawnKind.data(), sawnKind.size())) {
         if (fields.size() != 6)
             return badCase("sawn 需要 5 个数：长 宽 高 根数 单价（得到 " + std::to_string(fields.size() - 1) + " 个）。");
+        if (auto refused = negativeInput(fields, {"长度", "宽度", "高度", "根数", "单价"}))
+            return *refused;
         return fromResult(sawnRule(fields[1], fields[2], fields[3], fields[4], fields[5]), false);
     }
     return badCase("未知的类别“" + kind.toStdString() + "”：应为 log 或 sawn。");

@@ -5,6 +5,7 @@
 #include "PdfReader.h"
 #include "editor/LineSetModel.h"
 #include "ui/FileDialogs.h"
+#include "ui/InfoPanel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -168,6 +169,45 @@ private slots:
         const QString sheetText = squeezed(pdfText(sheet));
         QVERIFY(sheetText.contains(QStringLiteral("合计130.8066967.92")));
         QVERIFY(!sheetText.contains(QStringLiteral("樟子松6.040")));
+    }
+
+    // A full disk: every item says why in a warning, reports no success and
+    // keeps the file that stood there.
+    void popupItemsShowWhyAFileWasNotWritten()
+    {
+        QTemporaryDir dir;
+        const QString full = dir.filePath(QStringLiteral("full.pdf"));
+        QVERIFY(QFile::link(QStringLiteral("/dev/full"), full));
+        const QString kept = dir.filePath(QStringLiteral("kept.xlsx"));
+        const QByteArray good = "an earlier export";
+        {
+            QFile old(kept);
+            QVERIFY(old.open(QIODevice::WriteOnly) && old.write(good) == good.size());
+        }
+        QVERIFY(f.form->pnl1->isHidden());
+        {
+            SaveAnswers answers({kept, full, full});
+            {
+                test::FileSizeLimit fullDisk(1024);
+                f.form->N2->trigger();
+            }
+            f.form->N3->trigger();
+            f.form->N4->trigger();
+        }
+        const QList<ui::ShownMessage> &shown = f.messages->messages();
+        QCOMPARE(shown.size(), 3);
+        for (const ui::ShownMessage &message : shown) {
+            QCOMPARE(message.kind, ui::MessageKind::Warning);
+            QVERIFY2(message.text.startsWith(QStringLiteral("无法写入")), qPrintable(message.text));
+        }
+        QVERIFY(shown[0].text.contains(kept));
+        QVERIFY(shown[1].text.contains(full) && shown[1].text.contains(QStringLiteral("No space left")));
+        QVERIFY(shown[2].text.contains(full) && shown[2].text.contains(QStringLiteral("No space left")));
+        QVERIFY(f.form->pnl1->isHidden());
+        QFile old(kept);
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), good);
+        QCOMPARE(test::folderEntries(dir.path()), (QStringList{"full.pdf", "kept.xlsx"}));
     }
 
     void cancelledDialogWritesNothing()

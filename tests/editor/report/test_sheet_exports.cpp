@@ -1,11 +1,10 @@
 // The .xlsx export read back from its XML, and the printed grid read back
-// from a PDF printer.
+// from its PDF.
 #include "PdfReader.h"
 #include "XlsxReader.h"
 #include "editor/report/GridPrint.h"
 #include "editor/report/LinesXlsx.h"
 
-#include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -128,10 +127,8 @@ private slots:
         grid.footer = {QString(), QString(), QStringLiteral("70"), QStringLiteral("875")};
 
         const QString path = m_dir.filePath(QStringLiteral("grid.pdf"));
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(path);
-        QVERIFY(printGrid(&printer, grid));
+        QString error;
+        QVERIFY2(writeGridPdf(grid, path, &error), qPrintable(error));
 
         const int pages = pdfPageCount(path);
         QVERIFY(pages >= 2);

@@ -6,6 +6,7 @@
 #include "editor/report/StoredSheet.h"
 
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace tesvane::report;
@@ -174,6 +175,50 @@ private slots:
                  qPrintable(message));
         QVERIFY(!QFile::exists(output));
         QVERIFY(!QFile::exists(database) || !missingDatabase);
+    }
+
+    void commandLineReportsAnUnwritableSheet_data()
+    {
+        QTest::addColumn<bool>("fullDisk"); // else the output is a link to /dev/full
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("disk fills up over a good sheet") << true << QStringLiteral("File too large");
+        QTest::newRow("/dev/full") << false << QStringLiteral("No space left on device");
+    }
+
+    void commandLineReportsAnUnwritableSheet()
+    {
+        QFETCH(bool, fullDisk);
+        QFETCH(QString, reason);
+        TempDatabase db;
+        QVERIFY(fillDatabase(db));
+        QTemporaryDir out;
+        const QString output = out.filePath(QStringLiteral("sheet.pdf"));
+        const QByteArray good = "%PDF- the sheet printed yesterday";
+        if (fullDisk) {
+            QFile old(output);
+            QVERIFY(old.open(QIODevice::WriteOnly) && old.write(good) == good.size());
+        } else {
+            QVERIFY(QFile::link(QStringLiteral("/dev/full"), output));
+        }
+        QProcess program;
+        if (fullDisk) // the database is only read; the sheet needs far more
+            program.setChildProcessModifier(tesvane::test::limitFileSizeInChild(4096));
+        program.start(programPath(), {QStringLiteral("--database"), db.path(),
+                                      QStringLiteral("--export-sheet"), quoted,
+                                      QStringLiteral("--output"), output});
+        QVERIFY(program.waitForFinished(60000));
+        const QString message = QString::fromLocal8Bit(program.readAllStandardError());
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 1);
+        QVERIFY2(message.contains(output) && message.contains(reason), qPrintable(message));
+        QCOMPARE(tesvane::test::folderEntries(out.path()), QStringList{"sheet.pdf"});
+        if (fullDisk) {
+            QFile old(output);
+            QVERIFY(old.open(QIODevice::ReadOnly));
+            QCOMPARE(old.readAll(), good);
+        } else {
+            QVERIFY(QFileInfo(output).isSymLink());
+        }
     }
 };
 
