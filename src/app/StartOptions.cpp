@@ -30,7 +30,8 @@ StartOptions parseStartOptions(const QStringList &arguments, const QString &defa
                                                         "as PDF (to --output) and exit; no window."),
                                          QStringLiteral("ORDER_NUMBER"));
     const QCommandLineOption output(QStringLiteral("output"),
-                                    QStringLiteral("The PDF file written by --export-sheet."),
+                                    QStringLiteral("The PDF file written by --export-sheet, or the "
+                                                   "backup file written by --backup."),
                                     QStringLiteral("FILE"));
     const QCommandLineOption update(QStringLiteral("update"),
                                     QStringLiteral("Check for an online update, download it and "
@@ -38,7 +39,17 @@ StartOptions parseStartOptions(const QStringList &arguments, const QString &defa
                                                    "(this option gives the consent). Exit code 0: "
                                                    "update downloaded; 1: none installed; 2: usage "
                                                    "or settings error."));
-    parser.addOptions({database, config, exportSheet, output, update, help, version});
+    const QCommandLineOption backup(QStringLiteral("backup"),
+                                    QStringLiteral("Back the SQLite database up (into the backup "
+                                                   "folder, or to --output FILE) and print the "
+                                                   "backup's path; no window. Exit code 0, or 1 "
+                                                   "with the reason."));
+    const QCommandLineOption restore(QStringLiteral("restore"),
+                                     QStringLiteral("Replace the SQLite database by a backup file, "
+                                                    "keeping the current one beside it; no window. "
+                                                    "Exit code 0, or 1 with the reason."),
+                                     QStringLiteral("FILE"));
+    parser.addOptions({database, config, exportSheet, output, update, backup, restore, help, version});
 
     StartOptions options;
     options.helpText = parser.helpText().replace(QStringLiteral("<executable_name>"), QStringLiteral("tesvane"));
@@ -58,11 +69,19 @@ StartOptions parseStartOptions(const QStringList &arguments, const QString &defa
     options.outputPath = parser.value(output);
     if (parser.isSet(exportSheet) && (options.exportSheet.isEmpty() || options.outputPath.isEmpty()))
         options.error = QStringLiteral("--export-sheet needs an order number and --output FILE");
-    else if (parser.isSet(output) && !parser.isSet(exportSheet))
-        options.error = QStringLiteral("--output is only used with --export-sheet");
+    else if (parser.isSet(output) && !parser.isSet(exportSheet) && !parser.isSet(backup))
+        options.error = QStringLiteral("--output is only used with --export-sheet or --backup");
     options.runUpdate = parser.isSet(update);
     if (options.runUpdate && parser.isSet(exportSheet))
         options.error = QStringLiteral("--update cannot be combined with --export-sheet");
+    options.runBackup = parser.isSet(backup);
+    options.restoreFrom = parser.value(restore);
+    if (parser.isSet(restore) && options.restoreFrom.isEmpty())
+        options.error = QStringLiteral("--restore needs a FILE");
+    const int commands = int(parser.isSet(exportSheet)) + int(options.runUpdate)
+                         + int(options.runBackup) + int(parser.isSet(restore));
+    if (options.error.isEmpty() && commands > 1)
+        options.error = QStringLiteral("--export-sheet, --update, --backup and --restore cannot be combined");
     return options;
 }
 
