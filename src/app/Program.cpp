@@ -5,6 +5,8 @@
 #include "SheetExportCommand.h"
 #include "StartOptions.h"
 #include "TForm1.h"
+#include "backup/BackupSettings.h"
+#include "backup/CommandLine.h"
 #include "data/Connection.h"
 #include "editor/TForm3.h"
 #include "settings/TForm2.h"
@@ -45,6 +47,24 @@ data::DatabaseOptions databaseOptions(const QSettings &settings, const QString &
                                        QStringLiteral("p2ve4rk"))
                            .toString();
     return options;
+}
+
+backup::BackupPlace backupPlace(const QSettings &settings, const QString &databasePath)
+{
+    return backup::backupPlace(databasePath, settings.value(settingKeys::backupFolder),
+                               settings.value(settingKeys::backupKeep));
+}
+
+// --backup and --restore: no window, no display.
+int runBackupCommand(int argc, char **argv, const StartOptions &options)
+{
+    QCoreApplication application(argc, argv);
+    const auto settings = openProgramSettings(options.configFile);
+    const data::DatabaseOptions database = databaseOptions(*settings, options.databasePath);
+    if (options.runBackup)
+        return backup::backupCommand(database, backupPlace(*settings, database.path),
+                                     options.outputPath);
+    return backup::restoreCommand(database, options.restoreFrom);
 }
 
 update::UpdateSettings updateSettings(const QSettings &settings)
@@ -106,6 +126,8 @@ int runProgram(int argc, char **argv)
     }
     if (options.runUpdate)
         return runCommandLineUpdate(argc, argv, options);
+    if (options.runBackup || !options.restoreFrom.isEmpty())
+        return runBackupCommand(argc, argv, options);
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("OrvaneII"));

@@ -52,7 +52,8 @@ QString partialFileName(const QString &finalPath)
 
 bool isPartialFileName(const QString &fileName)
 {
-    return fileName.endsWith(partialSuffix);
+    // SQLite keeps a journal beside the file while it writes the copy.
+    return fileName.endsWith(partialSuffix) || fileName.endsWith(partialSuffix + QStringLiteral("-journal"));
 }
 
 } // namespace tesvane::backup

@@ -24,6 +24,7 @@ QString beforeRestoreFileName(const QString &databasePath, const QDateTime &take
 // once verified, so an interrupted run never leaves a file under a backup
 // name.
 QString partialFileName(const QString &finalPath);
+// A partial file, or the journal SQLite keeps beside it while writing.
 bool isPartialFileName(const QString &fileName);
 
 } // namespace tesvane::backup
