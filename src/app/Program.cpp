@@ -5,6 +5,7 @@
 #include "SheetExportCommand.h"
 #include "StartOptions.h"
 #include "TForm1.h"
+#include "backup/BackupController.h"
 #include "backup/BackupSettings.h"
 #include "backup/CommandLine.h"
 #include "data/Connection.h"
@@ -15,7 +16,9 @@
 #include "update/CommandLineUpdate.h"
 #include "update/ProgramVersion.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QDateTime>
 #include <QGuiApplication>
 #include <QDir>
 #include <QIcon>
@@ -153,9 +156,13 @@ int runProgram(int argc, char **argv)
         return 1;
     }
 
+    // Watches for writes from here on, so the end of the run knows whether a
+    // backup is due.
+    backup::BackupController backups(database, backupPlace(*settings, database.path));
     int exitCode = 0;
     {
         TForm1 mainWindow(QSqlDatabase::database(data::connections::mainWindow));
+        backups.setWindow(&mainWindow, mainWindow.statusPanel3);
         mainWindow.setUpdateSettings(updateSettings(*settings));
         mainWindow.FormCreate();
         QString windowError = data::openConnection(database, data::connections::settingsWindow);
@@ -174,7 +181,19 @@ int runProgram(int argc, char **argv)
             auto *editorWindow =
                 new editor::TForm3(QSqlDatabase::database(data::connections::editor), &mainWindow);
             OrderCommands orderCommands(&mainWindow, editorWindow);
+            backups.setWindowConnections({data::connections::mainWindow,
+                                          data::connections::settingsWindow,
+                                          data::connections::editor});
+            backups.setAfterRestore([&] {
+                settingsWindow.FormCreate();
+                mainWindow.refreshListKeepingRow();
+            });
+            QObject::connect(mainWindow.pmnBackupNow, &QAction::triggered, &backups,
+                             &backup::BackupController::backupNow);
+            QObject::connect(mainWindow.pmnRestore, &QAction::triggered, &backups,
+                             &backup::BackupController::restore);
             mainWindow.show();
+            backups.startIfDue(QDateTime::currentDateTime());
             exitCode = QApplication::exec();
             mainWindow.setSettingsWindow(nullptr);
         }
@@ -182,6 +201,12 @@ int runProgram(int argc, char **argv)
     data::closeConnection(data::connections::editor);
     data::closeConnection(data::connections::settingsWindow);
     data::closeConnection(data::connections::mainWindow);
+    const QString backupError = backups.backupAtExit();
+    if (!backupError.isEmpty()) {
+        const QString text = QStringLiteral("自动备份失败：%1").arg(backupError);
+        printOut(stderr, text + QLatin1Char('\n'));
+        ui::Messages::warning(nullptr, text);
+    }
     return exitCode;
 }
 

@@ -6,20 +6,29 @@ namespace tesvane::backup {
 
 WriteWatch::WriteWatch(const QString &databasePath) : m_path(databasePath)
 {
-    restart();
-    m_replaced = false;
+    open();
 }
 
 WriteWatch::~WriteWatch() = default;
 
-void WriteWatch::restart()
+void WriteWatch::open()
 {
-    m_connection.reset();
     auto connection = std::make_unique<FileConnection>(m_path, FileConnection::Mode::Live);
     if (connection->isOpen())
         m_connection = std::move(connection);
     m_start = dataVersion();
-    m_replaced = true;
+}
+
+void WriteWatch::pause()
+{
+    m_seenEarlier = sawWrites();
+    m_connection.reset();
+}
+
+void WriteWatch::resume(bool fileReplaced)
+{
+    m_seenEarlier = m_seenEarlier || fileReplaced;
+    open();
 }
 
 qint64 WriteWatch::dataVersion() const
@@ -34,7 +43,7 @@ qint64 WriteWatch::dataVersion() const
 
 bool WriteWatch::sawWrites() const
 {
-    if (m_replaced)
+    if (m_seenEarlier)
         return true;
     const qint64 now = dataVersion();
     // Without a reading either way, a backup is the safe answer.

@@ -20,17 +20,20 @@ public:
     bool isWatching() const { return m_connection != nullptr; }
     bool sawWrites() const;
 
-    // After the file was replaced (a restore): watch the new file, and
-    // count the replacement as a write.
-    void restart();
+    // A restore needs the database to itself: pause closes the watch's
+    // connection, remembering what it saw; resume opens it again, counting a
+    // replaced file as a write.
+    void pause();
+    void resume(bool fileReplaced);
 
 private:
+    void open();
     qint64 dataVersion() const;
 
     QString m_path;
     std::unique_ptr<FileConnection> m_connection;
     qint64 m_start = -1;
-    bool m_replaced = false;
+    bool m_seenEarlier = false;
 };
 
 } // namespace tesvane::backup

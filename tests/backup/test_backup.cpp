@@ -367,10 +367,18 @@ void TestBackup::writeWatchSeesCommitsOfOtherConnections()
     QVERIFY(BackupFixture::addOrder(db, "YM1", 1));
     QVERIFY(watch.sawWrites());
 
-    backup::WriteWatch restarted(fixture.databasePath());
-    QVERIFY(!restarted.sawWrites());
-    restarted.restart(); // the file was replaced by a restore
-    QVERIFY(restarted.sawWrites());
+    // A restore pauses the watch; a refused one changed nothing, a done one
+    // counts as a write.
+    backup::WriteWatch paused(fixture.databasePath());
+    paused.pause();
+    paused.resume(false);
+    QVERIFY(!paused.sawWrites());
+    QVERIFY(BackupFixture::addOrder(db, "YM2", 1));
+    QVERIFY(paused.sawWrites());
+    backup::WriteWatch replaced(fixture.databasePath());
+    replaced.pause();
+    replaced.resume(true);
+    QVERIFY(replaced.sawWrites());
 }
 
 QTEST_GUILESS_MAIN(TestBackup)
