@@ -129,7 +129,9 @@ void BackupController::restore()
 
 bool BackupController::restoreFrom(const BackupFile &backup)
 {
-    const QString kept = beforeRestoreFileName(m_place.databasePath, QDateTime::currentDateTime());
+    // The kept copy is named after this moment, as the question says.
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString kept = beforeRestoreFileName(m_place.databasePath, now);
     if (!ui::Messages::question(
             m_window, QStringLiteral("确定要把数据库恢复到 %1 的备份吗？\n当前数据库将另存为“%2”。")
                           .arg(backup.taken.toString(dateShown), kept)))
@@ -140,8 +142,7 @@ bool BackupController::restoreFrom(const BackupFile &backup)
     for (const QString &name : std::as_const(m_connections))
         data::suspendConnection(name);
     m_watch.pause();
-    const RestoreOutcome outcome =
-        restoreDatabase(m_place.databasePath, backup.path, QDateTime::currentDateTime());
+    const RestoreOutcome outcome = restoreDatabase(m_place.databasePath, backup.path, now);
     const QString reopenError = reopenConnections();
     m_watch.resume(outcome.ok());
     if (m_afterRestore)

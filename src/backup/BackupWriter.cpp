@@ -78,6 +78,8 @@ QString flushToDisk(const QString &path)
 BackupOutcome writeBackup(const QString &databasePath, const QString &targetPath)
 {
     const QString partial = partialFileName(targetPath);
+    // Left by an earlier run under a process id that is ours now.
+    QFile::remove(partial);
     {
         // Created first so that the copy is owner-only from its first byte;
         // VACUUM INTO accepts an empty file.

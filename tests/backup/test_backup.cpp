@@ -99,14 +99,19 @@ void TestBackup::backupsTakenDuringSavesHoldWholeOrders()
         saver.waitForFinished();
     });
 
-    int withOrders = 0;
+    // Backups start once the saver has stored its first order.
+    auto saverStored = [&] {
+        const QStringList orders = BackupFixture::ordersIn(fixture.databasePath());
+        return !orders.isEmpty() && orders.first().startsWith("YM");
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(saverStored(), 60000);
     for (int i = 0; i < 12; ++i) {
         const QString path = fixture.folder() + QStringLiteral("/copy%1.sqlite").arg(i);
         const backup::BackupOutcome outcome = backup::writeBackup(fixture.databasePath(), path);
         QVERIFY2(outcome.ok(), qPrintable(outcome.error));
         QVERIFY(saver.state() == QProcess::Running);
         const QStringList orders = BackupFixture::ordersIn(path);
-        QVERIFY(!orders.contains("error"));
+        QVERIFY(!orders.isEmpty() && orders.first().startsWith("YM"));
         // Header sums (pieces) equal the sums of the lines stored with them,
         // and no line lacks its header.
         const QString name = "check" + QString::number(i);
@@ -125,11 +130,7 @@ void TestBackup::backupsTakenDuringSavesHoldWholeOrders()
             QCOMPARE(query.value(0).toInt(), 0);
         }
         QSqlDatabase::removeDatabase(name);
-        if (!orders.isEmpty())
-            ++withOrders;
     }
-    // The saver had stored orders by the later backups.
-    QVERIFY(withOrders > 0);
 }
 
 void TestBackup::backupFolderGetsNamedVerifiedCopiesAndIsPruned()

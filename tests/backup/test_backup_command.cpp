@@ -5,6 +5,7 @@
 #include "backup/DatabaseCheck.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSettings>
@@ -180,6 +181,10 @@ void TestBackupCommand::killedBackupLeavesNoFileUnderABackupName()
     QVERIFY(QSettings(config(fixture), QSettings::IniFormat).status() == QSettings::NoError);
     const QString folder = fixture.folder() + "/backups";
 
+    auto partialExists = [&] {
+        const QStringList names = filesIn(folder);
+        return std::any_of(names.begin(), names.end(), backup::isPartialFileName);
+    };
     QRandomGenerator random(20261213);
     int killedMidway = 0;
     for (int attempt = 0; attempt < 30 && killedMidway < 5; ++attempt) {
@@ -187,12 +192,20 @@ void TestBackupCommand::killedBackupLeavesNoFileUnderABackupName()
         child.start(programPath(), {"--config", config(fixture), "--database",
                                     fixture.databasePath(), "--backup"});
         QVERIFY2(child.waitForStarted(), qPrintable(child.errorString()));
-        const bool finished = child.waitForFinished(int(random.bounded(20, 400)));
-        if (!finished) {
+        // Killed once it has begun writing a file, at a varying point of the copy.
+        const QStringList before = filesIn(folder);
+        const int copyingMs = int(random.bounded(0, 80));
+        QElapsedTimer copying;
+        while (!child.waitForFinished(2)) {
+            if (!copying.isValid() && filesIn(folder) != before)
+                copying.start();
+            if (copying.isValid() && copying.elapsed() >= copyingMs)
+                break;
+        }
+        if (child.state() != QProcess::NotRunning) {
             child.kill(); // SIGKILL: no cleanup of any kind
             QVERIFY(child.waitForFinished());
-            // A partial file shows the copy was under way when it died.
-            if (!filesIn(folder).filter(".part").isEmpty())
+            if (partialExists())
                 ++killedMidway;
         }
         for (const QString &name : filesIn(folder)) {

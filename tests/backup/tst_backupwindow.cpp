@@ -139,6 +139,7 @@ void TestBackupWindow::restoreReopensTheWindowsConnections()
     QCOMPARE(BackupFixture::orders(setup.settings), (QStringList{"YM1:3:6", "YM4:1:2"}));
     const QStringList kept = QDir(setup.database.folder()).entryList({"db-before-restore-*.sqlite"});
     QCOMPARE(kept.size(), 1);
+    QVERIFY2(messages.messages()[0].text.contains(kept.first()), qPrintable(messages.messages()[0].text));
     QCOMPARE(BackupFixture::ordersIn(setup.database.folder() + "/" + kept.first()),
              (QStringList{"YM1:3:6", "YM2:2:4", "YM3:1:2"}));
     // A restore is a change: the end of the run backs up again.
