@@ -3,6 +3,7 @@
 #include "FileConnection.h"
 #include "data/Names.h"
 #include "data/Schema.h"
+#include "data/SchemaVersion.h"
 #include "data/Sql.h"
 
 #include <QFile>
@@ -73,6 +74,14 @@ QString verifyDatabaseFile(const QString &path, DatabaseSummary *summary)
     const QStringList missing = data::missingTables(db);
     if (!missing.isEmpty())
         return notUsable(path, QStringLiteral("缺少表 %1。").arg(missing.join(QStringLiteral("、"))));
+    // Older layouts are brought up to date when opened; a later one would
+    // leave this program unable to open its own database.
+    QString versionError;
+    const int version = data::readSchemaVersion(db, &versionError);
+    if (version < 0)
+        return notUsable(path, versionError);
+    if (version > data::latestSchemaVersion())
+        return notUsable(path, QStringLiteral("它来自更新版本的程序（数据库版本 %1）。").arg(version));
     DatabaseSummary counted;
     const QString error = countRows(db, &counted);
     if (!error.isEmpty())

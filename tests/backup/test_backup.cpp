@@ -290,6 +290,7 @@ void TestBackup::refusedRestoreChangesNothing_data()
     QTest::newRow("truncated backup") << "truncated";
     QTest::newRow("another program's database") << "foreign";
     QTest::newRow("missing file") << "missing";
+    QTest::newRow("backup of a later program") << "later";
 }
 
 void TestBackup::refusedRestoreChangesNothing()
@@ -321,6 +322,13 @@ void TestBackup::refusedRestoreChangesNothing()
         QVERIFY(query.exec("CREATE TABLE contacts (name TEXT, phone TEXT)"));
         QVERIFY(query.exec("INSERT INTO contacts VALUES ('王五', '123')"));
         other.close();
+    } else if (kind == "later") {
+        QVERIFY(QFile::copy(good, candidate));
+        QSqlDatabase later = QSqlDatabase::addDatabase("QSQLITE", "fixture.later");
+        later.setDatabaseName(candidate);
+        QVERIFY(later.open());
+        QVERIFY(QSqlQuery(later).exec("PRAGMA user_version = 9999"));
+        later.close();
     }
 
     const QByteArray before = BackupFixture::readAll(fixture.databasePath());
