@@ -131,6 +131,7 @@ void TestMainWindow::longListKeepsAFarCurrentRow()
     QCOMPARE(window.dbg1->currentIndex().row(), 550);
     QCOMPARE(window.dbg1->currentIndex().data().toString(), QStringLiteral("YM20261201000000551"));
     QCOMPARE(model->index(550, model->serialColumn()).data().toInt(), 551);
+}
 
 void TestMainWindow::backupButtonFollowsTheOtherButtons()
 {
