@@ -5,6 +5,9 @@
 #include "SheetExportCommand.h"
 #include "StartOptions.h"
 #include "TForm1.h"
+#include "backup/BackupController.h"
+#include "backup/BackupSettings.h"
+#include "backup/CommandLine.h"
 #include "data/Connection.h"
 #include "editor/TForm3.h"
 #include "settings/TForm2.h"
@@ -13,7 +16,9 @@
 #include "update/CommandLineUpdate.h"
 #include "update/ProgramVersion.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QDateTime>
 #include <QGuiApplication>
 #include <QDir>
 #include <QIcon>
@@ -73,6 +78,26 @@ std::unique_ptr<QSettings> readSettings(const StartOptions &options, bool showMe
     return settings;
 }
 
+backup::BackupPlace backupPlace(const QSettings &settings, const QString &databasePath)
+{
+    return backup::backupPlace(databasePath, settings.value(settingKeys::backupFolder),
+                               settings.value(settingKeys::backupKeep));
+}
+
+// --backup and --restore: no window, no display.
+int runBackupCommand(int argc, char **argv, const StartOptions &options)
+{
+    QCoreApplication application(argc, argv);
+    const auto settings = readSettings(options, false);
+    if (!settings)
+        return settingsError;
+    const data::DatabaseOptions database = databaseOptions(*settings, options.databasePath);
+    if (options.runBackup)
+        return backup::backupCommand(database, backupPlace(*settings, database.path),
+                                     options.outputPath);
+    return backup::restoreCommand(database, options.restoreFrom);
+}
+
 int runCommandLineUpdate(int argc, char **argv, const StartOptions &options)
 {
     QCoreApplication application(argc, argv);
@@ -127,10 +152,14 @@ int runProgram(int argc, char **argv)
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         QGuiApplication application(argc, argv);
-        const auto settings = openProgramSettings(options.configFile);
+        const auto settings = readSettings(options, false);
+        if (!settings)
+            return settingsError;
         return stats::runStatsCommand(databaseOptions(*settings, options.databasePath),
                                       options.stats, stdout, stderr);
     }
+    if (options.runBackup || !options.restoreFrom.isEmpty())
+        return runBackupCommand(argc, argv, options);
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("OrvaneII"));
@@ -158,9 +187,13 @@ int runProgram(int argc, char **argv)
         return 1;
     }
 
+    // Watches for writes from here on, so the end of the run knows whether a
+    // backup is due.
+    backup::BackupController backups(database, backupPlace(*settings, database.path));
     int exitCode = 0;
     {
         TForm1 mainWindow(QSqlDatabase::database(data::connections::mainWindow));
+        backups.setWindow(&mainWindow, mainWindow.statusPanel3);
         mainWindow.setUpdateSettings(updateSettings(*settings));
         mainWindow.FormCreate();
         QString windowError = data::openConnection(database, data::connections::settingsWindow);
@@ -179,7 +212,19 @@ int runProgram(int argc, char **argv)
             auto *editorWindow =
                 new editor::TForm3(QSqlDatabase::database(data::connections::editor), &mainWindow);
             OrderCommands orderCommands(&mainWindow, editorWindow);
+            backups.setWindowConnections({data::connections::mainWindow,
+                                          data::connections::settingsWindow,
+                                          data::connections::editor});
+            backups.setAfterRestore([&] {
+                settingsWindow.FormCreate();
+                mainWindow.refreshListKeepingRow();
+            });
+            QObject::connect(mainWindow.pmnBackupNow, &QAction::triggered, &backups,
+                             &backup::BackupController::backupNow);
+            QObject::connect(mainWindow.pmnRestore, &QAction::triggered, &backups,
+                             &backup::BackupController::restore);
             mainWindow.show();
+            backups.startIfDue(QDateTime::currentDateTime());
             exitCode = QApplication::exec();
             mainWindow.setSettingsWindow(nullptr);
         }
@@ -187,6 +232,12 @@ int runProgram(int argc, char **argv)
     data::closeConnection(data::connections::editor);
     data::closeConnection(data::connections::settingsWindow);
     data::closeConnection(data::connections::mainWindow);
+    const QString backupError = backups.backupAtExit();
+    if (!backupError.isEmpty()) {
+        const QString text = QStringLiteral("自动备份失败：%1").arg(backupError);
+        printOut(stderr, text + QLatin1Char('\n'));
+        ui::Messages::warning(nullptr, text);
+    }
     return exitCode;
 }
 

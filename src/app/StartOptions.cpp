@@ -31,7 +31,9 @@ StartOptions parseStartOptions(const QStringList &arguments, const QString &defa
                                                         "as PDF (to --output) and exit; no window."),
                                          QStringLiteral("ORDER_NUMBER"));
     const QCommandLineOption output(QStringLiteral("output"),
-                                    QStringLiteral("The PDF file written by --export-sheet or --statement."),
+                                    QStringLiteral("The PDF file written by --export-sheet or "
+                                                   "--statement, or the backup file written by "
+                                                   "--backup."),
                                     QStringLiteral("FILE"));
     const QCommandLineOption update(QStringLiteral("update"),
                                     QStringLiteral("Check for an online update, download it and "
@@ -39,7 +41,17 @@ StartOptions parseStartOptions(const QStringList &arguments, const QString &defa
                                                    "(this option gives the consent). Exit code 0: "
                                                    "update downloaded; 1: none installed; 2: usage "
                                                    "or settings error."));
-    parser.addOptions({database, config, exportSheet, output, update, help, version});
+    const QCommandLineOption backup(QStringLiteral("backup"),
+                                    QStringLiteral("Back the SQLite database up (into the backup "
+                                                   "folder, or to --output FILE) and print the "
+                                                   "backup's path; no window. Exit code 0, or 1 "
+                                                   "with the reason."));
+    const QCommandLineOption restore(QStringLiteral("restore"),
+                                     QStringLiteral("Replace the SQLite database by a backup file, "
+                                                    "keeping the current one beside it; no window. "
+                                                    "Exit code 0, or 1 with the reason."),
+                                     QStringLiteral("FILE"));
+    parser.addOptions({database, config, exportSheet, output, update, backup, restore, help, version});
     const stats::StatsCommandLine statsOptions;
     parser.addOptions(statsOptions.options());
 
@@ -61,18 +73,23 @@ StartOptions parseStartOptions(const QStringList &arguments, const QString &defa
     options.outputPath = parser.value(output);
     if (parser.isSet(exportSheet) && (options.exportSheet.isEmpty() || options.outputPath.isEmpty()))
         options.error = QStringLiteral("--export-sheet needs an order number and --output FILE");
-    else if (parser.isSet(output) && !parser.isSet(exportSheet)
+    else if (parser.isSet(output) && !parser.isSet(exportSheet) && !parser.isSet(backup)
              && !parser.isSet(QStringLiteral("statement")))
-        options.error = QStringLiteral("--output is only used with --export-sheet or --statement");
+        options.error = QStringLiteral("--output is only used with --export-sheet, --statement or --backup");
     options.runUpdate = parser.isSet(update);
-    if (options.runUpdate && parser.isSet(exportSheet))
-        options.error = QStringLiteral("--update cannot be combined with --export-sheet");
+    options.runBackup = parser.isSet(backup);
+    options.restoreFrom = parser.value(restore);
+    if (options.error.isEmpty() && parser.isSet(restore) && options.restoreFrom.isEmpty())
+        options.error = QStringLiteral("--restore needs a FILE");
     if (options.error.isEmpty())
         options.error = statsOptions.read(parser, options.outputPath, &options.stats);
-    if (options.error.isEmpty() && options.stats.command != stats::StatsRequest::Command::None
-        && (parser.isSet(exportSheet) || options.runUpdate))
-        options.error = QStringLiteral("--stats and --statement cannot be combined with "
-                                       "--export-sheet or --update");
+    // Each of these runs without a window and exits: one per start.
+    const int commands = int(parser.isSet(exportSheet)) + int(options.runUpdate)
+                         + int(options.runBackup) + int(parser.isSet(restore))
+                         + int(options.stats.command != stats::StatsRequest::Command::None);
+    if (options.error.isEmpty() && commands > 1)
+        options.error = QStringLiteral("--export-sheet, --update, --stats, --statement, --backup and "
+                                       "--restore cannot be combined");
     return options;
 }
 

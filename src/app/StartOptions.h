@@ -22,6 +22,8 @@ struct StartOptions
     QString outputPath;  // the PDF file of --export-sheet or --statement
     bool runUpdate = false; // --update: install an online update without a window
     stats::StatsRequest stats; // --stats or --statement
+    bool runBackup = false; // --backup: back the database up (to --output if given) and exit
+    QString restoreFrom;    // --restore: the backup file that replaces the database
     QString error;      // usage error, shown with the usage
     QString helpText;
 };
@@ -39,6 +41,8 @@ std::unique_ptr<QSettings> openProgramSettings(const QString &configFile, QStrin
 namespace settingKeys {
 inline const QString updateBaseUrl = QStringLiteral("update/base-url");
 inline const QString updatePublicKey = QStringLiteral("update/public-key");
+inline const QString backupFolder = QStringLiteral("backup/folder");
+inline const QString backupKeep = QStringLiteral("backup/keep");
 } // namespace settingKeys
 
 } // namespace tesvane::app

@@ -91,6 +91,15 @@ void TForm1::buildControls()
     connect(btn_tj, &QPushButton::clicked, this, &TForm1::btn_tjClick);
     connect(btn_gx, &QPushButton::clicked, this, &TForm1::btn_gxClick);
 
+    btn_bf = makeButton(client, "btn_bf", QStringLiteral("备份"), {915, 8, 60, 33}, yahei);
+    pm_bf = new QMenu(btn_bf);
+    pm_bf->setObjectName(QStringLiteral("pm_bf"));
+    pmnBackupNow = pm_bf->addAction(QStringLiteral("立即备份"));
+    pmnBackupNow->setObjectName(QStringLiteral("pmnBackupNow"));
+    pmnRestore = pm_bf->addAction(QStringLiteral("恢复…"));
+    pmnRestore->setObjectName(QStringLiteral("pmnRestore"));
+    btn_bf->setMenu(pm_bf);
+
     m_model = new OrderListModel(m_db, this);
     dbg1 = new QTableView(client);
     dbg1->setObjectName(QStringLiteral("dbg1"));
@@ -149,6 +158,10 @@ void TForm1::buildControls()
     // A long path is cut off rather than widening the window.
     statusPanel2->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     statusBar1->addWidget(statusPanel2, 1);
+    statusPanel3 = new QLabel(statusBar1);
+    statusPanel3->setObjectName(QStringLiteral("StatusBar1.Panel2"));
+    statusPanel3->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    statusBar1->addWidget(statusPanel3, 1);
     setStatusBar(statusBar1);
 
     m_update = new update::UpdateController(this, statusPanel1, ProgressBar1, this);
@@ -170,7 +183,8 @@ void TForm1::buildControls()
     setTabOrder(btn_xjc, btn_xym);
     setTabOrder(btn_xym, btn_dj);
     setTabOrder(btn_dj, btn_tj);
-    setTabOrder(btn_tj, btn_gx);
+    setTabOrder(btn_tj, btn_bf);
+    setTabOrder(btn_bf, btn_gx);
     setTabOrder(btn_gx, dbg1);
 }
 

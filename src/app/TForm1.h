@@ -66,9 +66,14 @@ public:
     QPushButton *btn_dj = nullptr;
     QPushButton *btn_tj = nullptr; // 统计: statistics and customer statements
     QPushButton *btn_gx = nullptr;
+    QPushButton *btn_bf = nullptr;   // 备份: opens pm_bf
+    QMenu *pm_bf = nullptr;          // the backup menu
+    QAction *pmnBackupNow = nullptr; // 立即备份
+    QAction *pmnRestore = nullptr;   // 恢复…
     QTableView *dbg1 = nullptr;
     QLabel *statusPanel1 = nullptr; // first panel of StatusBar1
     QLabel *statusPanel2 = nullptr; // second panel: the database in use
+    QLabel *statusPanel3 = nullptr; // third panel: backups
     QProgressBar *ProgressBar1 = nullptr;
     QMenu *pm1 = nullptr;
     QTimer *Timer1 = nullptr;

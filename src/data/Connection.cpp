@@ -202,9 +202,14 @@ QString openConnection(const DatabaseOptions &options, const QString &connection
 {
     if (!QSqlDatabase::isDriverAvailable(options.driver))
         return failure(QStringLiteral("缺少数据库驱动 %1。").arg(options.driver), {});
+    // Opening a name that exists again (after a restore) reopens the same
+    // connection object, so the handles the windows hold stay valid.
+    const bool reopening = QSqlDatabase::contains(connectionName);
     QString error;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(options.driver, connectionName);
+        QSqlDatabase db = reopening ? QSqlDatabase::database(connectionName, false)
+                                    : QSqlDatabase::addDatabase(options.driver, connectionName);
+        db.close();
         const bool sqlite = options.driver == QLatin1String("QSQLITE");
         error = sqlite ? openSqlite(db, options.path, options.readOnly) : openServer(db, options);
         // Remembered anew on every open: a restore swaps the file and opens
@@ -215,7 +220,7 @@ QString openConnection(const DatabaseOptions &options, const QString &connection
         if (!error.isEmpty())
             db.close();
     }
-    if (!error.isEmpty())
+    if (!error.isEmpty() && !reopening)
         QSqlDatabase::removeDatabase(connectionName);
     return error;
 }
@@ -223,6 +228,13 @@ QString openConnection(const DatabaseOptions &options, const QString &connection
 bool isReadOnly(const QSqlDatabase &db)
 {
     return db.connectOptions().contains(readOnlyOption);
+}
+
+void suspendConnection(const QString &connectionName)
+{
+    QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+    if (db.isValid())
+        db.close();
 }
 
 void closeConnection(const QString &connectionName)

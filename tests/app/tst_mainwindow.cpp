@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSqlRecord>
 #include <QStyledItemDelegate>
@@ -48,6 +49,7 @@ private slots:
     void startupListShowsEveryOrderWithTheListColumns();
     void emptyTableShowsTitlesOnly();
     void statusBarNamesTheDatabaseFile();
+    void backupButtonFollowsTheOtherButtons();
     void search_data();
     void search();
     void rowNumbersRestartAfterSearch();
@@ -129,6 +131,23 @@ void TestMainWindow::longListKeepsAFarCurrentRow()
     QCOMPARE(window.dbg1->currentIndex().row(), 550);
     QCOMPARE(window.dbg1->currentIndex().data().toString(), QStringLiteral("YM20261201000000551"));
     QCOMPARE(model->index(550, model->serialColumn()).data().toInt(), 551);
+}
+
+void TestMainWindow::backupButtonFollowsTheOtherButtons()
+{
+    app::TForm1 window(m_db->db());
+    QCOMPARE(window.btn_bf->objectName(), "btn_bf");
+    QCOMPARE(window.btn_bf->text(), "备份");
+    QCOMPARE(window.btn_bf->geometry(), QRect(915, 8, 60, 33));
+    QCOMPARE(window.btn_bf->font(), window.btn_dj->font());
+    QCOMPARE(window.btn_bf->menu(), window.pm_bf);
+    QStringList items;
+    for (const QAction *action : window.pm_bf->actions())
+        items << action->text();
+    QCOMPARE(items, QStringList({"立即备份", "恢复…"}));
+    // Left to right: 设置, 统计, 备份, then 更新 and the list.
+    QCOMPARE(window.btn_tj->nextInFocusChain(), window.btn_bf);
+    QCOMPARE(window.btn_bf->nextInFocusChain(), window.btn_gx);
 }
 
 void TestMainWindow::emptyTableShowsTitlesOnly()

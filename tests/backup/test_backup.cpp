@@ -1,0 +1,394 @@
+// Backups and restores on real database files: what a backup holds while
+// orders are being saved, what the backup folder looks like afterwards, and
+// that a restore gives back exactly the backed-up orders or changes nothing.
+#include "BackupFixture.h"
+#include "backup/BackupList.h"
+#include "backup/BackupNames.h"
+#include "backup/BackupSettings.h"
+#include "backup/BackupWriter.h"
+#include "backup/DatabaseCheck.h"
+#include "backup/Restore.h"
+#include "backup/WriteWatch.h"
+#include "data/Sql.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QtTest>
+
+using namespace tesvane;
+using test::BackupFixture;
+
+namespace {
+
+QStringList filesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+const QDateTime fixedNow = QDateTime(QDate(2026, 12, 13), QTime(9, 30, 5));
+
+} // namespace
+
+class TestBackup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void backupHoldsCommittedOrdersOnly();
+    void backupsTakenDuringSavesHoldWholeOrders();
+    void backupFolderGetsNamedVerifiedCopiesAndIsPruned();
+    void failedBackupRemovesNothing();
+    void backupPlaceFromSettings_data();
+    void backupPlaceFromSettings();
+    void restoreGivesBackTheOrdersOfThatMoment();
+    void restoreIntoAMissingDatabase();
+    void refusedRestoreChangesNothing_data();
+    void refusedRestoreChangesNothing();
+    void restoreRefusedWhileTheDatabaseIsOpen();
+    void writeWatchSeesCommitsOfOtherConnections();
+};
+
+void TestBackup::backupHoldsCommittedOrdersOnly()
+{
+    BackupFixture fixture;
+    QSqlDatabase db = fixture.open();
+    QVERIFY2(db.isOpen(), qPrintable(fixture.error()));
+    QVERIFY(BackupFixture::addOrder(db, "YM1", 3));
+    QVERIFY(BackupFixture::addOrder(db, "YM2", 5));
+
+    // Another window's connection is in the middle of saving a large order.
+    QSqlDatabase writer = fixture.open("fixture.writer");
+    QVERIFY(writer.transaction());
+    QSqlQuery header(writer);
+    QVERIFY(header.exec(data::sql(writer, "INSERT INTO [码单表] ([检尺码单号], [根数]) VALUES ('YM3', 10000)")));
+    QSqlQuery line(writer);
+    QVERIFY(line.prepare(data::sql(writer, "INSERT INTO [详单表] ([订单编号], [根]) VALUES ('YM3', ?)")));
+    for (int i = 0; i < 5000; ++i) {
+        line.addBindValue(2);
+        QVERIFY(line.exec());
+    }
+
+    const QString during = fixture.folder() + "/during.sqlite";
+    const backup::BackupOutcome first = backup::writeBackup(fixture.databasePath(), during);
+    QVERIFY2(first.ok(), qPrintable(first.error));
+    QCOMPARE(first.path, during);
+    QCOMPARE(BackupFixture::ordersIn(during), (QStringList{"YM1:3:6", "YM2:5:10"}));
+
+    QVERIFY(writer.commit());
+    const QString after = fixture.folder() + "/after.sqlite";
+    const backup::BackupOutcome second = backup::writeBackup(fixture.databasePath(), after);
+    QVERIFY2(second.ok(), qPrintable(second.error));
+    QCOMPARE(BackupFixture::ordersIn(after), (QStringList{"YM1:3:6", "YM2:5:10", "YM3:5000:10000"}));
+    QVERIFY(!QFileInfo(after).permissions().testFlag(QFileDevice::ReadOther));
+}
+
+void TestBackup::backupsTakenDuringSavesHoldWholeOrders()
+{
+    BackupFixture fixture;
+    QVERIFY2(fixture.open().isOpen(), qPrintable(fixture.error()));
+    fixture.close();
+    // A second program saves orders of a few hundred lines, and rewrites
+    // each, without pause.
+    QProcess saver;
+    saver.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    saver.start(QStringLiteral(TESVANE_CRASH_SAVER), {fixture.databasePath(), "7"});
+    QVERIFY2(saver.waitForStarted(), qPrintable(saver.errorString()));
+    auto stopSaver = qScopeGuard([&] {
+        saver.kill();
+        saver.waitForFinished();
+    });
+
+    // Backups start once the saver has stored its first order.
+    auto saverStored = [&] {
+        const QStringList orders = BackupFixture::ordersIn(fixture.databasePath());
+        return !orders.isEmpty() && orders.first().startsWith("YM");
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(saverStored(), 60000);
+    for (int i = 0; i < 12; ++i) {
+        const QString path = fixture.folder() + QStringLiteral("/copy%1.sqlite").arg(i);
+        const backup::BackupOutcome outcome = backup::writeBackup(fixture.databasePath(), path);
+        QVERIFY2(outcome.ok(), qPrintable(outcome.error));
+        QVERIFY(saver.state() == QProcess::Running);
+        const QStringList orders = BackupFixture::ordersIn(path);
+        QVERIFY(!orders.isEmpty() && orders.first().startsWith("YM"));
+        // Header sums (pieces) equal the sums of the lines stored with them,
+        // and no line lacks its header.
+        const QString name = "check" + QString::number(i);
+        {
+            QSqlDatabase copy = QSqlDatabase::addDatabase("QSQLITE", name);
+            copy.setDatabaseName(path);
+            QVERIFY(copy.open());
+            QSqlQuery query(copy);
+            QVERIFY(query.exec("SELECT count(*) FROM [码单表] AS h WHERE h.[根数] IS NOT "
+                               "(SELECT sum(l.[根]) FROM [详单表] AS l WHERE l.[订单编号] = h.[检尺码单号])"));
+            QVERIFY(query.next());
+            QCOMPARE(query.value(0).toInt(), 0);
+            QVERIFY(query.exec("SELECT count(*) FROM [详单表] AS l WHERE NOT EXISTS "
+                               "(SELECT 1 FROM [码单表] AS h WHERE h.[检尺码单号] = l.[订单编号])"));
+            QVERIFY(query.next());
+            QCOMPARE(query.value(0).toInt(), 0);
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+}
+
+void TestBackup::backupFolderGetsNamedVerifiedCopiesAndIsPruned()
+{
+    BackupFixture fixture;
+    QSqlDatabase db = fixture.open();
+    QVERIFY2(db.isOpen(), qPrintable(fixture.error()));
+    QVERIFY(BackupFixture::addOrder(db, "YM1", 4));
+
+    const QString folder = fixture.folder() + "/backups";
+    QVERIFY(QDir().mkpath(folder));
+    // Older backups (only their names count for the keep rule) and files
+    // that are not this database's backups.
+    const QStringList old{"db-20261212-090000.sqlite", "db-20261211-090000.sqlite",
+                          "db-20261210-090000.sqlite", "db-20251105-090000.sqlite"};
+    const QStringList foreign{"other-20200101-000000.sqlite", "db-before-restore-20200101-000000.sqlite",
+                              "notes.txt", "db-2026121-090000.sqlite"};
+    for (const QString &name : old + foreign)
+        QVERIFY(BackupFixture::writeFile(folder + "/" + name, "x"));
+
+    backup::BackupPlace place;
+    place.databasePath = fixture.databasePath();
+    place.folder = folder;
+    place.keep = 2;
+    const backup::BackupOutcome outcome = backup::backupToFolder(place, fixedNow);
+    QVERIFY2(outcome.ok(), qPrintable(outcome.error));
+    QCOMPARE(outcome.path, folder + "/db-20261213-093005.sqlite");
+    QCOMPARE(backup::verifyDatabaseFile(outcome.path), QString());
+    QCOMPARE(BackupFixture::ordersIn(outcome.path), QStringList{"YM1:4:8"});
+
+    // Kept: the two newest; December's newest is the new one. The others of
+    // December go, and November 2025 lies outside the twelve months.
+    QStringList expected = foreign + QStringList{"db-20261213-093005.sqlite", "db-20261212-090000.sqlite"};
+    expected.sort();
+    QCOMPARE(filesIn(folder), expected);
+    QStringList removed = outcome.removed;
+    removed.sort();
+    QCOMPARE(removed, (QStringList{"db-20251105-090000.sqlite", "db-20261210-090000.sqlite",
+                                   "db-20261211-090000.sqlite"}));
+
+    const QList<backup::BackupEntry> listed = backup::listBackups(fixture.databasePath(), folder);
+    QCOMPARE(listed.size(), 2);
+    QCOMPARE(listed[0].file.fileName, "db-20261213-093005.sqlite");
+    QCOMPARE(listed[0].file.taken, fixedNow);
+    QCOMPARE(listed[0].file.size, QFileInfo(outcome.path).size());
+    QCOMPARE(listed[0].summary.orders, 1);
+    QCOMPARE(listed[0].summary.lines, 4);
+    QVERIFY(!listed[1].error.isEmpty()); // the one-byte stand-in
+    QCOMPARE(backup::newestBackupTime(fixture.databasePath(), folder), fixedNow);
+}
+
+void TestBackup::failedBackupRemovesNothing()
+{
+    BackupFixture fixture;
+    const QString folder = fixture.folder() + "/backups";
+    QVERIFY(QDir().mkpath(folder));
+    const QStringList old{"db-20200101-090000.sqlite", "db-20200102-090000.sqlite"};
+    for (const QString &name : old)
+        QVERIFY(BackupFixture::writeFile(folder + "/" + name, "x"));
+    backup::BackupPlace place;
+    place.databasePath = fixture.databasePath(); // never created
+    place.folder = folder;
+    place.keep = 1;
+    const backup::BackupOutcome outcome = backup::backupToFolder(place, fixedNow);
+    QVERIFY(!outcome.ok());
+    QVERIFY(outcome.error.contains(fixture.databasePath()));
+    QCOMPARE(filesIn(folder), old);
+}
+
+void TestBackup::backupPlaceFromSettings_data()
+{
+    QTest::addColumn<QVariant>("folder");
+    QTest::addColumn<QVariant>("keep");
+    QTest::addColumn<QString>("expectedFolder");
+    QTest::addColumn<int>("expectedKeep");
+    QTest::newRow("defaults") << QVariant() << QVariant() << "/data/shop/backups" << 30;
+    QTest::newRow("relative folder") << QVariant("copies/daily") << QVariant("7")
+                                     << "/data/shop/copies/daily" << 7;
+    QTest::newRow("absolute folder") << QVariant("/mnt/usb/tally/") << QVariant(12) << "/mnt/usb/tally" << 12;
+    QTest::newRow("blank folder, zero keep") << QVariant("  ") << QVariant("0") << "/data/shop/backups" << 30;
+    QTest::newRow("keep not a number") << QVariant() << QVariant("many") << "/data/shop/backups" << 30;
+    QTest::newRow("negative keep") << QVariant() << QVariant("-4") << "/data/shop/backups" << 30;
+}
+
+void TestBackup::backupPlaceFromSettings()
+{
+    QFETCH(QVariant, folder);
+    QFETCH(QVariant, keep);
+    QFETCH(QString, expectedFolder);
+    QFETCH(int, expectedKeep);
+    const backup::BackupPlace place = backup::backupPlace("/data/shop/orders.sqlite", folder, keep);
+    QCOMPARE(place.databasePath, "/data/shop/orders.sqlite");
+    QCOMPARE(place.folder, expectedFolder);
+    QCOMPARE(place.keep, expectedKeep);
+}
+
+void TestBackup::restoreGivesBackTheOrdersOfThatMoment()
+{
+    BackupFixture fixture;
+    QSqlDatabase db = fixture.open();
+    QVERIFY2(db.isOpen(), qPrintable(fixture.error()));
+    QVERIFY(BackupFixture::addOrder(db, "YM1", 3));
+    QVERIFY(BackupFixture::addOrder(db, "YM2", 5));
+    const QString saved = fixture.folder() + "/saved.sqlite";
+    QVERIFY(backup::writeBackup(fixture.databasePath(), saved).ok());
+
+    // Later: an order added, one deleted, all of it still in the log.
+    QVERIFY(BackupFixture::addOrder(db, "YM3", 2));
+    QSqlQuery remove(db);
+    QVERIFY(remove.exec(data::sql(db, "DELETE FROM [详单表] WHERE [订单编号] = 'YM1'")));
+    QVERIFY(remove.exec(data::sql(db, "DELETE FROM [码单表] WHERE [检尺码单号] = 'YM1'")));
+    const QStringList later{"YM2:5:10", "YM3:2:4"};
+    QCOMPARE(BackupFixture::orders(db), later);
+    db = {};
+    fixture.close();
+
+    const backup::RestoreOutcome outcome =
+        backup::restoreDatabase(fixture.databasePath(), saved, fixedNow);
+    QVERIFY2(outcome.ok(), qPrintable(outcome.error));
+    QCOMPARE(outcome.keptPath, fixture.folder() + "/db-before-restore-20261213-093005.sqlite");
+    QCOMPARE(BackupFixture::ordersIn(outcome.keptPath), later);
+    QCOMPARE(backup::verifyDatabaseFile(outcome.keptPath), QString());
+
+    db = fixture.open();
+    QVERIFY2(db.isOpen(), qPrintable(fixture.error()));
+    QCOMPARE(BackupFixture::orders(db), (QStringList{"YM1:3:6", "YM2:5:10"}));
+    // The restored database takes new orders as before.
+    QVERIFY(BackupFixture::addOrder(db, "YM4", 1));
+    db = {};
+    fixture.close();
+    QVERIFY(!filesIn(fixture.folder()).filter(".part").size());
+}
+
+void TestBackup::restoreIntoAMissingDatabase()
+{
+    BackupFixture fixture;
+    QSqlDatabase db = fixture.open();
+    QVERIFY(BackupFixture::addOrder(db, "YM1", 2));
+    const QString saved = fixture.folder() + "/saved.sqlite";
+    QVERIFY(backup::writeBackup(fixture.databasePath(), saved).ok());
+    db = {};
+    fixture.close();
+    QVERIFY(QFile::remove(fixture.databasePath()));
+
+    const backup::RestoreOutcome outcome =
+        backup::restoreDatabase(fixture.databasePath(), saved, fixedNow);
+    QVERIFY2(outcome.ok(), qPrintable(outcome.error));
+    QVERIFY(outcome.keptPath.isEmpty());
+    QCOMPARE(BackupFixture::ordersIn(fixture.databasePath()), QStringList{"YM1:2:4"});
+}
+
+void TestBackup::refusedRestoreChangesNothing_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("text file") << "text";
+    QTest::newRow("empty file") << "empty";
+    QTest::newRow("truncated backup") << "truncated";
+    QTest::newRow("another program's database") << "foreign";
+    QTest::newRow("missing file") << "missing";
+    QTest::newRow("backup of a later program") << "later";
+}
+
+void TestBackup::refusedRestoreChangesNothing()
+{
+    QFETCH(QString, kind);
+    BackupFixture fixture;
+    QSqlDatabase db = fixture.open();
+    QVERIFY2(db.isOpen(), qPrintable(fixture.error()));
+    QVERIFY(BackupFixture::addOrder(db, "YM1", 400));
+    const QString good = fixture.folder() + "/good.sqlite";
+    QVERIFY(backup::writeBackup(fixture.databasePath(), good).ok());
+    db = {};
+    fixture.close();
+
+    const QString candidate = fixture.folder() + "/candidate.sqlite";
+    if (kind == "text") {
+        QVERIFY(BackupFixture::writeFile(candidate, "YM1,王五,2026-12-01\nYM2,赵六,2026-12-02\n"));
+    } else if (kind == "empty") {
+        QVERIFY(BackupFixture::writeFile(candidate, {}));
+    } else if (kind == "truncated") {
+        const QByteArray whole = BackupFixture::readAll(good);
+        QVERIFY(whole.size() > 8192);
+        QVERIFY(BackupFixture::writeFile(candidate, whole.left(whole.size() / 2)));
+    } else if (kind == "foreign") {
+        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "fixture.foreign");
+        other.setDatabaseName(candidate);
+        QVERIFY(other.open());
+        QSqlQuery query(other);
+        QVERIFY(query.exec("CREATE TABLE contacts (name TEXT, phone TEXT)"));
+        QVERIFY(query.exec("INSERT INTO contacts VALUES ('王五', '123')"));
+        other.close();
+    } else if (kind == "later") {
+        QVERIFY(QFile::copy(good, candidate));
+        QSqlDatabase later = QSqlDatabase::addDatabase("QSQLITE", "fixture.later");
+        later.setDatabaseName(candidate);
+        QVERIFY(later.open());
+        QVERIFY(QSqlQuery(later).exec("PRAGMA user_version = 9999"));
+        later.close();
+    }
+
+    const QByteArray before = BackupFixture::readAll(fixture.databasePath());
+    const QStringList filesBefore = filesIn(fixture.folder());
+    const backup::RestoreOutcome outcome =
+        backup::restoreDatabase(fixture.databasePath(), candidate, fixedNow);
+    QVERIFY(!outcome.ok());
+    QVERIFY2(outcome.error.contains(candidate), qPrintable(outcome.error));
+    QCOMPARE(BackupFixture::readAll(fixture.databasePath()), before);
+    QCOMPARE(filesIn(fixture.folder()), filesBefore);
+}
+
+void TestBackup::restoreRefusedWhileTheDatabaseIsOpen()
+{
+    BackupFixture fixture;
+    QSqlDatabase db = fixture.open();
+    QVERIFY2(db.isOpen(), qPrintable(fixture.error()));
+    QVERIFY(BackupFixture::addOrder(db, "YM1", 2));
+    const QString saved = fixture.folder() + "/saved.sqlite";
+    QVERIFY(backup::writeBackup(fixture.databasePath(), saved).ok());
+    QVERIFY(BackupFixture::addOrder(db, "YM2", 2));
+
+    // Another program still works on the database (its log not yet folded in).
+    const backup::RestoreOutcome outcome =
+        backup::restoreDatabase(fixture.databasePath(), saved, fixedNow);
+    QVERIFY(!outcome.ok());
+    QVERIFY(outcome.error.contains("正被其他程序使用"));
+    QCOMPARE(BackupFixture::orders(db), (QStringList{"YM1:2:4", "YM2:2:4"}));
+    QVERIFY(BackupFixture::addOrder(db, "YM3", 1));
+    QVERIFY(filesIn(fixture.folder()).filter("before-restore").isEmpty());
+}
+
+void TestBackup::writeWatchSeesCommitsOfOtherConnections()
+{
+    BackupFixture fixture;
+    QSqlDatabase db = fixture.open();
+    QVERIFY2(db.isOpen(), qPrintable(fixture.error()));
+    backup::WriteWatch watch(fixture.databasePath());
+    QVERIFY(watch.isWatching());
+    QVERIFY(!watch.sawWrites());
+    QCOMPARE(BackupFixture::orders(db), QStringList{}); // reading is no write
+    QSqlQuery failing(db);
+    QVERIFY(!failing.exec(data::sql(db, "INSERT INTO [码单表] ([no such column]) VALUES (1)")));
+    QVERIFY(!watch.sawWrites());
+    QVERIFY(BackupFixture::addOrder(db, "YM1", 1));
+    QVERIFY(watch.sawWrites());
+
+    // A restore pauses the watch; a refused one changed nothing, a done one
+    // counts as a write.
+    backup::WriteWatch paused(fixture.databasePath());
+    paused.pause();
+    paused.resume(false);
+    QVERIFY(!paused.sawWrites());
+    QVERIFY(BackupFixture::addOrder(db, "YM2", 1));
+    QVERIFY(paused.sawWrites());
+    backup::WriteWatch replaced(fixture.databasePath());
+    replaced.pause();
+    replaced.resume(true);
+    QVERIFY(replaced.sawWrites());
+}
+
+QTEST_GUILESS_MAIN(TestBackup)
+#include "test_backup.moc"
