@@ -4,8 +4,8 @@
 #include "OrderListModel.h"
 #include "TForm1.h"
 #include "data/Names.h"
-#include "editor/OrderNumber.h"
 #include "data/Sql.h"
+#include "editor/OrderNumber.h"
 #include "editor/TForm3.h"
 #include "ui/Messages.h"
 

@@ -27,6 +27,7 @@
 #include <QSettings>
 #include <QTranslator>
 #include <cstdio>
+#include <functional>
 
 namespace tesvane::app {
 
@@ -98,6 +99,20 @@ int runBackupCommand(int argc, char **argv, const StartOptions &options)
     return backup::restoreCommand(database, options.restoreFrom);
 }
 
+// The sheet export and the statistics draw text and PDFs but show no window:
+// they must run without a display.
+int runPrintingCommand(int argc, char **argv, const StartOptions &options,
+                       const std::function<int(const data::DatabaseOptions &)> &command)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    const auto settings = readSettings(options, false);
+    if (!settings)
+        return settingsError;
+    return command(databaseOptions(*settings, options.databasePath));
+}
+
 int runCommandLineUpdate(int argc, char **argv, const StartOptions &options)
 {
     QCoreApplication application(argc, argv);
@@ -134,30 +149,16 @@ int runProgram(int argc, char **argv)
 
     if (!options.runUpdate)
         makeUserDataFolderFor(options.databasePath);
-    if (!options.exportSheet.isEmpty()) {
-        // Batch export shows no window and must run without a display.
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        QGuiApplication application(argc, argv);
-        const auto settings = readSettings(options, false);
-        if (!settings)
-            return settingsError;
-        return exportSheetCommand(databaseOptions(*settings, options.databasePath),
-                                  options.exportSheet, options.outputPath);
-    }
+    if (!options.exportSheet.isEmpty())
+        return runPrintingCommand(argc, argv, options, [&](const data::DatabaseOptions &database) {
+            return exportSheetCommand(database, options.exportSheet, options.outputPath);
+        });
     if (options.runUpdate)
         return runCommandLineUpdate(argc, argv, options);
-    if (options.stats.command != stats::StatsRequest::Command::None) {
-        // Like the sheet export: no window, no display needed.
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        QGuiApplication application(argc, argv);
-        const auto settings = readSettings(options, false);
-        if (!settings)
-            return settingsError;
-        return stats::runStatsCommand(databaseOptions(*settings, options.databasePath),
-                                      options.stats, stdout, stderr);
-    }
+    if (options.stats.command != stats::StatsRequest::Command::None)
+        return runPrintingCommand(argc, argv, options, [&](const data::DatabaseOptions &database) {
+            return stats::runStatsCommand(database, options.stats, stdout, stderr);
+        });
     if (options.runBackup || !options.restoreFrom.isEmpty())
         return runBackupCommand(argc, argv, options);
 
