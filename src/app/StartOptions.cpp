@@ -51,9 +51,10 @@ StartOptions parseStartOptions(const QStringList &arguments, const QString &defa
                                                     "keeping the current one beside it; no window. "
                                                     "Exit code 0, or 1 with the reason."),
                                      QStringLiteral("FILE"));
-    parser.addOptions({database, config, exportSheet, output, update, backup, restore, help, version});
+    parser.addOptions({database, config, exportSheet, output, update, backup, restore});
     const stats::StatsCommandLine statsOptions;
     parser.addOptions(statsOptions.options());
+    parser.addOptions({help, version});
 
     StartOptions options;
     options.helpText = parser.helpText().replace(QStringLiteral("<executable_name>"), QStringLiteral("tesvane"));
