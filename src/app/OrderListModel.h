@@ -2,15 +2,23 @@
 
 #include "data/OrderList.h"
 
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QList>
 #include <QSqlDatabase>
-#include <QSqlQueryModel>
+#include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace tesvane::app {
 
 // The main list: order headers of 码单表 as the last query returned them.
 // The 序号 column shows each row's 1-based position in the current result,
 // whatever the table stores there, so the numbers restart after every query.
-class OrderListModel : public QSqlQueryModel
+//
+// The rows are read a page at a time as the grid scrolls to them
+// (fetchMore) and kept as plain values: the engine's result is stepped once,
+// never cached a second time.
+class OrderListModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
@@ -27,18 +35,40 @@ public:
 
     int serialColumn() const;
     QSqlDatabase database() const { return m_db; }
+    // The result's columns, and one row's values.
+    QSqlRecord record() const { return m_record; }
+    QSqlRecord record(int row) const;
 
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant &value,
+                       int role = Qt::EditRole) override;
+    bool canFetchMore(const QModelIndex &parent = {}) const override;
+    void fetchMore(const QModelIndex &parent = {}) override;
 
 private:
     QString run(const QString &statementTemplate, const QString &searchText, bool bindSearch);
+    void close();
+    // Reads up to maxRows more rows into m_values; the number read.
+    int readRows(int maxRows);
 
     QSqlDatabase m_db;
     QString m_lastTemplate = data::orderlist::startupStatement;
     QString m_lastSearch;
     bool m_lastBound = false;
+
+    QSqlQuery m_query;
+    bool m_moreRows = false;
+    QSqlRecord m_record;
+    int m_columns = 0;
+    int m_serialColumn = -1;
+    int m_volumeColumn = -1;
+    int m_valueColumn = -1;
+    QList<QVariant> m_values; // row after row, m_columns values each
+    QHash<int, QHash<int, QVariant>> m_headers; // section -> role -> title
 };
 
 } // namespace tesvane::app
