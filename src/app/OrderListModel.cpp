@@ -10,7 +10,7 @@ namespace tesvane::app {
 namespace {
 
 // About a screenful: opening the list reads no more than it shows.
-constexpr int pageRows = 64;
+constexpr int pageRows = 50;
 
 } // namespace
 

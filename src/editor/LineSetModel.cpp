@@ -25,10 +25,11 @@ QVariant asInteger(const QVariant &v)
     return v.isNull() ? QVariant() : QVariant(v.toLongLong());
 }
 
-// Rows read at a time when the grid shows a stored order, and how many such
-// pages are kept.
-constexpr int pageSize = 200;
-constexpr int keptPages = 50;
+// Rows read at a time when the grid shows a stored order (about two
+// screenfuls: opening an order reads little more than it shows), and how
+// many such pages are kept.
+constexpr int pageSize = 50;
+constexpr int keptPages = 200;
 
 bool isIntegerColumn(int column)
 {
