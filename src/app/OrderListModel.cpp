@@ -5,6 +5,7 @@
 #include "data/Sql.h"
 #include "rules/NumberText.h"
 
+
 namespace tesvane::app {
 
 namespace {
@@ -46,8 +47,8 @@ void OrderListModel::close()
     m_record = QSqlRecord();
     m_columns = 0;
     m_serialColumn = m_volumeColumn = m_valueColumn = -1;
-    m_values.clear();
-    m_values.squeeze();
+    m_pages = {};
+    m_rows = 0;
     m_headers.clear();
 }
 
@@ -82,17 +83,22 @@ QString OrderListModel::run(const QString &statementTemplate, const QString &sea
             // Row numbers are positions, which need no count of the rows
             // not yet read: a list of 100,000 orders opens as fast as one
             // of a hundred.
-            readRows(pageRows);
+            readPage();
         }
     }
     endResetModel();
     return error;
 }
 
-int OrderListModel::readRows(int maxRows)
+int OrderListModel::readPage()
 {
+    Page page;
+    page.cells.reserve(size_t(pageRows) * size_t(m_columns));
+    // Pages hold texts of about the same length.
+    if (!m_pages.empty())
+        page.texts.reserve(m_pages.back().texts.size() + m_pages.back().texts.size() / 4);
     int read = 0;
-    while (read < maxRows && m_moreRows) {
+    while (read < pageRows && m_moreRows) {
         if (!m_query.next()) {
             // The end, or an engine error midway: the list keeps what it read.
             m_moreRows = false;
@@ -100,10 +106,65 @@ int OrderListModel::readRows(int maxRows)
             break;
         }
         for (int column = 0; column < m_columns; ++column)
-            m_values.append(m_query.value(column));
+            page.cells.push_back(cellOf(page, m_query.value(column)));
         ++read;
     }
+    if (read > 0) {
+        m_pages.push_back(std::move(page));
+        m_rows += read;
+    }
     return read;
+}
+
+OrderListModel::Cell OrderListModel::cellOf(Page &page, const QVariant &value)
+{
+    Cell cell;
+    if (value.isNull())
+        return cell;
+    switch (value.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        cell.kind = Cell::Integer;
+        cell.integer = value.toLongLong();
+        break;
+    case QMetaType::Double:
+        cell.kind = Cell::Real;
+        cell.real = value.toDouble();
+        break;
+    case QMetaType::QString: {
+        const QString text = value.toString();
+        cell.kind = Cell::Text;
+        cell.textStart = page.texts.size();
+        cell.length = qint32(text.size());
+        page.texts.append(text);
+        break;
+    }
+    default:
+        cell.kind = Cell::Other;
+        cell.otherIndex = page.others.size();
+        page.others.append(value);
+        break;
+    }
+    return cell;
+}
+
+QVariant OrderListModel::valueOf(int row, int column) const
+{
+    const Page &page = m_pages[size_t(row / pageRows)];
+    const Cell &cell = page.cells[size_t(row % pageRows) * size_t(m_columns) + size_t(column)];
+    switch (cell.kind) {
+    case Cell::Integer:
+        return cell.integer;
+    case Cell::Real:
+        return cell.real;
+    case Cell::Text:
+        return page.texts.mid(cell.textStart, cell.length);
+    case Cell::Other:
+        return page.others.at(cell.otherIndex);
+    case Cell::Null:
+        break;
+    }
+    return {};
 }
 
 bool OrderListModel::canFetchMore(const QModelIndex &parent) const
@@ -117,7 +178,7 @@ void OrderListModel::fetchMore(const QModelIndex &parent)
         return;
     // The rows are read first: only those that exist are announced.
     const int first = rowCount();
-    const int read = readRows(pageRows);
+    const int read = readPage();
     if (read == 0)
         return;
     beginInsertRows({}, first, first + read - 1);
@@ -126,7 +187,7 @@ void OrderListModel::fetchMore(const QModelIndex &parent)
 
 int OrderListModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() || m_columns == 0 ? 0 : int(m_values.size() / m_columns);
+    return parent.isValid() ? 0 : m_rows;
 }
 
 int OrderListModel::columnCount(const QModelIndex &parent) const
@@ -145,7 +206,7 @@ QSqlRecord OrderListModel::record(int row) const
     if (row < 0 || row >= rowCount())
         return result;
     for (int column = 0; column < m_columns; ++column)
-        result.setValue(column, m_values.at(qsizetype(row) * m_columns + column));
+        result.setValue(column, valueOf(row, column));
     return result;
 }
 
@@ -154,7 +215,7 @@ QVariant OrderListModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= rowCount() || index.column() >= m_columns
         || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
-    const QVariant &stored = m_values.at(qsizetype(index.row()) * m_columns + index.column());
+    const QVariant stored = valueOf(index.row(), index.column());
     if (role != Qt::DisplayRole)
         return stored;
     if (index.column() == m_serialColumn)

@@ -9,6 +9,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <vector>
+
 namespace tesvane::app {
 
 // The main list: order headers of 码单表 as the last query returned them.
@@ -52,8 +54,8 @@ public:
 private:
     QString run(const QString &statementTemplate, const QString &searchText, bool bindSearch);
     void close();
-    // Reads up to maxRows more rows into m_values; the number read.
-    int readRows(int maxRows);
+    // Reads the next page of rows; the number read.
+    int readPage();
 
     QSqlDatabase m_db;
     QString m_lastTemplate = data::orderlist::startupStatement;
@@ -67,7 +69,34 @@ private:
     int m_serialColumn = -1;
     int m_volumeColumn = -1;
     int m_valueColumn = -1;
-    QList<QVariant> m_values; // row after row, m_columns values each
+    // One stored value, in 16 bytes: the list's numbers inline, its texts
+    // as a stretch of the page's texts, anything else among its others.
+    struct Cell
+    {
+        enum Kind : quint8 { Null, Integer, Real, Text, Other };
+        Kind kind = Null;
+        qint32 length = 0; // of a text
+        union {
+            qint64 integer = 0;
+            double real;
+            qsizetype textStart;
+            qsizetype otherIndex;
+        };
+    };
+    // The rows in pages of a fixed size, each in a few small blocks: no
+    // growing list is copied over as rows come in, and the blocks of a list
+    // read again reuse those of the last.
+    struct Page
+    {
+        std::vector<Cell> cells; // row after row, m_columns cells each
+        QString texts;
+        QList<QVariant> others;
+    };
+    static Cell cellOf(Page &page, const QVariant &value);
+    QVariant valueOf(int row, int column) const;
+
+    std::vector<Page> m_pages;
+    int m_rows = 0;
     QHash<int, QHash<int, QVariant>> m_headers; // section -> role -> title
 };
 
