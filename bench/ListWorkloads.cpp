@@ -49,9 +49,13 @@ qint64 stepRows(sqlite::Statement &select, qint64 maxRows)
             case SQLITE_FLOAT:
                 sink += qint64(select.real(column));
                 break;
-            case SQLITE_TEXT:
-                sink += sqlite3_column_bytes(select.get(), column);
+            case SQLITE_TEXT: {
+                // The text itself, as the program turns it into a string.
+                const unsigned char *text = sqlite3_column_text(select.get(), column);
+                const int bytes = sqlite3_column_bytes(select.get(), column);
+                sink += bytes > 0 ? bytes + text[bytes - 1] : 0;
                 break;
+            }
             default:
                 break;
             }

@@ -12,6 +12,7 @@
 #include "rules/NumberText.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace tesvane::bench {
 
@@ -166,11 +167,24 @@ PairTiming openOrder(BenchContext &ctx)
         qint64 pieces = 0;
         qint64 volume = 0;
         qint64 value = 0;
-        while (select.step() == SQLITE_ROW) {
+        qint64 shown = 0;
+        for (int row = 0; select.step() == SQLITE_ROW; ++row) {
+            // The grid's first screen shows every column of its rows.
+            if (row < screenRows) {
+                const auto length = [&](int column) {
+                    const char *text = select.text(column);
+                    return text ? qint64(std::strlen(text)) : 0;
+                };
+                shown += select.integer(0) + length(1) + length(2)
+                         + qint64(select.real(3)) + select.integer(4) + select.integer(5)
+                         + qint64(select.real(8));
+            }
             pieces += select.integer(6);
             volume += std::llround(select.real(7) * 10000);
             value += std::llround(select.real(9) * 10000);
         }
+        static volatile qint64 kept = 0; // keeps the reads
+        kept = shown;
         baselineFooter = QString::number(pieces) + u'/' + rules::Fixed4::fromUnits(volume).generalText()
                          + u'/' + rules::Fixed4::fromUnits(value).generalText();
         return QString();

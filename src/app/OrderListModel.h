@@ -2,15 +2,25 @@
 
 #include "data/OrderList.h"
 
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QList>
 #include <QSqlDatabase>
-#include <QSqlQueryModel>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <vector>
 
 namespace tesvane::app {
 
 // The main list: order headers of 码单表 as the last query returned them.
 // The 序号 column shows each row's 1-based position in the current result,
 // whatever the table stores there, so the numbers restart after every query.
-class OrderListModel : public QSqlQueryModel
+//
+// The rows are read a page at a time as the grid scrolls to them
+// (fetchMore) and kept as plain values: the engine's result is stepped once,
+// never cached a second time.
+class OrderListModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
@@ -27,18 +37,67 @@ public:
 
     int serialColumn() const;
     QSqlDatabase database() const { return m_db; }
+    // The result's columns, and one row's values.
+    QSqlRecord record() const { return m_record; }
+    QSqlRecord record(int row) const;
 
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant &value,
+                       int role = Qt::EditRole) override;
+    bool canFetchMore(const QModelIndex &parent = {}) const override;
+    void fetchMore(const QModelIndex &parent = {}) override;
 
 private:
     QString run(const QString &statementTemplate, const QString &searchText, bool bindSearch);
+    void close();
+    // Reads the next page of rows; the number read.
+    int readPage();
 
     QSqlDatabase m_db;
     QString m_lastTemplate = data::orderlist::startupStatement;
     QString m_lastSearch;
     bool m_lastBound = false;
+
+    QSqlQuery m_query;
+    bool m_moreRows = false;
+    QSqlRecord m_record;
+    int m_columns = 0;
+    int m_serialColumn = -1;
+    int m_volumeColumn = -1;
+    int m_valueColumn = -1;
+    // One stored value, in 16 bytes: the list's numbers inline, its texts
+    // as a stretch of the page's texts, anything else among its others.
+    struct Cell
+    {
+        enum Kind : quint8 { Null, Integer, Real, Text, Other };
+        Kind kind = Null;
+        qint32 length = 0; // of a text
+        union {
+            qint64 integer = 0;
+            double real;
+            qsizetype textStart;
+            qsizetype otherIndex;
+        };
+    };
+    // The rows in pages of a fixed size, each in a few small blocks: no
+    // growing list is copied over as rows come in, and the blocks of a list
+    // read again reuse those of the last.
+    struct Page
+    {
+        std::vector<Cell> cells; // row after row, m_columns cells each
+        QString texts;
+        QList<QVariant> others;
+    };
+    static Cell cellOf(Page &page, const QVariant &value);
+    QVariant valueOf(int row, int column) const;
+
+    std::vector<Page> m_pages;
+    int m_rows = 0;
+    QHash<int, QHash<int, QVariant>> m_headers; // section -> role -> title
 };
 
 } // namespace tesvane::app

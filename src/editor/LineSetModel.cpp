@@ -7,6 +7,7 @@
 #include "data/Sql.h"
 #include "rules/NumberText.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -24,10 +25,11 @@ QVariant asInteger(const QVariant &v)
     return v.isNull() ? QVariant() : QVariant(v.toLongLong());
 }
 
-// Rows read at a time when the grid shows a stored order, and how many such
-// pages are kept.
-constexpr int pageSize = 200;
-constexpr int keptPages = 50;
+// Rows read at a time when the grid shows a stored order (about two
+// screenfuls: opening an order reads little more than it shows), and how
+// many such pages are kept.
+constexpr int pageSize = 50;
+constexpr int keptPages = 200;
 
 bool isIntegerColumn(int column)
 {
@@ -98,15 +100,20 @@ QString LineSetModel::loadOrder(QSqlDatabase db, const QString &orderNumber)
     QSqlQuery query(db);
     query.setForwardOnly(true);
     QString error;
-    if (data::prepare(query, statements::selectLineIds, &error)) {
+    // The order keeps only its IDs until the grid shows the rows; the sums
+    // are each line's values as the grid reads them, so they come out as
+    // the editor's own sums of the same lines, whatever the columns hold.
+    if (data::prepare(query, statements::selectLineIdsAndSummedColumns, &error)) {
         query.bindValue(QStringLiteral(":number"), orderNumber);
         if (data::exec(query, &error)) {
-            while (query.next())
+            while (query.next()) {
                 m_ids.append(query.value(0).toLongLong());
+                addLine(&m_storedSums, query.value(1), query.value(2), query.value(3));
+            }
+            if (query.lastError().isValid())
+                error = query.lastError().text();
         }
     }
-    if (error.isEmpty())
-        error = storedLineSums(db, orderNumber, &m_storedSums);
     if (!error.isEmpty()) {
         m_ids.clear();
         m_storedSums = {};

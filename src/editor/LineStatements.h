@@ -11,10 +11,10 @@ inline const QString selectLines = QStringLiteral(
     "SELECT [ID], [材种], [订单编号], [长], [高], [径], [根], [材积], [单价], [价值] "
     "FROM [详单表] WHERE [订单编号] = :number ORDER BY [ID]");
 
-// The IDs of one order's lines, in the order they were written: all a
-// stored order keeps of its rows until the grid shows them.
-inline const QString selectLineIds = QStringLiteral(
-    "SELECT [ID] FROM [详单表] WHERE [订单编号] = :number ORDER BY [ID]");
+// With each ID, what the line adds to the footer sums: one pass gives the
+// rows and the sums of a stored order.
+inline const QString selectLineIdsAndSummedColumns = QStringLiteral(
+    "SELECT [ID], [根], [材积], [价值] FROM [详单表] WHERE [订单编号] = :number ORDER BY [ID]");
 
 // A page of an order's lines: those with IDs from :first to :last. IDs
 // only grow, so no other line of the order falls between a page's first
@@ -22,10 +22,6 @@ inline const QString selectLineIds = QStringLiteral(
 inline const QString selectLinePage = QStringLiteral(
     "SELECT [ID], [材种], [订单编号], [长], [高], [径], [根], [材积], [单价], [价值] "
     "FROM [详单表] WHERE [订单编号] = :number AND [ID] BETWEEN :first AND :last ORDER BY [ID]");
-
-// The summed columns of one order's lines, for summing them one by one.
-inline const QString selectSummedColumns = QStringLiteral(
-    "SELECT [根], [材积], [价值] FROM [详单表] WHERE [订单编号] = :number");
 
 // RETURNING gives the new ID on SQLite and PostgreSQL alike.
 inline const QString insertLine = QStringLiteral(

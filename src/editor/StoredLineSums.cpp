@@ -1,9 +1,5 @@
 #include "StoredLineSums.h"
 
-#include "LineStatements.h"
-#include "data/Sql.h"
-
-#include <QSqlQuery>
 #include <QVariant>
 
 namespace tesvane::editor {
@@ -30,43 +26,6 @@ QString plainCount(const QSqlDatabase &db, const QString &column)
     const bool sqlite = db.driverName() == QLatin1String("QSQLITE");
     return sqlite ? QStringLiteral("(%1 IS NULL OR typeof(%1) = 'integer')").arg(column)
                   : QStringLiteral("1 = 1");
-}
-
-// One pass in SQL: the sums in ten-thousandths, and how many lines hold a
-// value that pass could sum differently from the editor.
-QString aggregateStatement(const QSqlDatabase &db)
-{
-    const ExactSumTerms terms = exactSumTerms(db, QString());
-    return QStringLiteral("SELECT %1, %2, %3, %4 FROM [详单表] WHERE [订单编号] = :number")
-        .arg(terms.oddLines, terms.pieces, terms.volumeUnits, terms.valueUnits);
-}
-
-QVariant asDouble(const QVariant &v)
-{
-    return v.isNull() ? QVariant() : QVariant(v.toDouble());
-}
-
-QVariant asInteger(const QVariant &v)
-{
-    return v.isNull() ? QVariant() : QVariant(v.toLongLong());
-}
-
-// Line by line, exactly as the editor sums the lines it holds.
-QString sumOneByOne(QSqlDatabase db, const QString &orderNumber, LineSums *sums)
-{
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    QString error;
-    if (!data::prepare(query, statements::selectSummedColumns, &error))
-        return error;
-    query.bindValue(QStringLiteral(":number"), orderNumber);
-    if (!data::exec(query, &error))
-        return error;
-    LineSums result;
-    while (query.next())
-        addLine(&result, asInteger(query.value(0)), asDouble(query.value(1)), asDouble(query.value(2)));
-    *sums = result;
-    return {};
 }
 
 } // namespace
@@ -98,25 +57,6 @@ void subtractLine(LineSums *sums, const QVariant &pieces, const QVariant &volume
     sums->pieces -= pieces.toLongLong();
     sums->volume = sums->volume - rules::Fixed4::fromNumber(volume.toDouble());
     sums->value = sums->value - rules::Fixed4::fromNumber(value.toDouble());
-}
-
-QString storedLineSums(QSqlDatabase db, const QString &orderNumber, LineSums *sums)
-{
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    QString error;
-    if (data::prepare(query, aggregateStatement(db), &error)) {
-        query.bindValue(QStringLiteral(":number"), orderNumber);
-        if (data::exec(query, &error) && query.next() && query.value(0).toLongLong() == 0) {
-            sums->pieces = query.value(1).toLongLong();
-            sums->volume = rules::Fixed4::fromUnits(query.value(2).toLongLong());
-            sums->value = rules::Fixed4::fromUnits(query.value(3).toLongLong());
-            return {};
-        }
-    }
-    // Lines with odd values, or sums too large for SQL's integers: rare
-    // enough to read the three columns line by line.
-    return sumOneByOne(db, orderNumber, sums);
 }
 
 } // namespace tesvane::editor

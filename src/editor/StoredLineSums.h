@@ -7,12 +7,6 @@
 
 namespace tesvane::editor {
 
-// The footer sums of a stored order's lines, the same values as summing
-// each line's 根 and its 材积 and 价值 rounded to four decimals
-// (Fixed4::fromNumber), without reading the lines into memory. Returns an
-// empty text on success, else the message.
-QString storedLineSums(QSqlDatabase db, const QString &orderNumber, LineSums *sums);
-
 // SQL aggregate terms that sum lines of 详单表 to the same values as the
 // editor's footers: pieces, and volume and value in ten-thousandths
 // (Fixed4 units). Where oddLines is not 0 some line holds a value the SQL
@@ -28,7 +22,8 @@ struct ExactSumTerms
 };
 ExactSumTerms exactSumTerms(const QSqlDatabase &db, const QString &prefix);
 
-// What one line adds to the sums.
+// What one stored line adds to the footer sums: its 根, and its 材积 and
+// 价值 rounded to four decimals (Fixed4::fromNumber) as the grid reads them.
 void addLine(LineSums *sums, const QVariant &pieces, const QVariant &volume, const QVariant &value);
 void subtractLine(LineSums *sums, const QVariant &pieces, const QVariant &volume,
                   const QVariant &value);

@@ -18,6 +18,16 @@ std::optional<qint64> unitsOf(double x)
 {
     if (!std::isfinite(x))
         return std::nullopt;
+    // Most values lie clearly between two halves of a ten-thousandth; the
+    // product then rounds as the decimal expansion does. Below 1e9 the
+    // product is off by far less than 0.01, so a distance under 0.49 from a
+    // whole number decides both alike, whichever way a half would go.
+    if (std::abs(x) < 1e9) {
+        const double scaled = x * 10000;
+        const double nearest = std::round(scaled);
+        if (std::abs(scaled - nearest) < 0.49)
+            return qint64(nearest);
+    }
     detail::DecimalDigits d = detail::expand18(x);
     detail::roundToDecimals(d, scale);
     qint64 units = 0;

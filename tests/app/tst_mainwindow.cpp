@@ -56,6 +56,7 @@ private slots:
     void searchBoxPromptClickAndEnter();
     void allKeepsTheSearchText();
     void longListKeepsAFarCurrentRow();
+    void longListReadsEveryRowBack();
     void versionNumberRule_data();
     void versionNumberRule();
     void storedSumsShowWhole_data();
@@ -148,6 +149,35 @@ void TestMainWindow::backupButtonFollowsTheOtherButtons()
     // Left to right: 设置, 统计, 备份, then 更新 and the list.
     QCOMPARE(window.btn_tj->nextInFocusChain(), window.btn_bf);
     QCOMPARE(window.btn_bf->nextInFocusChain(), window.btn_gx);
+}
+
+// Rows are read and kept a page at a time: every row of a long list reads
+// back as stored, texts of every length, empty and missing values included.
+void TestMainWindow::longListReadsEveryRowBack()
+{
+    const QString names = QStringLiteral("甲乙丙丁戊己庚辛");
+    QVERIFY(m_db->exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 237) "
+                       "INSERT INTO [码单表] ([订单类型], [检尺码单号], [客户名称], [根数], [材积]) "
+                       "SELECT '原木订单', printf('YM%d', i), substr(?, 1, i % 8), i, "
+                       "CASE WHEN i % 5 = 0 THEN NULL ELSE i + 0.25 END FROM n",
+                       {names}));
+    app::OrderListModel model(m_db->db());
+    QCOMPARE(model.showAll(), QString());
+    while (model.canFetchMore())
+        model.fetchMore();
+    QCOMPARE(model.rowCount(), 237);
+    const QSqlRecord columns = model.record();
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const int i = row + 1;
+        const auto shown = [&](const char *column) {
+            return model.index(row, columns.indexOf(column)).data().toString();
+        };
+        QCOMPARE(shown("检尺码单号"), QStringLiteral("YM%1").arg(i));
+        QCOMPARE(shown("客户名称"), names.left(i % 8));
+        QCOMPARE(shown("根数"), QString::number(i));
+        QCOMPARE(shown("材积"), i % 5 == 0 ? QString() : QStringLiteral("%1.25").arg(i));
+        QCOMPARE(model.record(row).value("检尺码单号").toString(), QStringLiteral("YM%1").arg(i));
+    }
 }
 
 void TestMainWindow::emptyTableShowsTitlesOnly()

@@ -22,6 +22,8 @@ private slots:
     void fixedSums();
     void fixedFromText_data();
     void fixedFromText();
+    void fixedFromNumber_data();
+    void fixedFromNumber();
     void fixedEnds();
     void fixedDecimalTexts_data();
     void fixedDecimalTexts();
@@ -246,6 +248,39 @@ void NumbersTest::fixedFromText()
     QCOMPARE(fixed.has_value(), accepted);
     if (accepted)
         QCOMPARE(fixed->units(), units);
+}
+
+// A stored double rounds as its decimal expansion does (the expansions in
+// the comments), also where the double lies a hair off a half.
+void NumbersTest::fixedFromNumber_data()
+{
+    QTest::addColumn<double>("number");
+    QTest::addColumn<qint64>("units");
+
+    QTest::newRow("four decimals") << 0.4806 << qint64(4806);
+    QTest::newRow("sum error of a double") << 0.30000000000000004 << qint64(3000);
+    QTest::newRow("value") << 475398.27 << qint64(4753982700);
+    QTest::newRow("below half a unit") << 0.00004 << qint64(0);
+    QTest::newRow("negative below half a unit") << -0.00004 << qint64(0);
+    QTest::newRow("fifth decimal") << 123.45674 << qint64(1234567);
+    // 1.0000500000000001055...
+    QTest::newRow("a hair above a half") << 1.00005 << qint64(10001);
+    // 4.5678499999999999659...
+    QTest::newRow("a hair below a half") << 4.56785 << qint64(45678);
+    // -2.0001500000000000945...
+    QTest::newRow("negative a hair past a half") << -2.00015 << qint64(-20002);
+    // 999999999.99995005130...
+    QTest::newRow("large, a hair above a half") << 999999999.99995 << qint64(10000000000000);
+    QTest::newRow("beyond a billion") << 2.5e9 << qint64(25000000000000);
+    // 123456789012.345672607...
+    QTest::newRow("huge with decimals") << 123456789012.34567 << qint64(1234567890123457);
+}
+
+void NumbersTest::fixedFromNumber()
+{
+    QFETCH(double, number);
+    QFETCH(qint64, units);
+    QCOMPARE(Fixed4::fromNumber(number).units(), units);
 }
 
 void NumbersTest::fixedEnds()
