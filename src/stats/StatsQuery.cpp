@@ -74,6 +74,19 @@ void bindConditions(QSqlQuery &query, const QList<Condition> &list, const QStrin
         query.bindValue(condition.placeholder + suffix, condition.value);
 }
 
+// Prepares a statement whose WHERE clause came from whereClause(list), binds
+// the conditions and runs it forward only; the engine's error, or empty.
+QString runFiltered(QSqlQuery &query, const QString &statement, const QList<Condition> &list)
+{
+    query.setForwardOnly(true);
+    QString error;
+    if (!data::prepare(query, statement, &error))
+        return error;
+    bindConditions(query, list, QString());
+    data::exec(query, &error);
+    return error;
+}
+
 QStringList groupColumns(const StatsFilter &filter)
 {
     QStringList columns;
@@ -142,12 +155,7 @@ QString sumLineByLine(const QSqlDatabase &db, const StatsFilter &filter,
     statement += QStringLiteral("h.[检尺码单号], l.[根], l.[材积], l.[价值]") + fromTables
                  + whereClause(list, QString());
     QSqlQuery query(db);
-    query.setForwardOnly(true);
-    QString error;
-    if (!data::prepare(query, statement, &error))
-        return error;
-    bindConditions(query, list, QString());
-    if (!data::exec(query, &error))
+    if (QString error = runFiltered(query, statement, list); !error.isEmpty())
         return error;
 
     struct Group
@@ -288,12 +296,7 @@ QString listOrders(const QSqlDatabase &db, const StatsFilter &filter,
         + fromTables + whereClause(list, QString())
         + QStringLiteral(" GROUP BY h.[检尺日期], h.[检尺码单号], h.[订单类型], h.[客户名称], h.[经手人]");
     QSqlQuery query(db);
-    query.setForwardOnly(true);
-    QString error;
-    if (!data::prepare(query, statement, &error))
-        return error;
-    bindConditions(query, list, QString());
-    if (!data::exec(query, &error))
+    if (QString error = runFiltered(query, statement, list); !error.isEmpty())
         return error;
     QList<OrderRow> out;
     QStringList oddOrders;
@@ -323,8 +326,7 @@ QString listOrders(const QSqlDatabase &db, const StatsFilter &filter,
         QList<Condition> oneList = list;
         oneList.append({QStringLiteral("h.[检尺码单号] = :number%1"), QStringLiteral(":number"), row.number});
         StatsResult single;
-        error = sumLineByLine(db, one, oneList, &single);
-        if (!error.isEmpty())
+        if (const QString error = sumLineByLine(db, one, oneList, &single); !error.isEmpty())
             return error;
         row.figures = single.total;
     }
