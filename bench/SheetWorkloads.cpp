@@ -3,10 +3,10 @@
 #include "Workloads.h"
 
 #include "data/Sql.h"
-#include "editor/report/BandedReport.h"
-#include "editor/report/StoredSheet.h"
-#include "editor/report/TallySheetPrint.h"
-#include "editor/report/TallySheetTemplate.h"
+#include "report/BandedReport.h"
+#include "report/StoredSheet.h"
+#include "report/TallySheetPrint.h"
+#include "report/TallySheetTemplate.h"
 
 #include <QFile>
 #include <QFont>

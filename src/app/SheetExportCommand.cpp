@@ -1,7 +1,7 @@
 #include "SheetExportCommand.h"
 
-#include "editor/report/StoredSheet.h"
-#include "editor/report/TallySheetPrint.h"
+#include "report/StoredSheet.h"
+#include "report/TallySheetPrint.h"
 
 #include <QDir>
 #include <QFile>

@@ -12,7 +12,7 @@
 #include "ui/Messages.h"
 #include "update/ProgramVersion.h"
 #include "update/ReplacementScript.h"
-#include "update/UpdateController.h"
+#include "update/window/UpdateController.h"
 
 #include <QApplication>
 #include <QDir>

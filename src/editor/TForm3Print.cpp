@@ -5,10 +5,10 @@
 #include "LineColumns.h"
 #include "LineSetModel.h"
 #include "data/Names.h"
-#include "report/EditorSheet.h"
+#include "EditorSheet.h"
 #include "report/GridPrint.h"
 #include "report/LinesXlsx.h"
-#include "report/SheetPreview.h"
+#include "report/window/SheetPreview.h"
 #include "report/TallySheetPrint.h"
 #include "ui/Messages.h"
 

@@ -3,7 +3,7 @@
 #include "StatsText.h"
 #include "data/Names.h"
 #include "data/Sql.h"
-#include "editor/report/SheetOutput.h"
+#include "report/SheetOutput.h"
 
 #include <QPrinter>
 #include <QSqlQuery>

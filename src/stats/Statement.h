@@ -1,7 +1,7 @@
 #pragma once
 
 #include "StatsQuery.h"
-#include "editor/report/BandedReport.h"
+#include "report/BandedReport.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,8 +1,8 @@
 #include "StatsExport.h"
 
-#include "editor/report/BandedReport.h"
-#include "editor/report/SheetOutput.h"
-#include "editor/report/XlsxFile.h"
+#include "report/BandedReport.h"
+#include "report/SheetOutput.h"
+#include "report/XlsxFile.h"
 
 #include <xlsxwriter.h>
 

@@ -4,7 +4,7 @@
 #include "UpdateServer.h"
 #include "app/OrderListModel.h"
 #include "app/TForm1.h"
-#include "update/UpdateController.h"
+#include "update/window/UpdateController.h"
 #include "update/UpdateTexts.h"
 
 #include <QtTest>

@@ -5,7 +5,7 @@
 #include "StatsTableModel.h"
 #include "data/Names.h"
 #include "data/Sql.h"
-#include "editor/report/SheetPreview.h"
+#include "report/window/SheetPreview.h"
 #include "stats/Statement.h"
 #include "stats/StatsExport.h"
 #include "ui/Fonts.h"

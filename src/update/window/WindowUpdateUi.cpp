@@ -1,6 +1,6 @@
 #include "WindowUpdateUi.h"
 
-#include "UpdateTexts.h"
+#include "update/UpdateTexts.h"
 #include "ui/Messages.h"
 
 #include <QLabel>

@@ -2,8 +2,8 @@
 // from its PDF.
 #include "PdfReader.h"
 #include "XlsxReader.h"
-#include "editor/report/GridPrint.h"
-#include "editor/report/LinesXlsx.h"
+#include "report/GridPrint.h"
+#include "report/LinesXlsx.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

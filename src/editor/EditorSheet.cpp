@@ -1,7 +1,7 @@
 #include "EditorSheet.h"
 
-#include "StoredSheet.h"
-#include "editor/LineColumns.h"
+#include "report/StoredSheet.h"
+#include "LineColumns.h"
 
 #include <QAbstractItemModel>
 #include <QHeaderView>

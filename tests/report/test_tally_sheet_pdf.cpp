@@ -1,6 +1,6 @@
 // The tally sheet written as a real PDF and read back with poppler's tools.
 #include "PdfReader.h"
-#include "editor/report/TallySheetPrint.h"
+#include "report/TallySheetPrint.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

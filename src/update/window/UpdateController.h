@@ -1,7 +1,7 @@
 #pragma once
 
-#include "RestartRequest.h"
-#include "UpdateSettings.h"
+#include "update/RestartRequest.h"
+#include "update/UpdateSettings.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,7 +1,7 @@
 // 打印 and the grid's export items of the order editor, through the window:
 // the preview, its PDF export and the three popup items, read back from the
 // files they write.
-#include "../EditorFixture.h"
+#include "EditorFixture.h"
 #include "PdfReader.h"
 #include "editor/LineSetModel.h"
 #include "ui/FileDialogs.h"

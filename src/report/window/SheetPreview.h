@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TallySheet.h"
+#include "report/TallySheet.h"
 
 #include <QString>
 #include <functional>

@@ -1,9 +1,9 @@
 // Display formats, the tally sheet's variable handler and the page layout,
 // without painting.
-#include "editor/report/BandedReport.h"
-#include "editor/report/DisplayFormat.h"
-#include "editor/report/TallySheet.h"
-#include "editor/report/TallySheetTemplate.h"
+#include "report/BandedReport.h"
+#include "report/DisplayFormat.h"
+#include "report/TallySheet.h"
+#include "report/TallySheetTemplate.h"
 
 #include <QtTest>
 

@@ -2,9 +2,9 @@
 // that is not there) report why, keep the old file byte for byte and leave no
 // part of the new one; a device is written, never replaced.
 #include "TestSupport.h"
-#include "editor/report/GridPrint.h"
-#include "editor/report/LinesXlsx.h"
-#include "editor/report/TallySheetPrint.h"
+#include "report/GridPrint.h"
+#include "report/LinesXlsx.h"
+#include "report/TallySheetPrint.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

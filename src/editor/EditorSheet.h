@@ -1,7 +1,7 @@
 #pragma once
 
-#include "GridPrint.h"
-#include "TallySheet.h"
+#include "report/GridPrint.h"
+#include "report/TallySheet.h"
 
 #include <QSqlDatabase>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "UpdateController.h"
 
-#include "TMyThread.h"
-#include "UpdateCheck.h"
-#include "UpdateTexts.h"
+#include "update/TMyThread.h"
+#include "update/UpdateCheck.h"
+#include "update/UpdateTexts.h"
 #include "WindowUpdateUi.h"
 
 #include <QCoreApplication>

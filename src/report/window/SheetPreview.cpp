@@ -1,8 +1,8 @@
 #include "SheetPreview.h"
 
-#include "SheetOutput.h"
-#include "TallySheetPrint.h"
-#include "TallySheetTemplate.h"
+#include "report/SheetOutput.h"
+#include "report/TallySheetPrint.h"
+#include "report/TallySheetTemplate.h"
 #include "ui/FileDialogs.h"
 #include "ui/Messages.h"
 

@@ -3,7 +3,7 @@
 #include "PdfReader.h"
 #include "ReadOnlyRun.h"
 #include "TestSupport.h"
-#include "editor/report/StoredSheet.h"
+#include "report/StoredSheet.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
