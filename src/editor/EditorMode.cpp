@@ -17,14 +17,4 @@ QString modeCaption(EditorMode mode)
     return {};
 }
 
-std::optional<EditorMode> modeFromCaption(const QString &caption)
-{
-    for (EditorMode mode : {EditorMode::NewLog, EditorMode::NewSawn, EditorMode::ReviewLog,
-                            EditorMode::ReviewSawn}) {
-        if (caption == modeCaption(mode))
-            return mode;
-    }
-    return std::nullopt;
-}
-
 } // namespace tesvane::editor

@@ -1,12 +1,10 @@
 #pragma once
 
 #include <QString>
-#include <optional>
 
 namespace tesvane::editor {
 
-// The four ways the order editor is used. The window caption carries the
-// mode, so every handler asks the caption which one is active.
+// The four ways the order editor is used; the window caption shows it.
 enum class EditorMode { NewLog, NewSawn, ReviewLog, ReviewSawn };
 
 inline const QString newLogCaption = QStringLiteral("新建原木订单");
@@ -15,8 +13,6 @@ inline const QString reviewLogCaption = QStringLiteral("查阅修改原木订单
 inline const QString reviewSawnCaption = QStringLiteral("查阅修改锯材订单");
 
 QString modeCaption(EditorMode mode);
-// No mode for any other caption (the window before its first mode setup).
-std::optional<EditorMode> modeFromCaption(const QString &caption);
 
 inline bool isNewMode(EditorMode mode)
 {

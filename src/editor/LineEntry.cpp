@@ -79,7 +79,7 @@ bool looksUpPrice(LineBox box, KeyVerdict verdict)
     return false;
 }
 
-EnterMove nextOnEnter(LineBox box, std::optional<EditorMode> mode, bool computeShown)
+EnterMove nextOnEnter(LineBox box, std::optional<EditorMode> mode)
 {
     switch (box) {
     case LineBox::Length:
@@ -94,7 +94,7 @@ EnterMove nextOnEnter(LineBox box, std::optional<EditorMode> mode, bool computeS
     case LineBox::Count:
         return {EnterMove::Focus, LineBox::Price};
     case LineBox::Price:
-        return {computeShown ? EnterMove::Compute : EnterMove::ChangeOrder};
+        return {mode && isNewMode(*mode) ? EnterMove::Compute : EnterMove::ChangeOrder};
     }
     return {};
 }

@@ -50,7 +50,8 @@ struct EnterMove
     LineBox target = LineBox::Length; // for Focus
 };
 
-// computeShown: whether the compute button is shown (the new modes).
-EnterMove nextOnEnter(LineBox box, std::optional<EditorMode> mode, bool computeShown);
+// Enter in the price box computes in the new modes and changes the order in
+// the review modes (and before any mode setup, where both do nothing).
+EnterMove nextOnEnter(LineBox box, std::optional<EditorMode> mode);
 
 } // namespace tesvane::editor

@@ -68,7 +68,7 @@ QPushButton *makeButton(QWidget *parent, const char *name, const QString &text, 
 } // namespace
 
 TForm3::TForm3(QSqlDatabase db, QWidget *parent)
-    : QDialog(parent), m_db(std::move(db)), m_priceLookup(m_db)
+    : QDialog(parent), m_db(std::move(db))
 {
     setObjectName(QStringLiteral("TForm3"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -79,6 +79,7 @@ TForm3::TForm3(QSqlDatabase db, QWidget *parent)
     buildLineRow();
     buildGrid();
     buildHiddenButtons();
+    m_editing = std::make_unique<OrderEditing>(m_db, *m_lines);
 }
 
 void TForm3::buildHeader()
@@ -228,8 +229,9 @@ void TForm3::buildGrid()
 
 void TForm3::buildHiddenButtons()
 {
-    // Handlers without a visible control: the header rewrite and the price
-    // lookup are run by other handlers through these buttons.
+    // Controls of the design without a visible place. Their handlers are the
+    // header rewrite and the price lookup; other handlers call those
+    // directly, never through a click.
     btn_xg = makeButton(this, "btn_xg", QStringLiteral("修改"), {0, 0, 60, 33});
     btn_xg->hide();
     connect(btn_xg, &QPushButton::clicked, this, &TForm3::btn_xgClick);
@@ -252,7 +254,7 @@ void TForm3::setupNewLogOrder(const QString &orderNumber, const QDateTime &now)
     fillHeader(nullptr);
     dtm1->setDate(now.date());
     edt_jcdd->setText(orderNumber);
-    setLineSetForNewOrder();
+    m_editing->startNewOrder(EditorMode::NewLog, orderNumber);
 }
 
 void TForm3::setupNewSawnOrder(const QString &orderNumber, const QDateTime &now)
@@ -261,7 +263,7 @@ void TForm3::setupNewSawnOrder(const QString &orderNumber, const QDateTime &now)
     fillHeader(nullptr);
     dtm1->setDate(now.date());
     edt_jcdd->setText(orderNumber);
-    setLineSetForNewOrder();
+    m_editing->startNewOrder(EditorMode::NewSawn, orderNumber);
 }
 
 void TForm3::setupReviewLogOrder(const OrderHeaderRow &header)
@@ -270,7 +272,7 @@ void TForm3::setupReviewLogOrder(const OrderHeaderRow &header)
     fillHeader(&header);
     dtm1->setDate(header.date);
     edt_jcdd->setText(header.number);
-    setLineSetForReview(header.number);
+    showStep(m_editing->openOrder(EditorMode::ReviewLog, header.number));
 }
 
 void TForm3::setupReviewSawnOrder(const OrderHeaderRow &header)
@@ -279,7 +281,7 @@ void TForm3::setupReviewSawnOrder(const OrderHeaderRow &header)
     fillHeader(&header);
     dtm1->setDate(header.date);
     edt_jcdd->setText(header.number);
-    setLineSetForReview(header.number);
+    showStep(m_editing->openOrder(EditorMode::ReviewSawn, header.number));
 }
 
 void TForm3::fillHeader(const OrderHeaderRow *header)
@@ -347,21 +349,6 @@ void TForm3::applyMode(EditorMode mode)
     m_lineModel->setHeaderData(ColDiameter, Qt::Horizontal, log ? diameterTitle : widthTitle);
 }
 
-void TForm3::setLineSetForNewOrder()
-{
-    // Lines wait in memory until the order is saved.
-    m_lines->startPending(edt_jcdd->text());
-}
-
-void TForm3::setLineSetForReview(const QString &orderNumber)
-{
-    // Every change is written at once.
-    const QString error = m_lines->loadOrder(m_db, orderNumber);
-    if (!error.isEmpty())
-        ui::Messages::error(this, error);
-    selectLine(0);
-}
-
 // ---- show ----
 
 void TForm3::showEvent(QShowEvent *event)
@@ -375,7 +362,7 @@ void TForm3::FormShow()
 {
     // Settings changed since the last use take effect now; on a failed read
     // the previous title and flag stay.
-    const QString error = readEditorSettings(m_db, &m_settings);
+    const QString error = m_editing->readSettings();
     if (!error.isEmpty())
         ui::Messages::error(this, error);
 }
@@ -448,7 +435,7 @@ bool TForm3::lineBoxKeyPress(LineBox box, QKeyEvent *event)
     if (verdict == KeyVerdict::Accept)
         return false;
 
-    const EnterMove move = nextOnEnter(box, mode(), !btn_js->isHidden());
+    const EnterMove move = nextOnEnter(box, mode());
     switch (move.kind) {
     case EnterMove::Focus:
         ui::focusAndSelect(lineBox(move.target));
@@ -477,11 +464,8 @@ void TForm3::headerBoxChanged(QLineEdit *box)
 
 void TForm3::btn1Click()
 {
-    const std::optional<EditorMode> current = mode();
-    if (!current)
-        return;
     const LookupResult result =
-        m_priceLookup.lookUp(*current, {edt_c->text(), edt_k->text(), edt_g->text()});
+        m_editing->lookUpPrice({edt_c->text(), edt_k->text(), edt_g->text()});
     if (!result.error.isEmpty()) {
         ui::Messages::error(this, result.error);
         return;

@@ -3,12 +3,13 @@
 #include "EditorMode.h"
 #include "EditorSettings.h"
 #include "LineEntry.h"
+#include "OrderEditing.h"
 #include "OrderHeaderRow.h"
-#include "PriceLookup.h"
 
 #include <QDateTime>
 #include <QDialog>
 #include <QSqlDatabase>
+#include <memory>
 #include <optional>
 
 class QAbstractItemModel;
@@ -30,13 +31,15 @@ namespace tesvane::editor {
 
 class LineFooter;
 class LineSetModel;
+struct EditorStep;
 struct LineInput;
-struct OrderHeader;
 enum class RequiredBox;
 
 // The order editor: one order's header, the entry row of a tally line and the
 // tally grid. The main window runs one of the four mode setups and then
-// shows it modally; the caption tells every handler which mode is active.
+// shows it modally. The window is the view of an OrderEditing, which holds
+// the mode and runs the workflow: the handlers hand it the boxes' texts and
+// show what it answers.
 class TForm3 : public QDialog
 {
     Q_OBJECT
@@ -50,13 +53,13 @@ public:
     void setupReviewLogOrder(const OrderHeaderRow &header);
     void setupReviewSawnOrder(const OrderHeaderRow &header);
 
-    // The mode the caption names; none before the first mode setup.
-    std::optional<EditorMode> mode() const { return modeFromCaption(windowTitle()); }
+    // None before the first mode setup.
+    std::optional<EditorMode> mode() const { return m_editing->mode(); }
 
     // Read from the system record every time the window is shown.
-    const EditorSettings &settings() const { return m_settings; }
-    QString reportTitle() const { return m_settings.reportTitle; }
-    bool smartPriceMode() const { return m_settings.smartPriceMode(); }
+    const EditorSettings &settings() const { return m_editing->settings(); }
+    QString reportTitle() const { return settings().reportTitle; }
+    bool smartPriceMode() const { return settings().smartPriceMode(); }
 
     // A short confirmation over the grid.
     void showInfo(const QString &text);
@@ -69,13 +72,12 @@ public:
     LineSetModel *lineSet() const { return m_lines; }
     LineFooter *footer() const { return m_footer; }
 
-    static inline const QString requiredText = QStringLiteral("请填写必填项！");
+    static inline const QString &requiredText = OrderEditing::requiredText;
     static inline const QString deleteQuestion = QStringLiteral("确定要删除该条详细信息吗?");
-    static inline const QString addedText = QStringLiteral("添加成功!");
-    static inline const QString addFailedText = QStringLiteral("添加失败!");
-    static inline const QString noLineToChangeText =
-        QStringLiteral("该订单没有详细信息，无法修改。请先在表格中选择一条详细信息。");
-    static inline const QString noLineToDeleteText = QStringLiteral("没有可删除的详细信息。");
+    static inline const QString &addedText = OrderEditing::addedText;
+    static inline const QString &addFailedText = OrderEditing::addFailedText;
+    static inline const QString &noLineToChangeText = OrderEditing::noLineToChangeText;
+    static inline const QString &noLineToDeleteText = OrderEditing::noLineToDeleteText;
 
     // Controls, named as the window's design names them.
     QLineEdit *edt_cz = nullptr;
@@ -102,8 +104,8 @@ public:
     QAction *N2 = nullptr; // 导出XLS
     QAction *N3 = nullptr; // 打印表格
     QAction *N4 = nullptr; // 导出PDF
-    QPushButton *btn_xg = nullptr;
-    QPushButton *btn1 = nullptr;
+    QPushButton *btn_xg = nullptr; // never visible: its handler rewrites a reviewed header
+    QPushButton *btn1 = nullptr;   // outside the visible area: its handler looks up the price
 
 public slots:
     // Reads the report title and the smart price flag.
@@ -112,8 +114,8 @@ public slots:
     // common unit prices of the sizes typed so far.
     void btn1Click();
 
-    // Filled by the tally-line work (compute, save or change, the header
-    // rewrite, loading a line, deleting a line, printing).
+    // The tally-line work (compute, save or change, the header rewrite,
+    // loading a line, deleting a line, printing).
     void btn_jsClick();
     void btn_bcClick();
     void btn_xgClick();
@@ -142,14 +144,12 @@ private:
     void buildLineRow();
     void buildGrid();
     void buildHiddenButtons();
-    // Filled by the tally-line work: what the window does when it closes.
+    // What the window does when it closes.
     void FormClose();
 
     void setLineModel(QAbstractItemModel *model);
     void applyMode(EditorMode mode);
     void setPrompts(EditorMode mode);
-    void setLineSetForNewOrder();
-    void setLineSetForReview(const QString &orderNumber);
     void fillHeader(const OrderHeaderRow *header);
 
     std::optional<LineBox> lineBoxOf(const QObject *object) const;
@@ -157,23 +157,23 @@ private:
     void lineBoxChanged(QLineEdit *box);
     void headerBoxChanged(QLineEdit *box);
 
-    // The tally-line work.
+    // The tally-line work: the boxes as the workflow takes them, and what
+    // it answers shown.
     LineInput lineInput() const;
-    OrderHeader orderHeader() const;
+    OrderHeaderRow headerBoxes() const;
+    // The grid's selected line; -1 for none.
+    int selectedRow() const;
+    void showStep(const EditorStep &step);
     QLineEdit *requiredBox(RequiredBox box) const;
     void markRequired(QLineEdit *box);
-    int currentLine() const;
     void selectLine(int row);
     void resetLineBoxes();
-    void saveNewOrder();
-    void changeCurrentLine();
 
     QSqlDatabase m_db;
-    EditorSettings m_settings;
-    PriceLookup m_priceLookup;
     QAbstractItemModel *m_lineModel = nullptr;
     LineSetModel *m_lines = nullptr;
     LineFooter *m_footer = nullptr;
+    std::unique_ptr<OrderEditing> m_editing; // made once the grid has its line set
 };
 
 } // namespace tesvane::editor

@@ -1,13 +1,10 @@
-// The order editor's tally-line work: compute, load, change and delete a
-// line, save or change the order, rewrite the reviewed header, and close.
+// The order editor's tally-line work: the handlers hand the boxes' texts to
+// the workflow (OrderEditing) and show what it answers.
 #include "TForm3.h"
 
-#include "LineCompute.h"
+#include "EditorStep.h"
 #include "LineFooter.h"
 #include "LineSetModel.h"
-#include "OrderWriter.h"
-#include "data/Names.h"
-#include "rules/NumberText.h"
 #include "ui/BoxLook.h"
 #include "ui/Messages.h"
 
@@ -25,15 +22,15 @@ LineInput TForm3::lineInput() const
             edt_cz->text()};
 }
 
-OrderHeader TForm3::orderHeader() const
+OrderHeaderRow TForm3::headerBoxes() const
 {
-    const bool sawn = mode() && !isLogMode(*mode());
-    return {sawn ? data::names::sawnOrder : data::names::logOrder,
-            edt_jcdd->text(),
-            edt_kh->text(),
-            edt_jsr->text(),
-            edt_cz->text(),
-            dtm1->date()};
+    return {edt_jcdd->text(), dtm1->date(), edt_kh->text(), edt_jsr->text(), edt_cz->text()};
+}
+
+int TForm3::selectedRow() const
+{
+    const QModelIndex current = dbg1->currentIndex();
+    return current.isValid() ? current.row() : -1;
 }
 
 QLineEdit *TForm3::requiredBox(RequiredBox box) const
@@ -66,14 +63,6 @@ void TForm3::markRequired(QLineEdit *box)
     ui::focusAndSelect(box);
 }
 
-int TForm3::currentLine() const
-{
-    if (m_lines->lineCount() == 0)
-        return -1;
-    const QModelIndex current = dbg1->currentIndex();
-    return current.isValid() ? current.row() : 0;
-}
-
 void TForm3::selectLine(int row)
 {
     if (row < 0 || row >= m_lines->lineCount())
@@ -82,6 +71,7 @@ void TForm3::selectLine(int row)
     dbg1->selectionModel()->select(m_lines->index(row, ColSpecies),
                                    QItemSelectionModel::ClearAndSelect
                                        | QItemSelectionModel::Rows);
+    dbg1->scrollTo(m_lines->index(row, ColSpecies));
 }
 
 void TForm3::resetLineBoxes()
@@ -96,154 +86,85 @@ void TForm3::resetLineBoxes()
         ui::setTextColour(box, ui::promptColour);
 }
 
+void TForm3::showStep(const EditorStep &step)
+{
+    if (step.selectRow)
+        selectLine(*step.selectRow);
+    if (!step.infoText.isEmpty())
+        showInfo(step.infoText);
+    if (step.lineBoxes) {
+        // In the order a loaded line sets them.
+        edt_c->setText(step.lineBoxes->length);
+        edt_k->setText(step.lineBoxes->width);
+        edt_g->setText(step.lineBoxes->height);
+        edt_y->setText(step.lineBoxes->price);
+        edt_gs->setText(step.lineBoxes->count);
+        for (QLineEdit *box : {edt_c, edt_k, edt_g, edt_gs, edt_y})
+            ui::setTextColour(box, ui::valueColour);
+    }
+    if (step.resetLineBoxes)
+        resetLineBoxes();
+    if (step.diameter)
+        edt_k->setText(*step.diameter);
+    if (step.orderNumber)
+        edt_jcdd->setText(*step.orderNumber);
+    if (step.required) {
+        markRequired(requiredBox(*step.required));
+    } else {
+        switch (step.notice) {
+        case Notice::None:
+            break;
+        case Notice::Information:
+            ui::Messages::info(this, step.noticeText);
+            break;
+        case Notice::Warning:
+            ui::Messages::warning(this, step.noticeText);
+            break;
+        case Notice::Error:
+            ui::Messages::error(this, step.noticeText);
+            break;
+        }
+    }
+    if (step.focus)
+        ui::focusAndSelect(lineBox(*step.focus));
+    if (step.enableSave)
+        btn_bc->setEnabled(true);
+    if (step.orderSaved)
+        emit orderSaved();
+    if (step.headerRewritten)
+        emit headerRewritten();
+}
+
 void TForm3::btn_jsClick()
 {
-    const std::optional<EditorMode> current = mode();
-    if (!current || !isNewMode(*current))
-        return;
-    const bool sawn = *current == EditorMode::NewSawn;
-    const LineInput input = lineInput();
-    if (const auto missing = firstUnfilledForCompute(input, sawn)) {
-        markRequired(requiredBox(*missing));
-        return;
-    }
-    const LineOutcome outcome = computedLine(input, sawn);
-    QString error = outcome.error;
-    if (error.isEmpty())
-        error = m_lines->appendLine(outcome.texts);
-    if (!error.isEmpty()) {
-        ui::Messages::error(this, error);
-        return;
-    }
-    selectLine(m_lines->lineCount() - 1);
-    dbg1->scrollToBottom();
-    showInfo(btn_js->text() + QStringLiteral("成功!"));
-
-    if (sawn) {
-        ui::focusAndSelect(edt_c);
-        btn_bc->setEnabled(true);
-        return;
-    }
-    // The next diameter class with the same length, count and price: Enter
-    // in the price box computes it.
-    const auto next = advancedDiameter(edt_k->text(), edt_tj->text(), &error);
-    if (!next) {
-        ui::Messages::error(this, error);
-        return;
-    }
-    edt_k->setText(*next);
-    ui::focusAndSelect(edt_y);
-    btn_bc->setEnabled(true);
+    showStep(m_editing->compute(lineInput(), edt_tj->text()));
 }
 
 void TForm3::dbg1CellClick(const QModelIndex &index)
 {
-    if (!index.isValid() || index.row() >= m_lines->lineCount())
-        return;
-    const TallyLine &line = m_lines->line(index.row());
-    // An empty column reads as 0, which leaves its box empty.
-    edt_c->setText(rules::oneDecimalText(line.length.toDouble()));
-    edt_k->setText(rules::oneDecimalText(line.diameter.toDouble()));
-    edt_g->setText(rules::oneDecimalText(line.height.toDouble()));
-    edt_y->setText(rules::oneDecimalText(line.unitPrice.toDouble()));
-    edt_gs->setText(rules::oneDecimalText(line.pieces.toDouble()));
-    for (QLineEdit *box : {edt_c, edt_k, edt_g, edt_gs, edt_y})
-        ui::setTextColour(box, ui::valueColour);
-    btn_bc->setEnabled(true);
+    showStep(m_editing->loadLine(index.isValid() ? index.row() : -1));
 }
 
 void TForm3::btn_bcClick()
 {
-    const std::optional<EditorMode> current = mode();
-    if (!current)
-        return;
-    if (const auto missing = firstUnfilledForSave(edt_cz->text(), edt_kh->text(), edt_jsr->text())) {
-        markRequired(requiredBox(*missing));
-        return;
-    }
-    if (isNewMode(*current))
-        saveNewOrder();
-    else
-        changeCurrentLine();
-}
-
-void TForm3::saveNewOrder()
-{
-    // Header and lines in one transaction: a failure stores nothing and the
-    // lines stay pending for the next try.
-    const SaveResult result = OrderWriter(m_db).saveNewOrder(orderHeader(), *m_lines);
-    if (!result.ok) {
-        ui::Messages::warning(this, result.error.isEmpty()
-                                        ? addFailedText
-                                        : addFailedText + QStringLiteral("\n\n") + result.error);
-        return;
-    }
-    // Another order had the number: the order went in under the next free
-    // one, which the box shows before the user is told.
-    edt_jcdd->setText(result.number);
-    ui::Messages::info(this, addedText);
-    emit orderSaved();
-}
-
-void TForm3::changeCurrentLine()
-{
-    const int row = currentLine();
-    if (row < 0) {
-        // Nothing to change; writing would store a line without an order.
-        ui::Messages::info(this, noLineToChangeText);
-        return;
-    }
-    const bool sawn = !edt_g->isHidden();
-    const LineOutcome outcome = changedLine(lineInput(), sawn);
-    QString error = outcome.error;
-    if (error.isEmpty())
-        error = m_lines->changeLine(row, outcome.texts, sawn);
-    if (!error.isEmpty()) {
-        ui::Messages::error(this, error);
-        return;
-    }
-    showInfo(btn_js->text() + QStringLiteral("成功!"));
-    btn_xgClick();
+    showStep(m_editing->saveOrChange(headerBoxes(), lineInput(), selectedRow()));
 }
 
 void TForm3::btn_xgClick()
 {
-    const std::optional<EditorMode> current = mode();
-    if (!current || isNewMode(*current))
-        return;
-    const QString error = OrderWriter(m_db).rewriteHeader(orderHeader(), m_lines->sums());
-    if (!error.isEmpty()) {
-        ui::Messages::error(this, error);
-        return;
-    }
-    emit headerRewritten();
+    showStep(m_editing->rewriteHeader(headerBoxes()));
 }
 
 void TForm3::N1Click()
 {
-    const int row = currentLine();
-    if (row < 0) {
-        ui::Messages::info(this, noLineToDeleteText);
-        return;
-    }
-    if (ui::Messages::question(this, deleteQuestion)) {
-        const QString error = m_lines->removeLine(row);
-        if (!error.isEmpty()) {
-            ui::Messages::error(this, error);
-            return;
-        }
-    }
-    resetLineBoxes();
-    // Cancelled or not, a reviewed order's header gets the sums as they stand.
-    const std::optional<EditorMode> current = mode();
-    if (current && !isNewMode(*current))
-        btn_xgClick();
+    showStep(m_editing->deleteLine(selectedRow(), headerBoxes(), [this] {
+        return ui::Messages::question(this, deleteQuestion);
+    }));
 }
 
 void TForm3::FormClose()
 {
-    // Lines never saved are dropped; no question, the main list stays.
-    m_lines->reset();
+    m_editing->close();
     btn_bc->setEnabled(false);
     resetLineBoxes();
     for (QLineEdit *box : {edt_cz, edt_kh, edt_jsr, edt_jcdd})

@@ -142,8 +142,7 @@ void TestEditorEntry::enterInThePriceBox()
     f.form->edt_y->setFocus();
     QTest::keyClick(f.form->edt_y, Qt::Key_Return);
     QCOMPARE(compute.count(), computes ? 1 : 0);
-    const editor::EnterMove move =
-        editor::nextOnEnter(LineBox::Price, mode, !f.form->btn_js->isHidden());
+    const editor::EnterMove move = editor::nextOnEnter(LineBox::Price, mode);
     QCOMPARE(move.kind, computes ? editor::EnterMove::Compute : editor::EnterMove::ChangeOrder);
     // Prompts only: a compute stops at the first required box; the reviewed
     // order has no line to change.
