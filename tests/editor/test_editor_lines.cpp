@@ -86,6 +86,7 @@ private slots:
     void reviewChangeAfterTheFileWasReplacedIsRefused();
     void saveTakesTheNextFreeNumber();
     void reviewChangeAndDeleteRewriteTheHeader();
+    void reviewLogChangeThroughTheWindow();
     void reviewOrderWithoutLines();
     void closeDropsPendingLinesAndResets();
 
@@ -554,6 +555,64 @@ void TestEditorLines::reviewChangeAndDeleteRewriteTheHeader()
     QCOMPARE(lineRows(*f.db, reviewNumber), 1);
     QCOMPARE(rewritten.count(), 4);
     QVERIFY(headerMatchesFooter());
+}
+
+void TestEditorLines::reviewLogChangeThroughTheWindow()
+{
+    // Two lines of the worked examples: 4 m × 20 cm × 3 at 1200 (0.4806 m³,
+    // 576.72 yuan) and 4 m × 10 cm × 5 at 900 (0.226 m³, 203.4 yuan).
+    const QString number = QStringLiteral("YM20261201080000001");
+    QVERIFY(f.db->addOrder(data::names::logOrder, number, QStringLiteral("李四")));
+    const QString insert = QStringLiteral(
+        "INSERT INTO [详单表] ([订单编号], [长], [径], [根], [材积], [单价], [价值], [材种]) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, '樟子松')");
+    QVERIFY(f.db->exec(insert, {number, 4.0, 20, 3, 0.4806, 1200.0, 576.72}));
+    QVERIFY(f.db->exec(insert, {number, 4.0, 10, 5, 0.226, 900.0, 203.4}));
+    TForm3 &w = *f.form;
+    w.setupReviewLogOrder({number, QDate(2026, 12, 1), QStringLiteral("李四"),
+                           QStringLiteral("张三"), QStringLiteral("樟子松")});
+    QVERIFY(f.showForm());
+    QSignalSpy rewritten(&w, &TForm3::headerRewritten);
+    editor::LineSetModel &lines = *w.lineSet();
+
+    QTest::mouseClick(w.dbg1->viewport(), Qt::LeftButton, {},
+                      w.dbg1->visualRect(lines.index(1, editor::ColPieces)).center());
+    QCOMPARE(QStringList({w.edt_c->text(), w.edt_k->text(), w.edt_gs->text(), w.edt_y->text()}),
+             QStringList({"4", "10", "5", "900"}));
+    // Now 10 m × 14 cm × 2 at 1000: 0.6022 m³, 602.2 yuan. The hidden
+    // height box is no part of a log line.
+    w.edt_c->setText(QStringLiteral("10"));
+    w.edt_k->setText(QStringLiteral("14"));
+    w.edt_gs->setText(QStringLiteral("2"));
+    w.edt_y->setText(QStringLiteral("1000"));
+    w.edt_g->setText(QStringLiteral("7"));
+    f.messages->clear();
+    w.btn_bc->click();
+    QCOMPARE(f.messages->texts(), QStringList());
+    QCOMPARE(w.pnl1->text(), QStringLiteral("计算成功!"));
+
+    QSqlQuery stored(f.db->db());
+    QVERIFY(stored.prepare(QStringLiteral(
+        "SELECT 长, 径, 高, 根, 材积, 单价, 价值 FROM 详单表 WHERE 订单编号 = ? ORDER BY ID")));
+    stored.addBindValue(number);
+    QVERIFY(stored.exec());
+    QVERIFY(stored.next());
+    QCOMPARE(stored.value(3).toInt(), 3); // the first line is untouched
+    QVERIFY(stored.next());
+    QCOMPARE(stored.value(0).toDouble(), 10.0);
+    QCOMPARE(stored.value(1).toInt(), 14);
+    QVERIFY(stored.value(2).isNull());
+    QCOMPARE(stored.value(3).toInt(), 2);
+    QCOMPARE(stored.value(4).toDouble(), 0.6022);
+    QCOMPARE(stored.value(5).toDouble(), 1000.0);
+    QCOMPARE(stored.value(6).toDouble(), 602.2);
+    QVERIFY(!stored.next());
+
+    QCOMPARE(rewritten.count(), 1);
+    QCOMPARE(headerColumn(*f.db, "根数", number), QStringLiteral("5"));
+    QCOMPARE(headerColumn(*f.db, "材积", number), QStringLiteral("1.0828"));
+    QCOMPARE(headerColumn(*f.db, "价值", number), QStringLiteral("1178.92"));
+    QCOMPARE(headerColumn(*f.db, "订单类型", number), data::names::logOrder);
 }
 
 void TestEditorLines::reviewOrderWithoutLines()
