@@ -5,7 +5,8 @@
 
 namespace tesvane::editor {
 
-// The header of a saved order as a review mode setup receives it.
+// An order's header boxes: as a review mode setup receives them from the
+// main list, and as the editor's workflow takes them from the window.
 struct OrderHeaderRow
 {
     QString number;   // 检尺码单号
