@@ -1,7 +1,7 @@
 #pragma once
 
-#include "OrderHeaderRow.h"
 #include "EditorSheet.h"
+#include "OrderHeaderRow.h"
 
 #include <QStringList>
 #include <optional>
