@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "AppWindowFixture.h"
 #include "app/OrderCommands.h"
 #include "app/OrderDeletion.h"
 #include "app/OrderListModel.h"
@@ -17,43 +17,12 @@
 #include <QSet>
 #include <QSqlRecord>
 #include <QTableView>
-#include <QTimer>
 #include <QtTest>
 #include <functional>
 
 using namespace tesvane;
 
 namespace {
-
-// Watches for the editor to come up modally, lets the test look at it, then
-// closes it; records whether it came up at all.
-class ModalEditorWatcher
-{
-public:
-    explicit ModalEditorWatcher(std::function<void(editor::TForm3 *)> inspect)
-        : m_inspect(std::move(inspect))
-    {
-        m_timer.setInterval(10);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            auto *editorWindow = qobject_cast<editor::TForm3 *>(QApplication::activeModalWidget());
-            if (!editorWindow)
-                return;
-            m_timer.stop();
-            ++m_shown;
-            m_inspect(editorWindow);
-            editorWindow->close();
-            m_timer.start();
-        });
-        m_timer.start();
-    }
-
-    int timesShown() const { return m_shown; }
-
-private:
-    QTimer m_timer;
-    std::function<void(editor::TForm3 *)> m_inspect;
-    int m_shown = 0;
-};
 
 QStringList listedNumbers(const app::OrderListModel *model)
 {
@@ -95,55 +64,39 @@ private:
     int headerCount(const QString &number);
     void makeWindows();
 
-    std::unique_ptr<test::TempDatabase> m_db;
-    std::unique_ptr<test::MessageRecorder> m_messages;
-    std::unique_ptr<app::TForm1> m_main;
-    editor::TForm3 *m_editor = nullptr;
-    std::unique_ptr<app::OrderCommands> m_commands;
+    test::AppWindowFixture f;
 };
 
 void TestOrderCommands::init()
 {
-    m_db = std::make_unique<test::TempDatabase>();
-    QVERIFY2(m_db->isOpen(), qPrintable(m_db->error()));
-    QVERIFY(m_db->openAnother(data::connections::editor).isOpen());
-    m_messages = std::make_unique<test::MessageRecorder>();
+    QVERIFY2(f.open(), qPrintable(f.error()));
 }
 
 void TestOrderCommands::cleanup()
 {
-    m_commands.reset();
-    m_main.reset(); // owns the editor
-    m_editor = nullptr;
-    m_messages.reset();
-    m_db.reset();
+    f.close();
 }
 
 void TestOrderCommands::makeWindows()
 {
-    m_main = std::make_unique<app::TForm1>(m_db->db());
-    m_main->FormCreate();
-    m_editor = new editor::TForm3(QSqlDatabase::database(data::connections::editor), m_main.get());
-    m_commands = std::make_unique<app::OrderCommands>(m_main.get(), m_editor);
-    m_main->show();
-    QVERIFY(QTest::qWaitForWindowActive(m_main.get()));
+    QVERIFY(f.makeWindows());
 }
 
 void TestOrderCommands::addLine(const QString &number, int pieces)
 {
-    QVERIFY(m_db->exec("INSERT INTO [详单表] ([材种], [订单编号], [长], [径], [根], [材积], [单价], [价值]) "
+    QVERIFY(f.db().exec("INSERT INTO [详单表] ([材种], [订单编号], [长], [径], [根], [材积], [单价], [价值]) "
                        "VALUES ('樟子松', ?, 6, 20, ?, 0.5, 1000, 500)",
                        {number, pieces}));
 }
 
 int TestOrderCommands::lineCount(const QString &number)
 {
-    return m_db->scalar("SELECT COUNT(*) FROM [详单表] WHERE [订单编号] = ?", {number}).toInt();
+    return f.db().scalar("SELECT COUNT(*) FROM [详单表] WHERE [订单编号] = ?", {number}).toInt();
 }
 
 int TestOrderCommands::headerCount(const QString &number)
 {
-    return m_db->scalar("SELECT COUNT(*) FROM [码单表] WHERE [检尺码单号] = ?", {number}).toInt();
+    return f.db().scalar("SELECT COUNT(*) FROM [码单表] WHERE [检尺码单号] = ?", {number}).toInt();
 }
 
 void TestOrderCommands::orderNumberFormat()
@@ -206,28 +159,35 @@ void TestOrderCommands::newOrderOpensTheEditor()
     QFETCH(QString, prefix);
     makeWindows();
     QStringList numbers;
-    ModalEditorWatcher watcher([&](editor::TForm3 *shown) {
-        QCOMPARE(shown, m_editor);
+    QList<QDate> dates;
+    const auto opened = [&](editor::TForm3 *shown) {
+        QCOMPARE(shown, f.editorWindow());
         QCOMPARE(shown->windowTitle(), caption);
         numbers << shown->edt_jcdd->text();
-        QCOMPARE(shown->dtm1->date(), QDate::currentDate());
-    });
+        dates << shown->dtm1->date();
+    };
+    test::ModalScript script({test::closeAfter<editor::TForm3>(opened),
+                              test::closeAfter<editor::TForm3>(opened)});
     auto run = [&] {
-        if (auto *button = m_main->findChild<QPushButton *>(control))
+        if (auto *button = f.main()->findChild<QPushButton *>(control))
             button->click();
         else
-            m_main->findChild<QAction *>(control)->trigger();
+            f.main()->findChild<QAction *>(control)->trigger();
     };
     // Opened, closed unsaved, opened again: a new number each time, and
-    // nothing stored.
+    // nothing stored. The date is today's, whichever side of midnight.
+    const QDate before = QDate::currentDate();
     run();
     run();
-    QCOMPARE(watcher.timesShown(), 2);
+    const QDate after = QDate::currentDate();
+    QVERIFY2(script.finished(), qPrintable(script.failure()));
     QCOMPARE(numbers.size(), 2);
+    for (const QDate &date : std::as_const(dates))
+        QVERIFY2(date == before || date == after, qPrintable(date.toString(Qt::ISODate)));
     QVERIFY(numbers[0].startsWith(prefix) && numbers[0].size() == 19);
     QVERIFY(numbers[0] != numbers[1]);
-    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM [码单表]").toInt(), 0);
-    QVERIFY(m_messages->messages().isEmpty());
+    QCOMPARE(f.db().scalar("SELECT COUNT(*) FROM [码单表]").toInt(), 0);
+    QVERIFY(f.messages().messages().isEmpty());
 }
 
 void TestOrderCommands::doubleClickOpensTheReviewMode_data()
@@ -242,45 +202,45 @@ void TestOrderCommands::doubleClickOpensTheReviewMode()
 {
     QFETCH(QString, kind);
     QFETCH(QString, caption);
-    QVERIFY(m_db->addOrder(data::names::sawnOrder, "JC20261101080000001", "丙木业"));
-    QVERIFY(m_db->addOrder(kind, "YM20261201080000002", "甲木业", "2026-12-01", "李四", "水曲柳"));
+    QVERIFY(f.db().addOrder(data::names::sawnOrder, "JC20261101080000001", "丙木业"));
+    QVERIFY(f.db().addOrder(kind, "YM20261201080000002", "甲木业", "2026-12-01", "李四", "水曲柳"));
     makeWindows();
-    ModalEditorWatcher watcher([&](editor::TForm3 *shown) {
+    test::ModalScript script({test::closeAfter<editor::TForm3>([&](editor::TForm3 *shown) {
         QCOMPARE(shown->windowTitle(), caption);
         QCOMPARE(shown->edt_jcdd->text(), QString("YM20261201080000002"));
         QCOMPARE(shown->dtm1->date(), QDate(2026, 12, 1));
         QCOMPARE(shown->edt_kh->text(), QString("甲木业"));
         QCOMPARE(shown->edt_jsr->text(), QString("李四"));
         QCOMPARE(shown->edt_cz->text(), QString("水曲柳"));
-    });
+    })});
     // A real double click on the second row.
-    QTableView *grid = m_main->dbg1;
-    const QModelIndex cell = m_main->listModel()->index(1, m_main->listModel()->record().indexOf("客户名称"));
+    QTableView *grid = f.main()->dbg1;
+    const QModelIndex cell = f.main()->listModel()->index(1, f.main()->listModel()->record().indexOf("客户名称"));
     const QPoint at = grid->visualRect(cell).center();
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
-    QCOMPARE(watcher.timesShown(), 1);
-    QVERIFY(m_messages->messages().isEmpty());
+    QVERIFY2(script.finished(), qPrintable(script.failure()));
+    QVERIFY(f.messages().messages().isEmpty());
 }
 
 void TestOrderCommands::doubleClickOnAnEmptyList()
 {
     makeWindows();
-    ModalEditorWatcher watcher([](editor::TForm3 *) {});
+    test::ModalScript script({test::closeAfter<editor::TForm3>([](editor::TForm3 *) {})});
     // A double click into the empty list, as the user does it.
-    QTest::mouseDClick(m_main->dbg1->viewport(), Qt::LeftButton, {}, QPoint(200, 200));
-    QCOMPARE(watcher.timesShown(), 0);
-    QCOMPARE(m_messages->texts(), QStringList({"数据库中无记录或表格未打开状态!"}));
-    QCOMPARE(m_messages->messages().first().kind, ui::MessageKind::Information);
-    QCOMPARE(m_messages->messages().first().caption, QString("提示"));
+    QTest::mouseDClick(f.main()->dbg1->viewport(), Qt::LeftButton, {}, QPoint(200, 200));
+    QCOMPARE(script.stepsDone(), 0);
+    QCOMPARE(f.messages().texts(), QStringList({"数据库中无记录或表格未打开状态!"}));
+    QCOMPARE(f.messages().messages().first().kind, ui::MessageKind::Information);
+    QCOMPARE(f.messages().messages().first().caption, QString("提示"));
 
     // With rows, the empty area below them opens the current order.
-    QVERIFY(m_db->addOrder(data::names::logOrder, "YM20261201080000001", "甲"));
-    m_main->btn_qb->click();
-    m_messages->clear();
-    QTest::mouseDClick(m_main->dbg1->viewport(), Qt::LeftButton, {}, QPoint(200, 400));
-    QCOMPARE(watcher.timesShown(), 1);
-    QVERIFY(m_messages->messages().isEmpty());
+    QVERIFY(f.db().addOrder(data::names::logOrder, "YM20261201080000001", "甲"));
+    f.main()->btn_qb->click();
+    f.messages().clear();
+    QTest::mouseDClick(f.main()->dbg1->viewport(), Qt::LeftButton, {}, QPoint(200, 400));
+    QVERIFY2(script.finished(), qPrintable(script.failure()));
+    QVERIFY(f.messages().messages().isEmpty());
 }
 
 void TestOrderCommands::doubleClickRefusesAnUnknownKindOrDate_data()
@@ -299,67 +259,67 @@ void TestOrderCommands::doubleClickRefusesAnUnknownKindOrDate()
     QFETCH(QString, kind);
     QFETCH(QString, date);
     QFETCH(QString, mentioned);
-    QVERIFY(m_db->addOrder(kind, "YM20261201080000002", "甲木业", date));
+    QVERIFY(f.db().addOrder(kind, "YM20261201080000002", "甲木业", date));
     makeWindows();
     // The editor shows something else from an earlier use; it must not open.
-    m_editor->setupNewLogOrder("YM20261212000000000", QDateTime::currentDateTime());
-    ModalEditorWatcher watcher([](editor::TForm3 *) {});
-    m_commands->dbg1DblClick();
-    QCOMPARE(watcher.timesShown(), 0);
-    QCOMPARE(m_messages->messages().size(), 1);
-    QVERIFY2(m_messages->lastText().contains(mentioned), qPrintable(m_messages->lastText()));
-    QCOMPARE(m_editor->windowTitle(), QString("新建原木订单"));
-    QCOMPARE(m_editor->edt_jcdd->text(), QString("YM20261212000000000"));
+    f.editorWindow()->setupNewLogOrder("YM20261212000000000", QDateTime::currentDateTime());
+    test::ModalScript script({test::closeAfter<editor::TForm3>([](editor::TForm3 *) {})});
+    f.commands()->dbg1DblClick();
+    QCOMPARE(script.stepsDone(), 0);
+    QCOMPARE(f.messages().messages().size(), 1);
+    QVERIFY2(f.messages().lastText().contains(mentioned), qPrintable(f.messages().lastText()));
+    QCOMPARE(f.editorWindow()->windowTitle(), QString("新建原木订单"));
+    QCOMPARE(f.editorWindow()->edt_jcdd->text(), QString("YM20261212000000000"));
 }
 
 void TestOrderCommands::deleteRemovesLinesAndHeaderAndShowsAll()
 {
     const QString gone = "YM20261201080000001";
     const QString kept = "JC20261201080000002";
-    QVERIFY(m_db->addOrder(data::names::logOrder, gone, "甲木业"));
-    QVERIFY(m_db->addOrder(data::names::sawnOrder, kept, "乙木业"));
+    QVERIFY(f.db().addOrder(data::names::logOrder, gone, "甲木业"));
+    QVERIFY(f.db().addOrder(data::names::sawnOrder, kept, "乙木业"));
     addLine(gone, 3);
     addLine(gone, 4);
     addLine(kept, 5);
     makeWindows();
     // The list shows a search result; the delete brings back all orders.
-    m_main->edit1->setText("甲木业");
-    m_main->btn_s->click();
-    QCOMPARE(listedNumbers(m_main->listModel()), QStringList({gone}));
+    f.main()->edit1->setText("甲木业");
+    f.main()->btn_s->click();
+    QCOMPARE(listedNumbers(f.main()->listModel()), QStringList({gone}));
 
-    m_main->btn_sc->click();
+    f.main()->btn_sc->click();
 
-    QCOMPARE(m_messages->texts(),
+    QCOMPARE(f.messages().texts(),
              QStringList({"确定要删除单号为  [" + gone + "]  的所有记录吗?", "删除订单成功!"}));
-    QCOMPARE(m_messages->messages().first().kind, ui::MessageKind::Question);
-    QCOMPARE(m_messages->messages().first().caption, QString("提示"));
+    QCOMPARE(f.messages().messages().first().kind, ui::MessageKind::Question);
+    QCOMPARE(f.messages().messages().first().caption, QString("提示"));
     QCOMPARE(lineCount(gone), 0);
     QCOMPARE(headerCount(gone), 0);
     QCOMPARE(lineCount(kept), 1);
     QCOMPARE(headerCount(kept), 1);
-    QCOMPARE(listedNumbers(m_main->listModel()), QStringList({kept}));
+    QCOMPARE(listedNumbers(f.main()->listModel()), QStringList({kept}));
 
     // An order whose lines are already gone still goes, through the popup item.
-    m_messages->clear();
-    m_main->findChild<QAction *>("pmnN2")->trigger();
+    f.messages().clear();
+    f.main()->findChild<QAction *>("pmnN2")->trigger();
     QCOMPARE(headerCount(kept), 0);
     QCOMPARE(lineCount(kept), 0);
-    QCOMPARE(m_messages->lastText(), QString("删除订单成功!"));
-    QCOMPARE(m_main->listModel()->rowCount(), 0);
+    QCOMPARE(f.messages().lastText(), QString("删除订单成功!"));
+    QCOMPARE(f.main()->listModel()->rowCount(), 0);
 }
 
 void TestOrderCommands::deleteCancelledOrOnAnEmptyList()
 {
     makeWindows();
-    m_main->btn_sc->click();
-    QVERIFY(m_messages->messages().isEmpty()); // nothing to ask about
+    f.main()->btn_sc->click();
+    QVERIFY(f.messages().messages().isEmpty()); // nothing to ask about
 
-    QVERIFY(m_db->addOrder(data::names::logOrder, "YM20261201080000001", "甲木业"));
+    QVERIFY(f.db().addOrder(data::names::logOrder, "YM20261201080000001", "甲木业"));
     addLine("YM20261201080000001", 2);
-    m_main->btn_qbClick();
-    m_messages->answerNext(false);
-    m_main->btn_sc->click();
-    QCOMPARE(m_messages->messages().size(), 1);
+    f.main()->btn_qbClick();
+    f.messages().answerNext(false);
+    f.main()->btn_sc->click();
+    QCOMPARE(f.messages().messages().size(), 1);
     QCOMPARE(headerCount("YM20261201080000001"), 1);
     QCOMPARE(lineCount("YM20261201080000001"), 1);
 }
@@ -368,16 +328,16 @@ void TestOrderCommands::deleteTakesOnlyTheCurrentRow()
 {
     const QStringList numbers = {"YM20261201080000001", "YM20261201080000002", "JC20261201080000003"};
     for (const QString &number : numbers) {
-        QVERIFY(m_db->addOrder(data::names::logOrder, number, "甲木业"));
+        QVERIFY(f.db().addOrder(data::names::logOrder, number, "甲木业"));
         addLine(number, 1);
     }
     makeWindows();
-    QTableView *grid = m_main->dbg1;
-    grid->selectionModel()->select(m_main->listModel()->index(0, 0),
+    QTableView *grid = f.main()->dbg1;
+    grid->selectionModel()->select(f.main()->listModel()->index(0, 0),
                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    grid->selectionModel()->setCurrentIndex(m_main->listModel()->index(1, 0),
+    grid->selectionModel()->setCurrentIndex(f.main()->listModel()->index(1, 0),
                                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    m_main->btn_sc->click();
+    f.main()->btn_sc->click();
     QCOMPARE(headerCount(numbers[1]), 0);
     QCOMPARE(lineCount(numbers[1]), 0);
     QCOMPARE(headerCount(numbers[0]), 1);
@@ -388,20 +348,20 @@ void TestOrderCommands::deleteTakesOnlyTheCurrentRow()
 void TestOrderCommands::failedDeleteKeepsTheWholeOrder()
 {
     const QString number = "YM20261201080000001";
-    QVERIFY(m_db->addOrder(data::names::logOrder, number, "甲木业"));
+    QVERIFY(f.db().addOrder(data::names::logOrder, number, "甲木业"));
     addLine(number, 2);
     // The header delete, which runs second, is refused by the engine.
-    QVERIFY(m_db->exec("CREATE TRIGGER keep_headers BEFORE DELETE ON [码单表] "
+    QVERIFY(f.db().exec("CREATE TRIGGER keep_headers BEFORE DELETE ON [码单表] "
                        "BEGIN SELECT RAISE(ABORT, 'headers are locked'); END"));
     makeWindows();
-    m_main->btn_sc->click();
-    QCOMPARE(m_messages->messages().size(), 2);
-    QCOMPARE(m_messages->messages().last().kind, ui::MessageKind::Error);
-    QVERIFY(m_messages->lastText().contains("headers are locked"));
+    f.main()->btn_sc->click();
+    QCOMPARE(f.messages().messages().size(), 2);
+    QCOMPARE(f.messages().messages().last().kind, ui::MessageKind::Error);
+    QVERIFY(f.messages().lastText().contains("headers are locked"));
     QCOMPARE(headerCount(number), 1);
     QCOMPARE(lineCount(number), 1); // the lines came back with the rollback
 
-    QCOMPARE(app::deleteOrder(m_db->db(), number).contains("headers are locked"), true);
+    QCOMPARE(app::deleteOrder(f.db().db(), number).contains("headers are locked"), true);
     QCOMPARE(lineCount(number), 1);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TestSupport.h"
+#include "Typing.h"
 #include "editor/TForm3.h"
 
 #include <QLineEdit>
@@ -70,23 +71,5 @@ struct EditorFixture
         }
     }
 };
-
-// Types one character as a key press carrying that text (works for Chinese,
-// which QTest::keyClicks refuses).
-inline void typeChar(QWidget *widget, QChar c)
-{
-    QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
-
-// Digits and "." as real key presses, anything else as text-only keys.
-inline void typeText(QWidget *widget, const QString &text)
-{
-    for (QChar c : text) {
-        if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.'))
-            QTest::keyClick(widget, c.toLatin1());
-        else
-            typeChar(widget, c);
-    }
-}
 
 } // namespace tesvane::test

@@ -3,6 +3,7 @@
 // files they write.
 #include "EditorFixture.h"
 #include "PdfReader.h"
+#include "XlsxReader.h"
 #include "editor/LineSetModel.h"
 #include "ui/FileDialogs.h"
 #include "ui/InfoPanel.h"
@@ -11,9 +12,7 @@
 #include <QApplication>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
-#include <QProcess>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTableView>
 #include <QTimer>
 #include <functional>
@@ -107,7 +106,7 @@ private slots:
             },
         });
         QTest::mouseClick(f.form->btn_dy, Qt::LeftButton);
-        QVERIFY(script.finished());
+        QVERIFY2(script.finished(), qPrintable(script.failure()));
         QVERIFY(maximised);
         QCOMPARE(zoom, 1.0);
         QCOMPARE(pages, 1);
@@ -141,23 +140,16 @@ private slots:
         QVERIFY(f.messages->texts().isEmpty());
 
         // the spreadsheet holds every line the grid shows, pending ones too
-        QProcess python;
-        python.start(QStringLiteral("python3"),
-                     {QStringLiteral("-c"),
-                      QStringLiteral("import sys, zipfile\nz = zipfile.ZipFile(sys.argv[1])\n"
-                                     "sys.stdout.buffer.write(z.read('xl/worksheets/sheet1.xml') + "
-                                     "z.read('xl/sharedStrings.xml'))"),
-                      xlsx + QStringLiteral(".xlsx")});
-        QVERIFY(python.waitForFinished(30000));
-        const QString xml = QString::fromUtf8(python.readAllStandardOutput());
-        const auto cell = [&xml](const char *reference, const char *value) {
-            return xml.contains(QRegularExpression(QStringLiteral("<c r=\"%1\"[^>]*><v>%2</v>")
-                                                       .arg(QLatin1String(reference), QLatin1String(value))));
-        };
-        QVERIFY2(cell("C4", "40"), qPrintable(xml)); // the pending line's diameter
-        QVERIFY(cell("D5", "13"));                    // pieces sum under 根
-        QVERIFY(xml.contains(QStringLiteral("合计")));
-        QVERIFY(!xml.contains(QStringLiteral("高(CM)")));    // a log order has no height column
+        const auto cells = test::worksheetCells(xlsx + QStringLiteral(".xlsx"));
+        QStringList values;
+        for (const test::XlsxCell &cell : cells)
+            values << cell.value;
+        QVERIFY2(cells.value("C4").number, qPrintable(values.join('|')));
+        QCOMPARE(cells.value("C4").value, QStringLiteral("40")); // the pending line's diameter
+        QVERIFY(cells.value("D5").number);
+        QCOMPARE(cells.value("D5").value, QStringLiteral("13"));  // pieces sum under 根
+        QVERIFY(values.contains(QStringLiteral("合计")));
+        QVERIFY(!values.contains(QStringLiteral("高(CM)")));      // a log order has no height column
 
         // the printed grid shows the grid as it stands, with its footer
         const QString gridText = squeezed(pdfText(grid));

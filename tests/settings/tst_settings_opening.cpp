@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <QtTest>
 
 using namespace tesvane;
@@ -36,13 +35,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&mainWindow));
 
         // While it is up: switch to logs and save the company information.
-        int shown = 0;
-        QTimer user;
-        user.setInterval(10);
-        connect(&user, &QTimer::timeout, [&] {
-            if (QApplication::activeModalWidget() != &settingsWindow)
-                return;
-            ++shown;
+        test::ModalScript user({[&](QWidget *modal) {
+            if (modal != &settingsWindow)
+                return false;
             settingsWindow.priceGroup->rb2->setChecked(true);
             for (QLineEdit *edit : {settingsWindow.systemGroup->edt_dw, settingsWindow.systemGroup->edt_dz,
                                     settingsWindow.systemGroup->edt_lxr, settingsWindow.systemGroup->edt_dh,
@@ -50,12 +45,11 @@ private slots:
                 edit->setText(QStringLiteral("1"));
             settingsWindow.systemGroup->btn_xg->click();
             settingsWindow.reject();
-        });
-        user.start();
+            return true;
+        }});
         mainWindow.btn_dj->click();
-        user.stop();
 
-        QCOMPARE(shown, 1);
+        QVERIFY2(user.finished(), qPrintable(user.failure()));
         QVERIFY(!settingsWindow.isVisible());
         QVERIFY(messages.messages().isEmpty());
         QVERIFY(settingsWindow.priceGroup->rb1->isChecked());

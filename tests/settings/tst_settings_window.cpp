@@ -1,6 +1,7 @@
 // The settings window on a real SQLite file, driven by keys and clicks.
 #include "PriceRows.h"
 #include "TestSupport.h"
+#include "Typing.h"
 #include "data/Names.h"
 #include "settings/PriceGroup.h"
 #include "settings/PriceListModel.h"
@@ -18,7 +19,6 @@
 #include <QRadioButton>
 #include <QSqlQuery>
 #include <QTableView>
-#include <QTimer>
 #include <QtTest>
 #include <memory>
 
@@ -70,12 +70,6 @@ struct Window
 };
 
 QString kindText(const char *utf8) { return QString::fromUtf8(utf8); }
-
-void typeText(QWidget *widget, const QString &text)
-{
-    for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
 
 void pressEnter(QWidget *widget)
 {
@@ -162,7 +156,7 @@ private slots:
             // Nothing was written.
             QCOMPARE(w.systemValue(QStringLiteral("启用单价模式")), QStringLiteral("假"));
             // Typing into the red edit restores it.
-            typeText(expected, QStringLiteral(" "));
+            test::typeText(expected, QStringLiteral(" "));
             QVERIFY(!ui::isMarkedRed(expected));
         }
         // Blanks count as filled and are stored unchanged.
@@ -228,11 +222,11 @@ private slots:
                                  QStringLiteral("木材检尺码单")};
         ui::focusAndSelect(chain[0]);
         for (int i = 0; i < 4; ++i) {
-            typeText(chain[i], texts[i]);
+            test::typeText(chain[i], texts[i]);
             pressEnter(chain[i]);
             QVERIFY2(hasFocusWithAllSelected(chain[i + 1]), qPrintable(chain[i + 1]->objectName()));
         }
-        typeText(chain[4], texts[4]);
+        test::typeText(chain[4], texts[4]);
         w.sys->chk1->setChecked(true);
         pressEnter(chain[4]);
         QVERIFY(w.messages.messages().isEmpty());
@@ -590,18 +584,14 @@ private slots:
         w.sys->edt_dw->setText(QStringLiteral("未保存"));
         w.sys->chk1->setChecked(true);
 
-        bool closed = false;
-        QTimer closer;
-        closer.setInterval(10);
-        connect(&closer, &QTimer::timeout, [&] {
-            if (QApplication::activeModalWidget() == w.form.get()) {
-                closed = true;
-                w.form->reject();
-            }
-        });
-        closer.start();
+        test::ModalScript closer({[&](QWidget *modal) {
+            if (modal != w.form.get())
+                return false;
+            w.form->reject();
+            return true;
+        }});
         w.form->showModal();
-        QVERIFY(closed);
+        QVERIFY2(closer.finished(), qPrintable(closer.failure()));
         QVERIFY(p->rb1->isChecked());
         QCOMPARE(p->kind(), PriceKind::Sawn);
         QCOMPARE(p->btn_bc->text(), QStringLiteral("保存"));

@@ -2,9 +2,9 @@
 // figures of the hand-worked fixture in the table and the chart, a group's
 // orders and one of them opened in the editor, the statement previewed and
 // exported, and the table's exports read back.
+#include "AppWindowFixture.h"
 #include "PdfReader.h"
 #include "StatsFixture.h"
-#include "TestSupport.h"
 #include "XlsxReader.h"
 #include "app/OrderCommands.h"
 #include "app/TForm1.h"
@@ -67,52 +67,38 @@ private slots:
     void monthsDrawALineAndSortingKeepsTheTotalLast();
 
 private:
-    std::unique_ptr<test::TempDatabase> m_db;
-    std::unique_ptr<test::MessageRecorder> m_messages;
-    std::unique_ptr<app::TForm1> m_main;
-    std::unique_ptr<app::OrderCommands> m_commands;
+    test::AppWindowFixture f;
 };
 
 void StatsWindowTest::init()
 {
-    m_db = std::make_unique<test::TempDatabase>();
-    QVERIFY2(m_db->isOpen(), qPrintable(m_db->error()));
-    QVERIFY(m_db->openAnother(data::connections::editor).isOpen());
-    const QString error = test::fillStatsFixture(m_db->db());
+    QVERIFY2(f.open(), qPrintable(f.error()));
+    const QString error = test::fillStatsFixture(f.db().db());
     QVERIFY2(error.isEmpty(), qPrintable(error));
-    m_messages = std::make_unique<test::MessageRecorder>();
-    m_main = std::make_unique<app::TForm1>(m_db->db());
-    m_main->FormCreate();
-    auto *editorWindow = new editor::TForm3(QSqlDatabase::database(data::connections::editor), m_main.get());
-    m_commands = std::make_unique<app::OrderCommands>(m_main.get(), editorWindow);
-    m_main->show();
-    QVERIFY(QTest::qWaitForWindowActive(m_main.get()));
+    QVERIFY(f.makeWindows());
 }
 
 void StatsWindowTest::cleanup()
 {
-    m_commands.reset();
-    m_main.reset();
-    m_messages.reset();
-    m_db.reset();
+    f.close();
 }
 
 void StatsWindowTest::buttonSitsRightOfSettings()
 {
-    QPushButton *button = m_main->findChild<QPushButton *>(QStringLiteral("btn_tj"));
+    QPushButton *button = f.main()->findChild<QPushButton *>(QStringLiteral("btn_tj"));
     QVERIFY(button);
     QCOMPARE(button->text(), QStringLiteral("统计"));
     QCOMPARE(button->geometry(), QRect(849, 8, 60, 33));
-    QCOMPARE(button->font(), m_main->btn_dj->font());
-    QCOMPARE(m_main->btn_dj->geometry(), QRect(783, 8, 60, 33));
-    QCOMPARE(m_main->btn_dj->nextInFocusChain(), button);
+    QCOMPARE(button->font(), f.main()->btn_dj->font());
+    QCOMPARE(f.main()->btn_dj->geometry(), QRect(783, 8, 60, 33));
+    QCOMPARE(f.main()->btn_dj->nextInFocusChain(), button);
 }
 
 void StatsWindowTest::windowShowsFiguresOpensOrdersAndPrints()
 {
-    const QString statementPdf = m_db->folder() + QStringLiteral("/statement.pdf");
-    const QString tablePdf = m_db->folder() + QStringLiteral("/table.pdf");
-    const QString tableXlsx = m_db->folder() + QStringLiteral("/table.xlsx");
+    const QString statementPdf = f.db().folder() + QStringLiteral("/statement.pdf");
+    const QString tablePdf = f.db().folder() + QStringLiteral("/table.pdf");
+    const QString tableXlsx = f.db().folder() + QStringLiteral("/table.xlsx");
     test::SaveAnswers answers({statementPdf, tableXlsx, tablePdf});
 
     QString title;
@@ -210,8 +196,8 @@ void StatsWindowTest::windowShowsFiguresOpensOrdersAndPrints()
             return true;
         },
     });
-    m_main->btn_tj->click();
-    QTRY_VERIFY(script.finished());
+    f.main()->btn_tj->click();
+    QTRY_VERIFY2(script.finished(), qPrintable(script.failure()));
 
     QCOMPARE(title, QStringLiteral("统计"));
     QVERIFY(busyAfterClick);
@@ -228,7 +214,7 @@ void StatsWindowTest::windowShowsFiguresOpensOrdersAndPrints()
     QCOMPARE(orderNumbers, QStringList{"YM1"});
     QCOMPARE(editorCaption, QStringLiteral("查阅修改原木订单"));
     QCOMPARE(editorNumber, QStringLiteral("YM1"));
-    QVERIFY2(m_messages->messages().isEmpty(), qPrintable(m_messages->texts().join('\n')));
+    QVERIFY2(f.messages().messages().isEmpty(), qPrintable(f.messages().texts().join('\n')));
 
     const QString statement = squeezed(pdfText(statementPdf));
     QVERIFY2(statement.contains(QStringLiteral("客户：王老板期间：2026-11-01至2026-11-30")), qPrintable(statement));
@@ -283,8 +269,8 @@ void StatsWindowTest::monthsDrawALineAndSortingKeepsTheTotalLast()
             return true;
         },
     });
-    m_main->btn_tj->click();
-    QTRY_VERIFY(script.finished());
+    f.main()->btn_tj->click();
+    QTRY_VERIFY2(script.finished(), qPrintable(script.failure()));
     QCOMPARE(points, 3);
     QCOMPARE(byVolume, QStringList({
         "2026-11|2|10|1.1067|1260.68|58.0",

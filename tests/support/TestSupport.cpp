@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QApplication>
+#include <QDialog>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
@@ -119,14 +120,54 @@ QStringList MessageRecorder::texts() const
     return out;
 }
 
-ModalScript::ModalScript(QList<Step> steps) : m_steps(std::move(steps))
+ModalScript::ModalScript(QList<Step> steps, int patienceMs)
+    : m_steps(std::move(steps)), m_patienceMs(patienceMs)
 {
-    connect(&m_timer, &QTimer::timeout, this, [this] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (modal && m_done < m_steps.size() && m_steps[m_done](modal))
-            ++m_done;
-    });
+    connect(&m_timer, &QTimer::timeout, this, &ModalScript::tick);
     m_timer.start(10);
+}
+
+void ModalScript::tick()
+{
+    if (m_inStep)
+        return;
+    QWidget *modal = QApplication::activeModalWidget();
+    if (!modal) {
+        m_stalled.invalidate();
+        return;
+    }
+    if (m_failure.isEmpty() && m_done < m_steps.size()) {
+        m_inStep = true;
+        const bool dealt = m_steps[m_done](modal);
+        m_inStep = false;
+        if (dealt) {
+            ++m_done;
+            m_stalled.invalidate();
+            return;
+        }
+    }
+    if (!m_stalled.isValid()) {
+        m_stalled.start();
+        return;
+    }
+    if (m_stalled.elapsed() < m_patienceMs)
+        return;
+    if (m_failure.isEmpty()) {
+        m_failure = m_done < m_steps.size()
+            ? QStringLiteral("step %1 of %2 left the modal window %3 (%4) up for %5 ms")
+                  .arg(m_done + 1)
+                  .arg(m_steps.size())
+                  .arg(modal->objectName(), QString::fromLatin1(modal->metaObject()->className()))
+                  .arg(m_patienceMs)
+            : QStringLiteral("the modal window %1 (%2) came up after the last step")
+                  .arg(modal->objectName(), QString::fromLatin1(modal->metaObject()->className()));
+        qWarning("ModalScript: %s", qPrintable(m_failure));
+    }
+    // Closed one at a time, the innermost first, so each event loop returns.
+    if (auto *dialog = qobject_cast<QDialog *>(modal))
+        dialog->reject();
+    else
+        modal->close();
 }
 
 SaveAnswers::SaveAnswers(QStringList paths) : m_paths(std::move(paths))

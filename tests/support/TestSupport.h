@@ -3,6 +3,7 @@
 #include "data/Connection.h"
 #include "ui/Messages.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QTimer>
@@ -78,19 +79,47 @@ private:
 
 // Answers modal windows in turn while the code under test runs their event
 // loops: each step gets the active modal widget and returns true once it
-// has dealt with it.
+// has dealt with it. A step that leaves a modal window up for longer than
+// `patience` fails the script: failure() says which step, and every modal
+// window is closed so the code under test returns instead of hanging.
 class ModalScript : public QObject
 {
 public:
     using Step = std::function<bool(QWidget *)>;
-    explicit ModalScript(QList<Step> steps);
-    bool finished() const { return m_done == m_steps.size(); }
+    explicit ModalScript(QList<Step> steps, int patienceMs = 10000);
+    // Every step done, and no modal window left waiting after them.
+    bool finished() const { return m_done == m_steps.size() && m_failure.isEmpty(); }
+    // How many steps have dealt with their window so far.
+    qsizetype stepsDone() const { return m_done; }
+    // Empty unless a step kept a modal window waiting past the patience.
+    QString failure() const { return m_failure; }
 
 private:
+    void tick();
+
     QList<Step> m_steps;
     qsizetype m_done = 0;
+    int m_patienceMs;
+    QElapsedTimer m_stalled; // runs while a modal window waits for its step
+    bool m_inStep = false;   // a step that runs an event loop must not be re-entered
+    QString m_failure;
     QTimer m_timer;
 };
+
+// A step for a modal window of class W: lets inspect look at it (QCOMPARE
+// and QVERIFY may be used inside), then closes it.
+template <class W>
+ModalScript::Step closeAfter(std::function<void(W *)> inspect)
+{
+    return [inspect = std::move(inspect)](QWidget *modal) {
+        auto *window = qobject_cast<W *>(modal);
+        if (!window)
+            return false;
+        inspect(window);
+        window->close();
+        return true;
+    };
+}
 
 // Answers the program's save-file questions with the given paths, in turn,
 // and records which questions were asked.
