@@ -4,11 +4,13 @@
 #include "data/Names.h"
 #include "update/ProgramVersion.h"
 
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSqlRecord>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -34,6 +36,23 @@ QList<int> rowNumbers(const app::OrderListModel *model)
     for (int row = 0; row < model->rowCount(); ++row)
         numbers << model->index(row, model->serialColumn()).data().toInt();
     return numbers;
+}
+
+// The caption the running program must show: "Tesvane" and the first two
+// parts of the version in the top CMakeLists.txt read as one number
+// (project VERSION 2.2.0.0 shows as Tesvane2.2). Empty when unreadable.
+QString captionForProjectVersion()
+{
+    QFile file(qEnvironmentVariable("TESVANE_SOURCE_DIR") + QStringLiteral("/CMakeLists.txt"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QRegularExpressionMatch version =
+        QRegularExpression(QStringLiteral(R"(project\(tesvane VERSION (\d+)\.(\d+))"))
+            .match(QString::fromUtf8(file.readAll()));
+    if (!version.hasMatch())
+        return {};
+    const double number = QStringLiteral("%1.%2").arg(version.captured(1), version.captured(2)).toDouble();
+    return QStringLiteral("Tesvane") + QString::number(number);
 }
 
 } // namespace
@@ -88,8 +107,9 @@ void TestMainWindow::startupListShowsEveryOrderWithTheListColumns()
     app::TForm1 window(m_db->db());
     window.FormCreate();
 
-    QCOMPARE(window.windowTitle(),
-             "Tesvane" + update::versionNumberText(update::currentProgramVersionNumber()));
+    const QString caption = captionForProjectVersion();
+    QVERIFY2(!caption.isEmpty(), "no project version in the top CMakeLists.txt");
+    QCOMPARE(window.windowTitle(), caption);
     QCOMPARE(listedNumbers(window.listModel()),
              QStringList({"YM20261201080000001", "JC20261201080000002"}));
     QCOMPARE(rowNumbers(window.listModel()), QList<int>({1, 2}));

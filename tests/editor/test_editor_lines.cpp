@@ -5,9 +5,6 @@
 #include "editor/LineColumns.h"
 #include "editor/LineFooter.h"
 #include "editor/LineSetModel.h"
-#include "rules/Fixed4.h"
-#include "rules/LogRule.h"
-#include "rules/SawnRule.h"
 #include "ui/BoxLook.h"
 #include "ui/InfoPanel.h"
 
@@ -147,19 +144,15 @@ void TestEditorLines::keyboardOnlyLogTallyWithDiameterStep()
     QVERIFY2(f.messages->messages().isEmpty(), qPrintable(f.messages->texts().join('|')));
     editor::LineSetModel &lines = *w.lineSet();
     QCOMPARE(lines.rowCount(), 3);
-    rules::Fixed4 volume;
-    rules::Fixed4 value;
+    // 4 m, 2 pieces: 2 × .0833, 2 × .1061 and 2 × .1318 m³ by the large-diameter formula.
+    const double volumes[] = {0.1666, 0.2122, 0.2636};
     for (int row = 0; row < 3; ++row) {
         const QString diameter = QString::number(14 + 2 * row);
         QCOMPARE(lines.data(lines.index(row, editor::ColDiameter)).toString(), diameter);
         QCOMPARE(lines.data(lines.index(row, editor::ColLength)).toString(), QStringLiteral("4"));
         QCOMPARE(lines.data(lines.index(row, editor::ColSpecies)).toString(), QStringLiteral("樟子松"));
         QVERIFY(lines.data(lines.index(row, editor::ColHeight)).toString().isEmpty());
-        const rules::RuleResult r = rules::logRule("4", diameter, "2", "1200");
-        QVERIFY(r.ok);
-        QCOMPARE(lines.line(row).volume.toDouble(), r.volumeText.toDouble());
-        volume += *rules::Fixed4::fromText(r.volumeText);
-        value += *rules::Fixed4::fromText(r.valueText);
+        QCOMPARE(lines.line(row).volume.toDouble(), volumes[row]);
     }
     QCOMPARE(w.edt_k->text(), QStringLiteral("20"));
     QCOMPARE(w.dbg1->currentIndex().row(), 2);
@@ -170,8 +163,8 @@ void TestEditorLines::keyboardOnlyLogTallyWithDiameterStep()
     // The footer row shows the sums under 根, 材积 and 价值 only.
     editor::LineFooter &footer = *w.footer();
     QCOMPARE(footer.text(editor::ColPieces), QStringLiteral("6"));
-    QCOMPARE(footer.text(editor::ColVolume), volume.generalText());
-    QCOMPARE(footer.text(editor::ColValue), value.generalText());
+    QCOMPARE(footer.text(editor::ColVolume), QStringLiteral("0.6424"));
+    QCOMPARE(footer.text(editor::ColValue), QStringLiteral("770.88")); // 199.92 + 254.64 + 316.32
     QVERIFY(footer.text(editor::ColLength).isEmpty());
     QVERIFY(footer.isVisible());
     const QRect volumeCell = footer.cellRect(editor::ColVolume);
@@ -496,13 +489,12 @@ void TestEditorLines::reviewChangeAndDeleteRewriteTheHeader()
     w.edt_y->setFocus();
     press(w.edt_y);
     QCOMPARE(f.messages->texts(), QStringList());
-    const rules::RuleResult changed = rules::sawnRule(".5", "10", "2", "6", "980.3");
     QSqlQuery stored(f.db->db());
     QVERIFY(stored.exec(QStringLiteral("SELECT 根, 材积, 单价 FROM 详单表 WHERE ID = %1")
                             .arg(lines.line(1).id)));
     QVERIFY(stored.next());
     QCOMPARE(stored.value(0).toInt(), 6);
-    QCOMPARE(stored.value(1).toDouble(), ("0" + changed.volumeText).toDouble());
+    QCOMPARE(stored.value(1).toDouble(), 0.006); // 6 × 0.5 m × 0.1 m × 0.02 m
     QCOMPARE(stored.value(2).toDouble(), 980.3);
     QCOMPARE(w.pnl1->text(), QStringLiteral("计算成功!"));
     QCOMPARE(rewritten.count(), 1);
@@ -650,7 +642,9 @@ void TestEditorLines::closeDropsPendingLinesAndResets()
     QCOMPARE(w.lineSet()->rowCount(), 3);
     f.messages->clear();
 
+    const QDate dayBefore = QDate::currentDate();
     QVERIFY(w.close());
+    const QDate dayAfter = QDate::currentDate(); // the close may cross midnight
     QCOMPARE(f.messages->texts(), QStringList()); // no question
     QCOMPARE(w.lineSet()->rowCount(), 0);
     QCOMPARE(w.footer()->text(editor::ColVolume), QStringLiteral("0"));
@@ -666,7 +660,8 @@ void TestEditorLines::closeDropsPendingLinesAndResets()
         QCOMPARE(ui::textColour(box), ui::promptColour);
     for (QLineEdit *box : {w.edt_cz, w.edt_kh, w.edt_jsr, w.edt_jcdd})
         QVERIFY(box->text().isEmpty());
-    QCOMPARE(w.dtm1->date(), QDate::currentDate());
+    QVERIFY2(w.dtm1->date() == dayBefore || w.dtm1->date() == dayAfter,
+             qPrintable(w.dtm1->date().toString(Qt::ISODate)));
 }
 
 QTEST_MAIN(TestEditorLines)

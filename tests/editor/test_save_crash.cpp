@@ -43,6 +43,8 @@ void TestSaveCrash::verifyWholeOrders(test::TempDatabase &database)
     // rewrite that kept the old header or the old lines would differ).
     QCOMPARE(database.scalar("SELECT count(*) FROM [码单表] AS h WHERE h.[根数] <> "
                              "(SELECT sum(l.[根]) FROM [详单表] AS l WHERE l.[订单编号] = h.[检尺码单号]) "
+                             "OR abs(h.[材积] - (SELECT sum(l.[材积]) FROM [详单表] AS l "
+                             "WHERE l.[订单编号] = h.[检尺码单号])) > 0.00005 "
                              "OR abs(h.[价值] - (SELECT sum(l.[价值]) FROM [详单表] AS l "
                              "WHERE l.[订单编号] = h.[检尺码单号])) > 0.00005")
                  .toInt(),

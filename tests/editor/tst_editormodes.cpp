@@ -279,10 +279,14 @@ void TestEditorModes::infoPanelHidesAtTheFirstTick()
     QCOMPARE(w.pnl1->text(), QString("计算成功!"));
     QVERIFY(w.tmr1->isActive());
     const int firstRemaining = w.tmr1->remainingTime();
-    QTest::qWait(150);
+    // Time passes without the event loop, so the tick cannot come in between
+    // however slow the machine: the panel still shows the first message.
+    QTest::qSleep(150);
+    QVERIFY(w.pnl1->isVisible());
     w.showInfo("添加成功!");
     QCOMPARE(w.pnl1->text(), QString("添加成功!"));
-    // Not restarted: the second message goes with the first tick.
+    // Not restarted (that would give the whole period again): the second
+    // message goes with the first tick.
     QVERIFY2(w.tmr1->remainingTime() <= firstRemaining - 100,
              qPrintable(QString::number(w.tmr1->remainingTime())));
     QTRY_VERIFY(!w.pnl1->isVisible());

@@ -174,7 +174,8 @@ private slots:
         QVERIFY2(message.contains(missingDatabase ? QStringLiteral("not found") : number),
                  qPrintable(message));
         QVERIFY(!QFile::exists(output));
-        QVERIFY(!QFile::exists(database) || !missingDatabase);
+        // The order file stays; a missing one is not made by the attempt.
+        QCOMPARE(QFile::exists(database), !missingDatabase);
     }
 
     void commandLineReportsAnUnwritableSheet_data()

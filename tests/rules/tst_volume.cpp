@@ -164,23 +164,26 @@ void VolumeTest::formulaBounds_data()
 {
     QTest::addColumn<double>("L");
     QTest::addColumn<double>("D");
-    QTest::addColumn<double>("expected"); // cubic metres, by the formula that must apply
+    QTest::addColumn<double>("expected"); // cubic metres, rounded to six decimals
 
-    const auto longLog = [](double L, double D) { return 0.8 * L * (D + 0.5 * L) * (D + 0.5 * L) / 10000; };
-    const auto small = [](double L, double D) {
-        return 0.7854 * L * (D + 0.45 * L + 0.2) * (D + 0.45 * L + 0.2) / 10000;
-    };
-    const auto large = [](double L, double D) {
-        const double B = D + 0.5 * L + 0.005 * L * L + 0.000125 * L * (14 - L) * (14 - L) * (D - 10);
-        return 0.7854 * L * B * B / 10000;
-    };
-    QTest::newRow("L 2, D 4: small") << 2.0 << 4.0 << small(2, 4);
-    QTest::newRow("L 10, D 12: small") << 10.0 << 12.0 << small(10, 12);
-    QTest::newRow("L 2, D 12.01: large") << 2.0 << 12.01 << large(2, 12.01);
-    QTest::newRow("L 10, D 13: large") << 10.0 << 13.0 << large(10, 13);
-    QTest::newRow("L 1.99, D 8: long") << 1.99 << 8.0 << longLog(1.99, 8);
-    QTest::newRow("L 10.01, D 30: long") << 10.01 << 30.0 << longLog(10.01, 30);
-    QTest::newRow("L 0.5, D 2: long") << 0.5 << 2.0 << longLog(0.5, 2);
+    // The single-piece volumes of the worked examples before rounding.
+    QTest::newRow("L 4, D 20: large") << 4.0 << 20.0 << 0.160176;
+    QTest::newRow("L 4, D 10: small") << 4.0 << 10.0 << 0.045239;
+    QTest::newRow("L 2, D 4: small at its lower bounds") << 2.0 << 4.0 << 0.004086;
+    QTest::newRow("L 10, D 12: small at its upper bounds") << 10.0 << 12.0 << 0.219040;
+    QTest::newRow("L 10, D 14: large") << 10.0 << 14.0 << 0.301104;
+    QTest::newRow("L 3.8, D 13: large") << 3.8 << 13.0 << 0.068235;
+    QTest::newRow("L 12, D 30: long") << 12.0 << 30.0 << 1.244160;
+    QTest::newRow("L 10.5, D 12: long") << 10.5 << 12.0 << 0.249953;
+    QTest::newRow("L 1.5, D 20: short") << 1.5 << 20.0 << 0.051668;
+    // Just past each bound, worked by hand; the neighbouring formula would
+    // give another figure (small at L 2, D 12.01: 0.026998; large at L 1.99,
+    // D 8: 0.012500; large at L 10.01, D 30: 1.013492).
+    QTest::newRow("L 2, D 12.01: large") << 2.0 << 12.01 << 0.026966;
+    QTest::newRow("L 10, D 13: large") << 10.0 << 13.0 << 0.270550;
+    QTest::newRow("L 1.99, D 8: long") << 1.99 << 8.0 << 0.012881;
+    QTest::newRow("L 10.01, D 30: long") << 10.01 << 30.0 << 0.981260;
+    QTest::newRow("L 0.5, D 2: long") << 0.5 << 2.0 << 0.0002025;
     QTest::newRow("L 2, D 3.99: none") << 2.0 << 3.99 << 0.0;
     QTest::newRow("L 10, D 0: none") << 10.0 << 0.0 << 0.0;
 }
@@ -191,7 +194,8 @@ void VolumeTest::formulaBounds()
     QFETCH(double, D);
     QFETCH(double, expected);
     const double volume = static_cast<double>(logPieceVolume(L, D));
-    QVERIFY2(qAbs(volume - expected) <= 1e-12, qPrintable(QString::number(volume, 'g', 17)));
+    // Half a unit of the sixth decimal, and a little for the binary fractions.
+    QVERIFY2(qAbs(volume - expected) <= 0.5e-6 + 1e-12, qPrintable(QString::number(volume, 'g', 17)));
 }
 
 QTEST_GUILESS_MAIN(VolumeTest)

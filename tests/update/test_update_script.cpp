@@ -3,10 +3,50 @@
 #include "UpdateServer.h"
 #include "update/ReplacementScript.h"
 
+#include <QDir>
+#include <QSet>
 #include <QtTest>
 
 using namespace tesvane::update;
 using namespace tesvane::test;
+
+namespace {
+
+// True once the script started in `folder` sits in its wait for the old
+// program: the shell running .delme.sh there has a sleep of its own running.
+bool scriptIsWaiting(const QString &folder)
+{
+    const QString place = QFileInfo(folder).canonicalFilePath();
+    QSet<qint64> scripts;
+    QList<std::pair<qint64, QByteArray>> parentAndName;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &entry : entries) {
+        bool numeric = false;
+        const qint64 pid = entry.toLongLong(&numeric);
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!numeric || !stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (name) state ppid …": the name may hold blanks and brackets.
+        const QByteArray line = stat.readAll();
+        const qsizetype open = line.indexOf('(');
+        const qsizetype close = line.lastIndexOf(')');
+        if (open < 0 || close < open)
+            continue;
+        parentAndName.append({line.mid(close + 2).split(' ').value(1).toLongLong(),
+                              line.mid(open + 1, close - open - 1)});
+        QFile commandLine(QStringLiteral("/proc/%1/cmdline").arg(entry));
+        if (commandLine.open(QIODevice::ReadOnly) && commandLine.readAll().contains(".delme.sh")
+            && QFileInfo(QStringLiteral("/proc/%1/cwd").arg(entry)).canonicalFilePath() == place)
+            scripts.insert(pid);
+    }
+    for (const auto &[parent, name] : std::as_const(parentAndName)) {
+        if (name == "sleep" && scripts.contains(parent))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 class TestUpdateScript : public QObject
 {
@@ -89,9 +129,9 @@ void TestUpdateScript::unixScriptInstallsAndRestarts()
     QVERIFY(writeFile(update + "/lang/zh/a.qm", "new language"));
     QVERIFY(writeFile(program + "/lang/zh/a.qm", "old language"));
 
-    // The "old program" still runs for a moment; the script must wait for it.
+    // The "old program" runs until the test ends it; the script must wait for it.
     QProcess oldProcess;
-    oldProcess.start("sleep", {"3"});
+    oldProcess.start("sleep", {"600"});
     QVERIFY(oldProcess.waitForStarted());
     ReplacementPaths paths;
     paths.programFile = program + "/old-tesvane";
@@ -102,8 +142,10 @@ void TestUpdateScript::unixScriptInstallsAndRestarts()
     QCOMPARE(writeAndStartReplacement(work, paths), QString());
     QVERIFY(QFile::exists(work + "/.delme.sh"));
 
-    QTest::qWait(700);
+    QTRY_VERIFY_WITH_TIMEOUT(scriptIsWaiting(work), 10000);
     QCOMPARE(readFile(program + "/lib.so"), QByteArray("old lib"));
+    QVERIFY(QFile::exists(program + "/old-tesvane"));
+    oldProcess.kill();
     QVERIFY(oldProcess.waitForFinished(5000));
 
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(program + "/started.txt"), 10000);
