@@ -159,7 +159,7 @@ void ModalScript::tick()
                   .arg(m_steps.size())
                   .arg(modal->objectName(), QString::fromLatin1(modal->metaObject()->className()))
                   .arg(m_patienceMs)
-            : QStringLiteral("the modal window %1 (%2) came up after the last step")
+            : QStringLiteral("no step left for the modal window %1 (%2)")
                   .arg(modal->objectName(), QString::fromLatin1(modal->metaObject()->className()));
         qWarning("ModalScript: %s", qPrintable(m_failure));
     }
