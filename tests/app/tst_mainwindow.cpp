@@ -4,13 +4,11 @@
 #include "data/Names.h"
 #include "update/ProgramVersion.h"
 
-#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QSqlRecord>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -39,20 +37,14 @@ QList<int> rowNumbers(const app::OrderListModel *model)
 }
 
 // The caption the running program must show: "Tesvane" and the first two
-// parts of the version in the top CMakeLists.txt read as one number
-// (project VERSION 2.2.0.0 shows as Tesvane2.2). Empty when unreadable.
+// parts of the project's version read as one number (2.2.0.0 shows as
+// Tesvane2.2). Empty when the version cannot be read.
 QString captionForProjectVersion()
 {
-    QFile file(qEnvironmentVariable("TESVANE_SOURCE_DIR") + QStringLiteral("/CMakeLists.txt"));
-    if (!file.open(QIODevice::ReadOnly))
+    const QStringList parts = test::projectVersion().split(QLatin1Char('.'));
+    if (parts.size() < 2)
         return {};
-    const QRegularExpressionMatch version =
-        QRegularExpression(QStringLiteral(R"(project\(tesvane VERSION (\d+)\.(\d+))"))
-            .match(QString::fromUtf8(file.readAll()));
-    if (!version.hasMatch())
-        return {};
-    const double number = QStringLiteral("%1.%2").arg(version.captured(1), version.captured(2)).toDouble();
-    return QStringLiteral("Tesvane") + QString::number(number);
+    return QStringLiteral("Tesvane") + QString::number(QStringLiteral("%1.%2").arg(parts[0], parts[1]).toDouble());
 }
 
 } // namespace

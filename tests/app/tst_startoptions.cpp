@@ -1,10 +1,9 @@
 // The command line: what each start asks for, and the usage errors the
 // program refuses with exit code 2 before anything is opened.
+#include "TestSupport.h"
 #include "app/StartOptions.h"
 
-#include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QtTest>
 
 using namespace tesvane;
@@ -13,18 +12,6 @@ namespace {
 
 const QString combined = QStringLiteral("--export-sheet, --update, --stats, --statement, --backup and "
                                         "--restore cannot be combined");
-
-// The version in the top CMakeLists.txt (project(tesvane VERSION …)), or
-// an empty text.
-QString projectVersion()
-{
-    QFile file(qEnvironmentVariable("TESVANE_SOURCE_DIR") + QStringLiteral("/CMakeLists.txt"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QRegularExpression(QStringLiteral(R"(project\(tesvane VERSION ([0-9.]+))"))
-        .match(QString::fromUtf8(file.readAll()))
-        .captured(1);
-}
 
 } // namespace
 
@@ -108,7 +95,7 @@ private slots:
         QTest::addColumn<QString>("out"); // standard output from its start
         QTest::addColumn<QString>("err"); // standard error from its start
 
-        const QString version = projectVersion();
+        const QString version = test::projectVersion();
         QTest::newRow("--help") << QStringList{"--help"} << 0 << "Usage: tesvane" << "";
         QTest::newRow("--version") << QStringList{"--version"} << 0
                                    << QStringLiteral("tesvane %1\n").arg(version) << "";
@@ -124,7 +111,7 @@ private slots:
         QFETCH(int, exitCode);
         QFETCH(QString, out);
         QFETCH(QString, err);
-        QVERIFY2(!projectVersion().isEmpty(), "no project version in the top CMakeLists.txt");
+        QVERIFY2(!test::projectVersion().isEmpty(), "no project version in the top CMakeLists.txt");
         QProcess process;
         process.start(qEnvironmentVariable("TESVANE_BUILD_DIR") + QStringLiteral("/tesvane"), arguments);
         QVERIFY2(process.waitForFinished(60000), qPrintable(process.errorString()));

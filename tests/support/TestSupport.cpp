@@ -4,6 +4,7 @@
 #include "ui/FileDialogs.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QApplication>
 #include <QDialog>
 #include <QSqlError>
@@ -222,6 +223,16 @@ QStringList folderEntries(const QString &folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                                   QDir::Name);
+}
+
+QString projectVersion()
+{
+    QFile file(qEnvironmentVariable("TESVANE_SOURCE_DIR") + QStringLiteral("/CMakeLists.txt"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QRegularExpression(QStringLiteral(R"(project\(tesvane VERSION ([0-9.]+))"))
+        .match(QString::fromUtf8(file.readAll()))
+        .captured(1);
 }
 
 } // namespace tesvane::test

@@ -156,4 +156,8 @@ std::function<void()> limitFileSizeInChild(qint64 bytes);
 // The files and folders directly in a folder, hidden ones included, sorted.
 QStringList folderEntries(const QString &folder);
 
+// The version the top CMakeLists.txt gives the project ("2.2.0.0"), read
+// from the source folder the test runs for; empty when it cannot be read.
+QString projectVersion();
+
 } // namespace tesvane::test
