@@ -102,6 +102,8 @@ private slots:
     void existingFileIsOpenedAsItIs();
     void unopenableDatabaseIsRefusedAndLeftUntouched_data();
     void unopenableDatabaseIsRefusedAndLeftUntouched();
+    void foreignSqliteFileIsRefusedAndLeftUntouched_data();
+    void foreignSqliteFileIsRefusedAndLeftUntouched();
     void lockedDatabaseIsRefused();
     void numberTextsAreBoundStrictly_data();
     void numberTextsAreBoundStrictly();
@@ -238,6 +240,60 @@ void TestDatabase::unopenableDatabaseIsRefusedAndLeftUntouched()
     // No journal or WAL files left beside it.
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot).size(),
              content == "<none>" || content == "<dir>" ? 0 : 1);
+}
+
+void TestDatabase::foreignSqliteFileIsRefusedAndLeftUntouched_data()
+{
+    // Statements that make a valid SQLite file of another program.
+    QTest::addColumn<QStringList>("statements");
+    QTest::addColumn<QStringList>("missing"); // the tables the message names
+
+    QTest::newRow("another program's table")
+        << QStringList{"CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT)",
+                       "INSERT INTO notes (body) VALUES ('keep me')"}
+        << QStringList{"码单表", "详单表", "单价表", "系统表"};
+    QTest::newRow("no table at all") << QStringList{"PRAGMA user_version = 7"}
+                                     << QStringList{"码单表", "详单表", "单价表", "系统表"};
+    QTest::newRow("two of the four")
+        << QStringList{"CREATE TABLE \"码单表\" (\"序号\" INTEGER)",
+                       "CREATE TABLE \"系统表\" (\"编号\" INTEGER)"}
+        << QStringList{"详单表", "单价表"};
+}
+
+void TestDatabase::foreignSqliteFileIsRefusedAndLeftUntouched()
+{
+    QFETCH(QStringList, statements);
+    QFETCH(QStringList, missing);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("other.sqlite");
+    {
+        QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw"));
+        raw.setDatabaseName(path);
+        QVERIFY(raw.open());
+        QSqlQuery query(raw);
+        for (const QString &statement : statements)
+            QVERIFY2(query.exec(statement), qPrintable(query.lastError().text()));
+        raw.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("raw"));
+    const QByteArray before = fileBytes(path);
+    QVERIFY(!before.isEmpty());
+
+    for (const bool readOnly : {false, true}) {
+        data::DatabaseOptions options;
+        options.path = path;
+        options.readOnly = readOnly;
+        const QString error = data::openConnection(options, "foreign");
+        QVERIFY2(error.contains(path) && error.contains(QStringLiteral("不是本程序的数据库")),
+                 qPrintable(error));
+        for (const QString &table : {QStringLiteral("码单表"), QStringLiteral("详单表"),
+                                     QStringLiteral("单价表"), QStringLiteral("系统表")})
+            QCOMPARE(error.contains(table), missing.contains(table));
+        QVERIFY(!QSqlDatabase::contains("foreign"));
+    }
+    // Not a table created, nothing written, no journal left beside it.
+    QCOMPARE(fileBytes(path), before);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"other.sqlite"});
 }
 
 void TestDatabase::lockedDatabaseIsRefused()
