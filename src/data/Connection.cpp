@@ -3,6 +3,7 @@
 #include "DatabaseFile.h"
 #include "Schema.h"
 #include "SchemaVersion.h"
+#include "SqlDialect.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,10 +16,8 @@ namespace tesvane::data {
 
 namespace {
 
-// A second copy of the program on the same file waits this long for a lock.
-constexpr int busyTimeoutMs = 5000;
-const QString busyTimeoutOption = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs);
-const QString readOnlyOption = QStringLiteral("QSQLITE_OPEN_READONLY");
+const QString &busyTimeoutOption = sqliteoptions::busyTimeout;
+const QString &readOnlyOption = sqliteoptions::readOnly;
 
 // The files SQLite keeps beside a database while it is in use.
 const QStringList companionSuffixes = {QStringLiteral("-wal"), QStringLiteral("-shm")};
@@ -51,7 +50,7 @@ void openReadOnly(QSqlDatabase &db, const QFileInfo &file)
     QString options = readOnlyOption + u';' + busyTimeoutOption;
     QString name = file.absoluteFilePath();
     if (!QFileInfo(file.absolutePath()).isWritable() && companionsOf(name).isEmpty()) {
-        options += QStringLiteral(";QSQLITE_OPEN_URI");
+        options += u';' + sqliteoptions::uri;
         name = QUrl::fromLocalFile(name).toString(QUrl::FullyEncoded)
                + QStringLiteral("?immutable=1");
     }
@@ -210,7 +209,7 @@ QString openConnection(const DatabaseOptions &options, const QString &connection
         QSqlDatabase db = reopening ? QSqlDatabase::database(connectionName, false)
                                     : QSqlDatabase::addDatabase(options.driver, connectionName);
         db.close();
-        const bool sqlite = options.driver == QLatin1String("QSQLITE");
+        const bool sqlite = options.isFile();
         error = sqlite ? openSqlite(db, options.path, options.readOnly) : openServer(db, options);
         // Remembered anew on every open: a restore swaps the file and opens
         // the connections again.

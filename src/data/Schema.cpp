@@ -2,6 +2,7 @@
 
 #include "Names.h"
 #include "Sql.h"
+#include "SqlDialect.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -10,40 +11,25 @@ namespace tesvane::data {
 
 namespace {
 
-struct ColumnTypes
-{
-    QString autoKey;   // auto-number primary key
-    QString real;
-    QString currency;  // fixed point, four decimals
-};
-
-ColumnTypes typesFor(const QSqlDatabase &db)
-{
-    if (db.driverName() == QLatin1String("QPSQL"))
-        return {QStringLiteral("SERIAL PRIMARY KEY"), QStringLiteral("DOUBLE PRECISION"),
-                QStringLiteral("NUMERIC(19,4)")};
-    // NUMERIC affinity keeps whole numbers as integers and the rest as REAL;
-    // values are rounded to four decimals before they are written.
-    return {QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT"), QStringLiteral("REAL"),
-            QStringLiteral("NUMERIC(19,4)")};
-}
-
 QStringList schemaStatements(const QSqlDatabase &db)
 {
-    const ColumnTypes t = typesFor(db);
+    const SqlDialect dialect(db);
+    const QString autoKey = dialect.autoKeyType();
+    const QString real = dialect.realType();
+    const QString currency = dialect.currencyType();
     return {
         QStringLiteral("CREATE TABLE [码单表] ([序号] %1, [订单类型] VARCHAR(50), "
                        "[检尺码单号] VARCHAR(50), [客户名称] VARCHAR(255), [检尺日期] VARCHAR(10), "
                        "[经手人] VARCHAR(255), [材种] VARCHAR(255), [根数] INTEGER, [材积] %2, "
                        "[价值] %3)")
-            .arg(t.autoKey, t.real, t.currency),
+            .arg(autoKey, real, currency),
         QStringLiteral("CREATE TABLE [详单表] ([ID] %1, [材种] VARCHAR(50), [订单编号] VARCHAR(50), "
                        "[长] %2, [高] INTEGER, [径] INTEGER, [根] INTEGER, [材积] %2, [单价] %3, "
                        "[价值] %3)")
-            .arg(t.autoKey, t.real, t.currency),
+            .arg(autoKey, real, currency),
         QStringLiteral("CREATE TABLE [单价表] ([类型] VARCHAR(50), [长（M）] %1, [宽、径（CM）] %1, "
                        "[高（CM）] %1, [单价] %2)")
-            .arg(t.real, t.currency),
+            .arg(real, currency),
         QStringLiteral("CREATE TABLE [系统表] ([编号] INTEGER PRIMARY KEY, [单位名称] VARCHAR(255), "
                        "[单位地址] VARCHAR(255), [联系人] VARCHAR(255), [联系电话] VARCHAR(255), "
                        "[报表标题] VARCHAR(255), [启用单价模式] VARCHAR(10))"),

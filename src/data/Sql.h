@@ -3,7 +3,9 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QVariant>
 #include <functional>
+#include <optional>
 
 namespace tesvane::data {
 
@@ -12,6 +14,11 @@ namespace tesvane::data {
 // PostgreSQL. Templates never carry outside text; that goes in as bound
 // parameters (placeholders must be ASCII: ":len", not ":长").
 QString sql(const QSqlDatabase &db, const QString &statementTemplate);
+
+// A name of Names.h as a statement template writes it: [name]; a list of
+// them separated by commas.
+QString bracketed(const QString &name);
+QString bracketedList(const QStringList &names);
 
 // Prepares a template on the connection; false (and the engine's message in
 // *error) when the engine refuses it.
@@ -27,11 +34,17 @@ enum class NumberColumn {
     Currency, // fixed point with four decimals
 };
 
-// Binds a typed text for a numeric column. An empty (or blank) text binds no
-// value (NULL). A text that is not a number, or not a whole 32-bit number
-// for an Integer column, is refused: nothing is bound, false is returned and
-// *error says which text was wrong. SQLite would otherwise store such text
-// silently as text.
+// The value a typed text is stored as in a numeric column: a double for
+// Real, a qlonglong for Integer, a double rounded to four decimals for
+// Currency. An empty (or blank) text gives a null value. A text that is not
+// a number, or not a whole 32-bit number for an Integer column, gives no
+// value and *error says which text was wrong: SQLite would otherwise store
+// such text silently as text.
+std::optional<QVariant> columnValue(const QString &text, NumberColumn column, QString *error);
+
+// Binds a typed text for a numeric column by columnValue; an empty text
+// binds a null of the column's type. A refused text binds nothing and gives
+// false and *error.
 [[nodiscard]] bool bindNumberText(QSqlQuery &query, const QString &placeholder,
                                   const QString &text, NumberColumn column, QString *error);
 
