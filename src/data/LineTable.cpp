@@ -64,23 +64,29 @@ bool failed(QString *error, const QString &text)
     return false;
 }
 
-void bindValues(QSqlQuery &query, const LineRow &row, bool withHeight)
+// The values both the insert and the updates write.
+Bindings valuesOf(const LineRow &row, bool withHeight)
 {
-    query.bindValue(QStringLiteral(":len"), row.length);
-    query.bindValue(QStringLiteral(":dia"), row.diameter);
+    Bindings values{{QStringLiteral(":len"), row.length},
+                    {QStringLiteral(":dia"), row.diameter},
+                    {QStringLiteral(":pieces"), row.pieces},
+                    {QStringLiteral(":volume"), row.volume},
+                    {QStringLiteral(":value"), row.value},
+                    {QStringLiteral(":price"), row.unitPrice},
+                    {QStringLiteral(":species"), row.species}};
     if (withHeight)
-        query.bindValue(QStringLiteral(":height"), row.height);
-    query.bindValue(QStringLiteral(":pieces"), row.pieces);
-    query.bindValue(QStringLiteral(":volume"), row.volume);
-    query.bindValue(QStringLiteral(":value"), row.value);
-    query.bindValue(QStringLiteral(":price"), row.unitPrice);
-    query.bindValue(QStringLiteral(":species"), row.species);
+        values.append({QStringLiteral(":height"), row.height});
+    return values;
 }
 
-QString readRows(QSqlQuery &query, QList<LineRow> *rows)
+// Runs a select of whole rows into *rows.
+QString readRows(const QSqlDatabase &db, const QString &statement, const Bindings &bindings,
+                 QList<LineRow> *rows)
 {
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
     QString error;
-    if (!exec(query, &error))
+    if (!run(query, statement, bindings, &error))
         return error;
     rows->clear();
     while (query.next()) {
@@ -126,27 +132,17 @@ ExactSumTerms exactSumTerms(const QSqlDatabase &db, const QString &prefix)
 
 QString LineTable::readOrder(const QString &orderNumber, QList<LineRow> *rows) const
 {
-    QSqlQuery query(m_db);
-    query.setForwardOnly(true);
-    QString error;
-    if (!prepare(query, selectOrder, &error))
-        return error;
-    query.bindValue(QStringLiteral(":number"), orderNumber);
-    return readRows(query, rows);
+    return readRows(m_db, selectOrder, {{QStringLiteral(":number"), orderNumber}}, rows);
 }
 
 QString LineTable::readRange(const QString &orderNumber, qint64 first, qint64 last,
                              QList<LineRow> *rows) const
 {
-    QSqlQuery query(m_db);
-    query.setForwardOnly(true);
-    QString error;
-    if (!prepare(query, selectRange, &error))
-        return error;
-    query.bindValue(QStringLiteral(":number"), orderNumber);
-    query.bindValue(QStringLiteral(":first"), first);
-    query.bindValue(QStringLiteral(":last"), last);
-    return readRows(query, rows);
+    return readRows(m_db, selectRange,
+                    {{QStringLiteral(":number"), orderNumber},
+                     {QStringLiteral(":first"), first},
+                     {QStringLiteral(":last"), last}},
+                    rows);
 }
 
 QString LineTable::readIdsAndSums(const QString &orderNumber, QList<qint64> *ids,
@@ -157,10 +153,7 @@ QString LineTable::readIdsAndSums(const QString &orderNumber, QList<qint64> *ids
     QSqlQuery query(m_db);
     query.setForwardOnly(true);
     QString error;
-    if (!prepare(query, selectIdsAndSummed, &error))
-        return error;
-    query.bindValue(QStringLiteral(":number"), orderNumber);
-    if (!exec(query, &error))
+    if (!run(query, selectIdsAndSummed, {{QStringLiteral(":number"), orderNumber}}, &error))
         return error;
     while (query.next()) {
         ids->append(query.value(0).toLongLong());
@@ -183,7 +176,8 @@ bool LineTable::insert(const LineRow &row, qint64 *newId, QString *error)
         m_insertPrepared = true;
     }
     m_insert.bindValue(QStringLiteral(":number"), row.orderNumber);
-    bindValues(m_insert, row, true);
+    for (const auto &[placeholder, value] : valuesOf(row, true))
+        m_insert.bindValue(placeholder, value);
     if (!exec(m_insert, error))
         return false;
     const qint64 id = m_insert.next() ? m_insert.value(0).toLongLong() : 0;
@@ -197,34 +191,22 @@ bool LineTable::insert(const LineRow &row, qint64 *newId, QString *error)
 
 bool LineTable::update(const LineRow &row, bool withHeight, QString *error)
 {
-    QSqlQuery query(m_db);
-    if (!prepare(query, withHeight ? updateSawn : updateLog, error))
-        return false;
-    bindValues(query, row, withHeight);
-    query.bindValue(QStringLiteral(":id"), row.id);
-    if (!exec(query, error))
-        return false;
-    if (query.numRowsAffected() < 1)
+    Bindings values = valuesOf(row, withHeight);
+    values.append({QStringLiteral(":id"), row.id});
+    const int written = runWrite(m_db, withHeight ? updateSawn : updateLog, values, error);
+    if (written == 0)
         return failed(error, QStringLiteral("这条详细信息已不在数据库中，无法修改。"));
-    return true;
+    return written > 0;
 }
 
 bool LineTable::remove(qint64 id, QString *error)
 {
-    QSqlQuery query(m_db);
-    if (!prepare(query, deleteRow, error))
-        return false;
-    query.bindValue(QStringLiteral(":id"), id);
-    return exec(query, error);
+    return runWrite(m_db, deleteRow, {{QStringLiteral(":id"), id}}, error) >= 0;
 }
 
 bool LineTable::removeOrder(const QString &orderNumber, QString *error)
 {
-    QSqlQuery query(m_db);
-    if (!prepare(query, deleteOrder, error))
-        return false;
-    query.bindValue(QStringLiteral(":number"), orderNumber);
-    return exec(query, error);
+    return runWrite(m_db, deleteOrder, {{QStringLiteral(":number"), orderNumber}}, error) >= 0;
 }
 
 } // namespace tesvane::data

@@ -38,16 +38,13 @@ const QString rewriteStatement =
 const QString deleteStatement =
     QStringLiteral("DELETE FROM %1 WHERE [%2] = :number").arg(table, orderNumber);
 
-void bindRow(QSqlQuery &query, const HeaderRow &row)
+// The values both the insert and the rewrite write.
+Bindings valuesOf(const HeaderRow &row)
 {
-    query.bindValue(QStringLiteral(":date"), row.date);
-    query.bindValue(QStringLiteral(":customer"), row.customer);
-    query.bindValue(QStringLiteral(":handler"), row.handler);
-    query.bindValue(QStringLiteral(":number"), row.number);
-    query.bindValue(QStringLiteral(":species"), row.species);
-    query.bindValue(QStringLiteral(":value"), row.value);
-    query.bindValue(QStringLiteral(":volume"), row.volume);
-    query.bindValue(QStringLiteral(":pieces"), row.pieces);
+    return {{QStringLiteral(":date"), row.date},         {QStringLiteral(":customer"), row.customer},
+            {QStringLiteral(":handler"), row.handler},   {QStringLiteral(":number"), row.number},
+            {QStringLiteral(":species"), row.species},   {QStringLiteral(":value"), row.value},
+            {QStringLiteral(":volume"), row.volume},     {QStringLiteral(":pieces"), row.pieces}};
 }
 
 } // namespace
@@ -56,10 +53,7 @@ QString OrderTable::readRecord(const QString &number, QSqlRecord *record, bool *
 {
     QSqlQuery query(m_db);
     QString error;
-    if (!prepare(query, selectHeader, &error))
-        return error;
-    query.bindValue(QStringLiteral(":number"), number);
-    if (!exec(query, &error))
+    if (!run(query, selectHeader, {{QStringLiteral(":number"), number}}, &error))
         return error;
     *found = query.next();
     *record = *found ? query.record() : QSqlRecord();
@@ -70,11 +64,8 @@ bool OrderTable::numberInUse(const QString &number, bool *taken, QString *error)
 {
     QSqlQuery query(m_db);
     query.setForwardOnly(true);
-    if (!prepare(query, numberInUseStatement, error))
-        return false;
-    query.bindValue(QStringLiteral(":header"), number);
-    query.bindValue(QStringLiteral(":line"), number);
-    if (!exec(query, error))
+    if (!run(query, numberInUseStatement,
+             {{QStringLiteral(":header"), number}, {QStringLiteral(":line"), number}}, error))
         return false;
     *taken = query.next();
     query.finish();
@@ -83,35 +74,21 @@ bool OrderTable::numberInUse(const QString &number, bool *taken, QString *error)
 
 int OrderTable::insert(const HeaderRow &row, QString *error)
 {
-    QSqlQuery query(m_db);
-    if (!prepare(query, insertStatement, error))
-        return -1;
-    bindRow(query, row);
-    query.bindValue(QStringLiteral(":kind"), row.kind);
-    if (!exec(query, error))
-        return -1;
-    return qMax(0, query.numRowsAffected());
+    Bindings values = valuesOf(row);
+    values.append({QStringLiteral(":kind"), row.kind});
+    return runWrite(m_db, insertStatement, values, error);
 }
 
 int OrderTable::rewrite(const QString &key, const HeaderRow &row, QString *error)
 {
-    QSqlQuery query(m_db);
-    if (!prepare(query, rewriteStatement, error))
-        return -1;
-    bindRow(query, row);
-    query.bindValue(QStringLiteral(":key"), key);
-    if (!exec(query, error))
-        return -1;
-    return qMax(0, query.numRowsAffected());
+    Bindings values = valuesOf(row);
+    values.append({QStringLiteral(":key"), key});
+    return runWrite(m_db, rewriteStatement, values, error);
 }
 
 bool OrderTable::remove(const QString &number, QString *error)
 {
-    QSqlQuery query(m_db);
-    if (!prepare(query, deleteStatement, error))
-        return false;
-    query.bindValue(QStringLiteral(":number"), number);
-    return exec(query, error);
+    return runWrite(m_db, deleteStatement, {{QStringLiteral(":number"), number}}, error) >= 0;
 }
 
 } // namespace tesvane::data

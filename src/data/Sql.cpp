@@ -66,6 +66,25 @@ bool exec(QSqlQuery &query, QString *error)
     return false;
 }
 
+bool run(QSqlQuery &query, const QString &statementTemplate, const Bindings &bindings,
+         QString *error)
+{
+    if (!prepare(query, statementTemplate, error))
+        return false;
+    for (const auto &[placeholder, value] : bindings)
+        query.bindValue(placeholder, value);
+    return exec(query, error);
+}
+
+int runWrite(const QSqlDatabase &db, const QString &statementTemplate, const Bindings &bindings,
+             QString *error)
+{
+    QSqlQuery query(db);
+    if (!run(query, statementTemplate, bindings, error))
+        return -1;
+    return qMax(0, query.numRowsAffected());
+}
+
 std::optional<QVariant> columnValue(const QString &text, NumberColumn column, QString *error)
 {
     const QString trimmed = trimBlanks(text);

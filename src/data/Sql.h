@@ -2,6 +2,7 @@
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QList>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -26,6 +27,19 @@ bool prepare(QSqlQuery &query, const QString &statementTemplate, QString *error)
 
 // Runs a prepared query; false and the engine's message on failure.
 bool exec(QSqlQuery &query, QString *error);
+
+// Values for the placeholders of a statement.
+using Bindings = QList<std::pair<QString, QVariant>>;
+
+// Prepares a template on the query's connection, binds the values and runs
+// it; false and the engine's message on failure.
+bool run(QSqlQuery &query, const QString &statementTemplate, const Bindings &bindings,
+         QString *error);
+
+// Runs a write: the number of rows it changed (0 when none), or -1 and the
+// engine's message when it was refused.
+int runWrite(const QSqlDatabase &db, const QString &statementTemplate, const Bindings &bindings,
+             QString *error);
 
 // How a typed text is stored in a numeric column.
 enum class NumberColumn {

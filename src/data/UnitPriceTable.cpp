@@ -25,17 +25,14 @@ QVariant realOrNull(const QVariant &value)
     return value.isNull() ? QVariant(QMetaType::fromType<double>()) : value;
 }
 
-int rowsWritten(QSqlQuery &query, QString *error)
+// Runs a select of whole rows, the row key first, into *rows.
+QString readRows(const QSqlDatabase &db, const QString &statement, const Bindings &bindings,
+                 QList<PriceRow> *rows)
 {
-    if (!exec(query, error))
-        return -1;
-    return qMax(0, query.numRowsAffected());
-}
-
-QString readRows(QSqlQuery &query, QList<PriceRow> *rows)
-{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
     QString error;
-    if (!exec(query, &error))
+    if (!run(query, statement, bindings, &error))
         return error;
     rows->clear();
     while (query.next()) {
@@ -43,6 +40,15 @@ QString readRows(QSqlQuery &query, QList<PriceRow> *rows)
                       query.value(4), query.value(5)});
     }
     return {};
+}
+
+// The sizes and the price as a write binds them.
+Bindings valuesOf(const PriceRow &row)
+{
+    return {{QStringLiteral(":len"), realOrNull(row.length)},
+            {QStringLiteral(":width"), realOrNull(row.width)},
+            {QStringLiteral(":height"), realOrNull(row.height)},
+            {QStringLiteral(":price"), realOrNull(row.price)}};
 }
 
 } // namespace
@@ -57,16 +63,10 @@ UnitPriceTable::UnitPriceTable(QSqlDatabase db) : m_db(std::move(db))
 QString UnitPriceTable::list(const QString &kind, QList<PriceRow> *rows) const
 {
     rows->clear();
-    QSqlQuery query(m_db);
-    query.setForwardOnly(true);
-    QString error;
-    if (!prepare(query,
-                 QStringLiteral("SELECT %1 FROM %2 WHERE [%3] = :kind")
-                     .arg(m_selectColumns, table, priceKind),
-                 &error))
-        return error;
-    query.bindValue(QStringLiteral(":kind"), kind);
-    return readRows(query, rows);
+    return readRows(m_db,
+                    QStringLiteral("SELECT %1 FROM %2 WHERE [%3] = :kind")
+                        .arg(m_selectColumns, table, priceKind),
+                    {{QStringLiteral(":kind"), kind}}, rows);
 }
 
 QString UnitPriceTable::findSized(const PriceRow &sizes, bool withHeight,
@@ -75,58 +75,38 @@ QString UnitPriceTable::findSized(const PriceRow &sizes, bool withHeight,
     QString statement = QStringLiteral("SELECT %1 FROM %2 WHERE [%3] = :kind AND [%4] = :len "
                                        "AND [%5] = :width")
                             .arg(m_selectColumns, table, priceKind, priceLength, priceWidth);
-    if (withHeight)
+    Bindings bindings{{QStringLiteral(":kind"), sizes.kind},
+                      {QStringLiteral(":len"), realOrNull(sizes.length)},
+                      {QStringLiteral(":width"), realOrNull(sizes.width)}};
+    if (withHeight) {
         statement += QStringLiteral(" AND [%1] = :height").arg(priceHeight);
-    QSqlQuery query(m_db);
-    query.setForwardOnly(true);
-    QString error;
-    if (!prepare(query, statement, &error))
-        return error;
-    query.bindValue(QStringLiteral(":kind"), sizes.kind);
-    query.bindValue(QStringLiteral(":len"), realOrNull(sizes.length));
-    query.bindValue(QStringLiteral(":width"), realOrNull(sizes.width));
-    if (withHeight)
-        query.bindValue(QStringLiteral(":height"), realOrNull(sizes.height));
-    return readRows(query, rows);
+        bindings.append({QStringLiteral(":height"), realOrNull(sizes.height)});
+    }
+    return readRows(m_db, statement, bindings, rows);
 }
 
 int UnitPriceTable::insert(const PriceRow &row, QString *error)
 {
-    QSqlQuery query(m_db);
-    if (!prepare(query, insertStatement, error))
-        return -1;
-    query.bindValue(QStringLiteral(":kind"), row.kind);
-    query.bindValue(QStringLiteral(":len"), realOrNull(row.length));
-    query.bindValue(QStringLiteral(":width"), realOrNull(row.width));
-    query.bindValue(QStringLiteral(":height"), realOrNull(row.height));
-    query.bindValue(QStringLiteral(":price"), realOrNull(row.price));
-    return rowsWritten(query, error);
+    Bindings values = valuesOf(row);
+    values.append({QStringLiteral(":kind"), row.kind});
+    return runWrite(m_db, insertStatement, values, error);
 }
 
 int UnitPriceTable::update(const PriceRow &row, QString *error)
 {
-    QSqlQuery query(m_db);
-    if (!prepare(query,
-                 QStringLiteral("UPDATE %1 SET [%2] = :len, [%3] = :width, [%4] = :price, "
-                                "[%5] = :height WHERE %6")
-                     .arg(table, priceLength, priceWidth, price, priceHeight, m_keyMatches),
-                 error))
-        return -1;
-    query.bindValue(QStringLiteral(":len"), realOrNull(row.length));
-    query.bindValue(QStringLiteral(":width"), realOrNull(row.width));
-    query.bindValue(QStringLiteral(":price"), realOrNull(row.price));
-    query.bindValue(QStringLiteral(":height"), realOrNull(row.height));
-    query.bindValue(QStringLiteral(":key"), row.key);
-    return rowsWritten(query, error);
+    Bindings values = valuesOf(row);
+    values.append({QStringLiteral(":key"), row.key});
+    return runWrite(m_db,
+                    QStringLiteral("UPDATE %1 SET [%2] = :len, [%3] = :width, [%4] = :price, "
+                                   "[%5] = :height WHERE %6")
+                        .arg(table, priceLength, priceWidth, price, priceHeight, m_keyMatches),
+                    values, error);
 }
 
 int UnitPriceTable::remove(const QVariant &key, QString *error)
 {
-    QSqlQuery query(m_db);
-    if (!prepare(query, QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, m_keyMatches), error))
-        return -1;
-    query.bindValue(QStringLiteral(":key"), key);
-    return rowsWritten(query, error);
+    return runWrite(m_db, QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, m_keyMatches),
+                    {{QStringLiteral(":key"), key}}, error);
 }
 
 } // namespace tesvane::data

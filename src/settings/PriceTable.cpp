@@ -3,6 +3,8 @@
 #include "data/Names.h"
 #include "data/Sql.h"
 
+#include <functional>
+
 namespace tesvane::settings {
 
 namespace {
@@ -53,6 +55,17 @@ PriceOutcome committed(data::Transaction &transaction, int rowsWritten, const QS
     if (!transaction.commit())
         return failed(transaction.errorText());
     return withStatus(Status::Done);
+}
+
+// A write of its own transaction; write gives the rows written.
+PriceOutcome writeAlone(const QSqlDatabase &db, const std::function<int(QString *error)> &write)
+{
+    data::Transaction transaction(db);
+    if (!transaction.isActive())
+        return failed(transaction.errorText());
+    QString error;
+    const int written = write(&error);
+    return committed(transaction, written, error);
 }
 
 // Reads every text into its value or refuses the first bad one.
@@ -149,22 +162,12 @@ PriceOutcome PriceTable::modify(const QVariant &key, PriceKind kind, const Price
           &row.height}});
     if (bad)
         return *bad;
-    data::Transaction transaction(m_table.database());
-    if (!transaction.isActive())
-        return failed(transaction.errorText());
-    QString error;
-    const int written = m_table.update(row, &error);
-    return committed(transaction, written, error);
+    return writeAlone(m_table.database(), [&](QString *error) { return m_table.update(row, error); });
 }
 
 PriceOutcome PriceTable::remove(const QVariant &key)
 {
-    data::Transaction transaction(m_table.database());
-    if (!transaction.isActive())
-        return failed(transaction.errorText());
-    QString error;
-    const int written = m_table.remove(key, &error);
-    return committed(transaction, written, error);
+    return writeAlone(m_table.database(), [&](QString *error) { return m_table.remove(key, error); });
 }
 
 } // namespace tesvane::settings

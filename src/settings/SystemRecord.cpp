@@ -31,18 +31,13 @@ SystemRecord::SystemRecord(QSqlDatabase db) : m_db(std::move(db)) {}
 
 QString SystemRecord::load(SystemInfo *info) const
 {
-    *info = SystemInfo();
     data::SystemRow row;
     const QString error = data::SystemTable(m_db).read(&row);
-    if (!error.isEmpty())
-        return error;
-    info->companyName = row.companyName;
-    info->companyAddress = row.companyAddress;
-    info->contactPerson = row.contactPerson;
-    info->contactPhone = row.contactPhone;
-    info->reportTitle = row.reportTitle;
-    info->smartPriceMode = isSmartPriceOn(row.smartPriceFlag);
-    return {};
+    *info = error.isEmpty() ? SystemInfo{row.companyName,  row.companyAddress,
+                                         row.contactPerson, row.contactPhone,
+                                         row.reportTitle,   isSmartPriceOn(row.smartPriceFlag)}
+                            : SystemInfo();
+    return error;
 }
 
 QString SystemRecord::save(const SystemInfo &info)
