@@ -4,7 +4,6 @@
 #include "Sql.h"
 #include "SqlDialect.h"
 
-#include <QSqlError>
 
 namespace tesvane::data {
 
@@ -83,18 +82,12 @@ Bindings valuesOf(const LineRow &row, bool withHeight)
 QString readRows(const QSqlDatabase &db, const QString &statement, const Bindings &bindings,
                  QList<LineRow> *rows)
 {
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    QString error;
-    if (!run(query, statement, bindings, &error))
-        return error;
     rows->clear();
-    while (query.next()) {
+    return forEachRow(db, statement, bindings, [rows](const QSqlQuery &query) {
         rows->append({query.value(0).toLongLong(), query.value(2).toString(),
                       query.value(1).toString(), query.value(3), query.value(4), query.value(5),
                       query.value(6), query.value(7), query.value(8), query.value(9)});
-    }
-    return {};
+    });
 }
 
 // SQL's round(x * 10000) equals Fixed4::fromNumber(x) whenever x * 10000 is
@@ -150,21 +143,17 @@ QString LineTable::readIdsAndSums(const QString &orderNumber, QList<qint64> *ids
 {
     ids->clear();
     *sums = {};
-    QSqlQuery query(m_db);
-    query.setForwardOnly(true);
-    QString error;
-    if (!run(query, selectIdsAndSummed, {{QStringLiteral(":number"), orderNumber}}, &error))
-        return error;
-    while (query.next()) {
-        ids->append(query.value(0).toLongLong());
-        addLine(sums, query.value(1), query.value(2), query.value(3));
-    }
-    if (query.lastError().isValid()) {
+    const QString error =
+        forEachRow(m_db, selectIdsAndSummed, {{QStringLiteral(":number"), orderNumber}},
+                   [&](const QSqlQuery &query) {
+                       ids->append(query.value(0).toLongLong());
+                       addLine(sums, query.value(1), query.value(2), query.value(3));
+                   });
+    if (!error.isEmpty()) {
         ids->clear();
         *sums = {};
-        return query.lastError().text();
     }
-    return {};
+    return error;
 }
 
 bool LineTable::insert(const LineRow &row, qint64 *newId, QString *error)

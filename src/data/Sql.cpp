@@ -76,6 +76,19 @@ bool run(QSqlQuery &query, const QString &statementTemplate, const Bindings &bin
     return exec(query, error);
 }
 
+QString forEachRow(const QSqlDatabase &db, const QString &statementTemplate,
+                   const Bindings &bindings, const std::function<void(const QSqlQuery &row)> &eachRow)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    QString error;
+    if (!run(query, statementTemplate, bindings, &error))
+        return error;
+    while (query.next())
+        eachRow(query);
+    return query.lastError().isValid() ? query.lastError().text() : QString();
+}
+
 int runWrite(const QSqlDatabase &db, const QString &statementTemplate, const Bindings &bindings,
              QString *error)
 {

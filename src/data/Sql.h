@@ -36,6 +36,12 @@ using Bindings = QList<std::pair<QString, QVariant>>;
 bool run(QSqlQuery &query, const QString &statementTemplate, const Bindings &bindings,
          QString *error);
 
+// Runs a select forward-only and hands each row to eachRow in turn; empty
+// text on success, else the engine's message (also when reading a row
+// fails part way).
+QString forEachRow(const QSqlDatabase &db, const QString &statementTemplate,
+                   const Bindings &bindings, const std::function<void(const QSqlQuery &row)> &eachRow);
+
 // Runs a write: the number of rows it changed (0 when none), or -1 and the
 // engine's message when it was refused.
 int runWrite(const QSqlDatabase &db, const QString &statementTemplate, const Bindings &bindings,

@@ -29,17 +29,11 @@ QVariant realOrNull(const QVariant &value)
 QString readRows(const QSqlDatabase &db, const QString &statement, const Bindings &bindings,
                  QList<PriceRow> *rows)
 {
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    QString error;
-    if (!run(query, statement, bindings, &error))
-        return error;
     rows->clear();
-    while (query.next()) {
+    return forEachRow(db, statement, bindings, [rows](const QSqlQuery &query) {
         rows->append({query.value(0), query.value(1).toString(), query.value(2), query.value(3),
                       query.value(4), query.value(5)});
-    }
-    return {};
+    });
 }
 
 // The sizes and the price as a write binds them.
