@@ -16,9 +16,6 @@ namespace tesvane::data {
 
 namespace {
 
-const QString &busyTimeoutOption = sqliteoptions::busyTimeout;
-const QString &readOnlyOption = sqliteoptions::readOnly;
-
 // The files SQLite keeps beside a database while it is in use.
 const QStringList companionSuffixes = {QStringLiteral("-wal"), QStringLiteral("-shm")};
 
@@ -47,7 +44,7 @@ QString unwritableReason(const QFileInfo &file)
 // either, for a writer would need the same folder.
 void openReadOnly(QSqlDatabase &db, const QFileInfo &file)
 {
-    QString options = readOnlyOption + u';' + busyTimeoutOption;
+    QString options = sqliteoptions::readOnly + u';' + sqliteoptions::busyTimeout;
     QString name = file.absoluteFilePath();
     if (!QFileInfo(file.absolutePath()).isWritable() && companionsOf(name).isEmpty()) {
         options += u';' + sqliteoptions::uri;
@@ -109,7 +106,7 @@ QString openSqlite(QSqlDatabase &db, const QString &path, bool readOnly)
         openReadOnly(db, file);
     } else {
         db.setDatabaseName(path);
-        db.setConnectOptions(busyTimeoutOption);
+        db.setConnectOptions(sqliteoptions::busyTimeout);
     }
     auto undoCreate = [&] {
         if (creating) {
@@ -226,7 +223,7 @@ QString openConnection(const DatabaseOptions &options, const QString &connection
 
 bool isReadOnly(const QSqlDatabase &db)
 {
-    return db.connectOptions().contains(readOnlyOption);
+    return db.connectOptions().contains(sqliteoptions::readOnly);
 }
 
 void suspendConnection(const QString &connectionName)
