@@ -5,10 +5,6 @@
 #include "data/Sql.h"
 #include "rules/NumberText.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
-
 namespace tesvane::editor {
 
 namespace {

@@ -2,12 +2,10 @@
 
 #include "StatsText.h"
 #include "data/Names.h"
-#include "data/Sql.h"
 #include "data/SystemTable.h"
 #include "report/SheetOutput.h"
 
 #include <QPrinter>
-#include <QSqlQuery>
 
 namespace tesvane::stats {
 

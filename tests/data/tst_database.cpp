@@ -150,6 +150,28 @@ void TestDatabase::newFileGetsSchemaAndSystemRecord()
         lineColumns << lines.fieldName(i);
     QCOMPARE(lineColumns, QStringList({"ID", "材种", "订单编号", "长", "高", "径", "根", "材积", "单价", "价值"}));
 
+    // The tables exactly as the program has always made them: files made
+    // by earlier versions and by this one are the same format.
+    const QStringList tableSql = {
+        R"(CREATE TABLE "码单表" ("序号" INTEGER PRIMARY KEY AUTOINCREMENT, "订单类型" VARCHAR(50), )"
+        R"("检尺码单号" VARCHAR(50), "客户名称" VARCHAR(255), "检尺日期" VARCHAR(10), )"
+        R"("经手人" VARCHAR(255), "材种" VARCHAR(255), "根数" INTEGER, "材积" REAL, "价值" NUMERIC(19,4)))",
+        R"(CREATE TABLE "详单表" ("ID" INTEGER PRIMARY KEY AUTOINCREMENT, "材种" VARCHAR(50), )"
+        R"("订单编号" VARCHAR(50), "长" REAL, "高" INTEGER, "径" INTEGER, "根" INTEGER, "材积" REAL, )"
+        R"("单价" NUMERIC(19,4), "价值" NUMERIC(19,4)))",
+        R"(CREATE TABLE "单价表" ("类型" VARCHAR(50), "长（M）" REAL, "宽、径（CM）" REAL, )"
+        R"("高（CM）" REAL, "单价" NUMERIC(19,4)))",
+        R"(CREATE TABLE "系统表" ("编号" INTEGER PRIMARY KEY, "单位名称" VARCHAR(255), )"
+        R"("单位地址" VARCHAR(255), "联系人" VARCHAR(255), "联系电话" VARCHAR(255), )"
+        R"("报表标题" VARCHAR(255), "启用单价模式" VARCHAR(10)))",
+    };
+    for (const QString &expected : tableSql) {
+        const QString table = expected.section(u'"', 1, 1);
+        QCOMPARE(fixture.scalar("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?",
+                                {table}).toString(),
+                 expected);
+    }
+
     // 序号 numbers the headers by itself.
     QVERIFY(fixture.addOrder(data::names::logOrder, "YM20261201101010123", "甲"));
     QVERIFY(fixture.addOrder(data::names::logOrder, "YM20261201101010124", "乙"));
