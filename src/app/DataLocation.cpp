@@ -1,5 +1,7 @@
 #include "DataLocation.h"
 
+#include "data/SqlDialect.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -80,7 +82,7 @@ void makeUserDataFolderFor(const QString &databasePath)
 
 QString databaseLocationText(const QSqlDatabase &db)
 {
-    if (db.driverName() == QLatin1String("QSQLITE")) {
+    if (data::SqlDialect(db).isFile()) {
         // SQLite's own record of the file it opened, so a relative name
         // means the folder it was opened in, not today's current folder.
         QString file = QFileInfo(db.databaseName()).absoluteFilePath();

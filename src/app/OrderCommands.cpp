@@ -4,22 +4,16 @@
 #include "OrderListModel.h"
 #include "TForm1.h"
 #include "data/Names.h"
-#include "data/Sql.h"
+#include "data/OrderTable.h"
 #include "editor/OrderNumber.h"
 #include "editor/TForm3.h"
 #include "ui/Messages.h"
 
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTableView>
 
 namespace tesvane::app {
-
-namespace {
-const QString selectOrderHeader =
-    QStringLiteral("SELECT * FROM [码单表] WHERE [检尺码单号] = :number");
-} // namespace
 
 OrderCommands::OrderCommands(TForm1 *mainWindow, editor::TForm3 *editor, QObject *parent)
     : QObject(parent), m_main(mainWindow), m_editor(editor)
@@ -71,22 +65,18 @@ void OrderCommands::dbg1DblClick()
 
 void OrderCommands::openOrder(const QString &orderNumber)
 {
-    QSqlQuery query(m_main->database());
-    QString error;
-    if (!data::prepare(query, selectOrderHeader, &error)) {
+    QSqlRecord record;
+    bool found = false;
+    const QString error = data::OrderTable(m_main->database()).readRecord(orderNumber, &record, &found);
+    if (!error.isEmpty()) {
         ui::Messages::error(m_main, error);
         return;
     }
-    query.bindValue(QStringLiteral(":number"), orderNumber);
-    if (!data::exec(query, &error)) {
-        ui::Messages::error(m_main, error);
-        return;
-    }
-    if (!query.next()) {
+    if (!found) {
         ui::Messages::info(m_main, QStringLiteral("订单“%1”已不存在。").arg(orderNumber));
         return;
     }
-    openHeaderRecord(query.record());
+    openHeaderRecord(record);
 }
 
 void OrderCommands::openHeaderRecord(const QSqlRecord &record)

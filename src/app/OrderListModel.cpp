@@ -3,6 +3,7 @@
 #include "data/Names.h"
 #include "data/OrderList.h"
 #include "data/Sql.h"
+#include "data/SqlDialect.h"
 #include "rules/NumberText.h"
 
 
@@ -61,10 +62,8 @@ QString OrderListModel::run(const QString &statementTemplate, const QString &sea
     beginResetModel();
     close();
     QSqlQuery query(m_db);
-    // SQLite hands out rows as they are stepped, so stepping once is all
-    // the list needs. PostgreSQL's client holds the whole result after exec
-    // and a forward-only result there ends when the next statement runs.
-    query.setForwardOnly(m_db.driverName() == QLatin1String("QSQLITE"));
+    // Stepping once is all the list needs, where the engine allows it.
+    query.setForwardOnly(data::SqlDialect(m_db).readsRowsAsStepped());
     QString error;
     if (data::prepare(query, statementTemplate, &error)) {
         if (bindSearch) {

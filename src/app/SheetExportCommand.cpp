@@ -26,7 +26,7 @@ int exportSheetCommand(const data::DatabaseOptions &database, const QString &ord
                        const QString &outputPath)
 {
     // Exporting reads an existing database; it never creates one.
-    if (database.driver == QLatin1String("QSQLITE") && !QFile::exists(database.path))
+    if (database.isFile() && !QFile::exists(database.path))
         return fail(QStringLiteral("database file not found: %1")
                         .arg(QDir::toNativeSeparators(database.path)));
     // Reading only: a database the user may not write is still exported.

@@ -27,7 +27,7 @@ BackupController::BackupController(const data::DatabaseOptions &database, const 
     : QObject(parent),
       m_database(database),
       m_place(place),
-      m_watch(database.driver == QLatin1String("QSQLITE") ? database.path : QString()),
+      m_watch(database.isFile() ? database.path : QString()),
       m_chooser([](QWidget *window, const QList<BackupEntry> &backups) {
           return RestoreDialog::choose(window, backups);
       })
@@ -48,7 +48,7 @@ void BackupController::setWindow(QWidget *window, QLabel *statusPanel)
 
 bool BackupController::keepsFileBackups() const
 {
-    return m_database.driver == QLatin1String("QSQLITE");
+    return m_database.isFile();
 }
 
 bool BackupController::startIfDue(const QDateTime &now)

@@ -25,7 +25,7 @@ int fail(const QString &message)
 
 bool isServer(const data::DatabaseOptions &database)
 {
-    return database.driver != QLatin1String("QSQLITE");
+    return !database.isFile();
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "FileConnection.h"
 
+#include "data/SqlDialect.h"
+
 #include <QFileInfo>
 #include <QSqlError>
 #include <QUrl>
@@ -9,8 +11,6 @@ namespace tesvane::backup {
 
 namespace {
 
-// Waits this long for another connection's write lock.
-constexpr int busyTimeoutMs = 5000;
 
 QString nextConnectionName()
 {
@@ -26,16 +26,18 @@ FileConnection::FileConnection(const QString &path, Mode mode) : m_name(nextConn
         m_error = QStringLiteral("找不到文件“%1”。").arg(path);
         return;
     }
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-    QStringList connectOptions{QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs)};
+    namespace options = data::sqliteoptions;
+    QSqlDatabase db = QSqlDatabase::addDatabase(data::sqliteDriver, m_name);
+    // Waits for another connection's write lock.
+    QStringList connectOptions{options::busyTimeout};
     switch (mode) {
     case Mode::Live:
-        connectOptions << QStringLiteral("QSQLITE_OPEN_READONLY");
+        connectOptions << options::readOnly;
         db.setDatabaseName(path);
         break;
     case Mode::Finished:
         // A URI, percent-encoded by QUrl, so any file name is taken as it is.
-        connectOptions << QStringLiteral("QSQLITE_OPEN_READONLY") << QStringLiteral("QSQLITE_OPEN_URI");
+        connectOptions << options::readOnly << options::uri;
         db.setDatabaseName(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath())
                                .toString(QUrl::FullyEncoded)
                            + QStringLiteral("?immutable=1"));

@@ -3,6 +3,7 @@
 #include "DatabaseFile.h"
 #include "Schema.h"
 #include "SchemaVersion.h"
+#include "SqlDialect.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,11 +15,6 @@
 namespace tesvane::data {
 
 namespace {
-
-// A second copy of the program on the same file waits this long for a lock.
-constexpr int busyTimeoutMs = 5000;
-const QString busyTimeoutOption = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs);
-const QString readOnlyOption = QStringLiteral("QSQLITE_OPEN_READONLY");
 
 // The files SQLite keeps beside a database while it is in use.
 const QStringList companionSuffixes = {QStringLiteral("-wal"), QStringLiteral("-shm")};
@@ -48,10 +44,10 @@ QString unwritableReason(const QFileInfo &file)
 // either, for a writer would need the same folder.
 void openReadOnly(QSqlDatabase &db, const QFileInfo &file)
 {
-    QString options = readOnlyOption + u';' + busyTimeoutOption;
+    QString options = sqliteoptions::readOnly + u';' + sqliteoptions::busyTimeout;
     QString name = file.absoluteFilePath();
     if (!QFileInfo(file.absolutePath()).isWritable() && companionsOf(name).isEmpty()) {
-        options += QStringLiteral(";QSQLITE_OPEN_URI");
+        options += u';' + sqliteoptions::uri;
         name = QUrl::fromLocalFile(name).toString(QUrl::FullyEncoded)
                + QStringLiteral("?immutable=1");
     }
@@ -110,7 +106,7 @@ QString openSqlite(QSqlDatabase &db, const QString &path, bool readOnly)
         openReadOnly(db, file);
     } else {
         db.setDatabaseName(path);
-        db.setConnectOptions(busyTimeoutOption);
+        db.setConnectOptions(sqliteoptions::busyTimeout);
     }
     auto undoCreate = [&] {
         if (creating) {
@@ -210,7 +206,7 @@ QString openConnection(const DatabaseOptions &options, const QString &connection
         QSqlDatabase db = reopening ? QSqlDatabase::database(connectionName, false)
                                     : QSqlDatabase::addDatabase(options.driver, connectionName);
         db.close();
-        const bool sqlite = options.driver == QLatin1String("QSQLITE");
+        const bool sqlite = options.isFile();
         error = sqlite ? openSqlite(db, options.path, options.readOnly) : openServer(db, options);
         // Remembered anew on every open: a restore swaps the file and opens
         // the connections again.
@@ -227,7 +223,7 @@ QString openConnection(const DatabaseOptions &options, const QString &connection
 
 bool isReadOnly(const QSqlDatabase &db)
 {
-    return db.connectOptions().contains(readOnlyOption);
+    return db.connectOptions().contains(sqliteoptions::readOnly);
 }
 
 void suspendConnection(const QString &connectionName)

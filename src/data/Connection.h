@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SqlDialect.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
@@ -16,7 +18,7 @@ inline const QString editor = QStringLiteral("TForm3.con1");
 // a PostgreSQL server is the other option.
 struct DatabaseOptions
 {
-    QString driver = QStringLiteral("QSQLITE");
+    QString driver = sqliteDriver;
     QString path;         // SQLite file, or the database name on a server
     QString host;         // server only
     int port = 0;         // server only; 0 = the driver's default
@@ -26,6 +28,9 @@ struct DatabaseOptions
     // SQLite file that cannot be written (or whose folder cannot) is opened
     // read-only instead of being refused.
     bool readOnly = false;
+
+    // An SQLite file rather than a server.
+    bool isFile() const { return SqlDialect(driver).isFile(); }
 };
 
 // Opens (or, for a missing SQLite file, creates) the database under the given

@@ -2,6 +2,7 @@
 
 #include "Names.h"
 #include "Sql.h"
+#include "SqlDialect.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -10,48 +11,56 @@ namespace tesvane::data {
 
 namespace {
 
-struct ColumnTypes
-{
-    QString autoKey;   // auto-number primary key
-    QString real;
-    QString currency;  // fixed point, four decimals
-};
+// A column and its type.
+using Column = std::pair<QString, QString>;
 
-ColumnTypes typesFor(const QSqlDatabase &db)
+QString createTable(const QString &table, const QList<Column> &columns)
 {
-    if (db.driverName() == QLatin1String("QPSQL"))
-        return {QStringLiteral("SERIAL PRIMARY KEY"), QStringLiteral("DOUBLE PRECISION"),
-                QStringLiteral("NUMERIC(19,4)")};
-    // NUMERIC affinity keeps whole numbers as integers and the rest as REAL;
-    // values are rounded to four decimals before they are written.
-    return {QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT"), QStringLiteral("REAL"),
-            QStringLiteral("NUMERIC(19,4)")};
+    QStringList definitions;
+    for (const auto &[name, type] : columns)
+        definitions << bracketed(name) + u' ' + type;
+    return QStringLiteral("CREATE TABLE %1 (%2)").arg(bracketed(table), definitions.join(QStringLiteral(", ")));
+}
+
+QString createIndex(const QString &table, const QString &column)
+{
+    return QStringLiteral("CREATE INDEX [%1_%2] ON [%1] ([%2])").arg(table, column);
 }
 
 QStringList schemaStatements(const QSqlDatabase &db)
 {
-    const ColumnTypes t = typesFor(db);
+    using namespace names;
+    const SqlDialect dialect(db);
+    const QString autoKey = dialect.autoKeyType();
+    const QString real = dialect.realType();
+    const QString currency = dialect.currencyType();
+    const QString integer = QStringLiteral("INTEGER");
+    const QString shortText = QStringLiteral("VARCHAR(50)");
+    const QString text = QStringLiteral("VARCHAR(255)");
     return {
-        QStringLiteral("CREATE TABLE [码单表] ([序号] %1, [订单类型] VARCHAR(50), "
-                       "[检尺码单号] VARCHAR(50), [客户名称] VARCHAR(255), [检尺日期] VARCHAR(10), "
-                       "[经手人] VARCHAR(255), [材种] VARCHAR(255), [根数] INTEGER, [材积] %2, "
-                       "[价值] %3)")
-            .arg(t.autoKey, t.real, t.currency),
-        QStringLiteral("CREATE TABLE [详单表] ([ID] %1, [材种] VARCHAR(50), [订单编号] VARCHAR(50), "
-                       "[长] %2, [高] INTEGER, [径] INTEGER, [根] INTEGER, [材积] %2, [单价] %3, "
-                       "[价值] %3)")
-            .arg(t.autoKey, t.real, t.currency),
-        QStringLiteral("CREATE TABLE [单价表] ([类型] VARCHAR(50), [长（M）] %1, [宽、径（CM）] %1, "
-                       "[高（CM）] %1, [单价] %2)")
-            .arg(t.real, t.currency),
-        QStringLiteral("CREATE TABLE [系统表] ([编号] INTEGER PRIMARY KEY, [单位名称] VARCHAR(255), "
-                       "[单位地址] VARCHAR(255), [联系人] VARCHAR(255), [联系电话] VARCHAR(255), "
-                       "[报表标题] VARCHAR(255), [启用单价模式] VARCHAR(10))"),
+        createTable(orderTable, {{orderSerial, autoKey}, {orderKind, shortText},
+                                 {orderNumber, shortText}, {customer, text},
+                                 {orderDate, QStringLiteral("VARCHAR(10)")}, {handler, text},
+                                 {species, text}, {totalPieces, integer}, {totalVolume, real},
+                                 {totalValue, currency}}),
+        createTable(lineTable, {{lineId, autoKey}, {lineSpecies, shortText},
+                                {lineOrderNumber, shortText}, {length, real}, {height, integer},
+                                {diameter, integer}, {pieces, integer}, {volume, real},
+                                {unitPrice, currency}, {value, currency}}),
+        createTable(priceTable, {{priceKind, shortText}, {priceLength, real}, {priceWidth, real},
+                                 {priceHeight, real}, {price, currency}}),
+        createTable(systemTable, {{systemId, QStringLiteral("INTEGER PRIMARY KEY")},
+                                  {companyName, text}, {companyAddress, text},
+                                  {contactPerson, text}, {contactPhone, text},
+                                  {reportTitle, text}, {smartPriceFlag, QStringLiteral("VARCHAR(10)")}}),
         // An order with a million stored lines must still open at once.
-        QStringLiteral("CREATE INDEX [详单表_订单编号] ON [详单表] ([订单编号])"),
-        QStringLiteral("CREATE INDEX [码单表_检尺码单号] ON [码单表] ([检尺码单号])"),
-        QStringLiteral("INSERT INTO [系统表] ([编号], [单位名称], [单位地址], [联系人], [联系电话], "
-                       "[报表标题], [启用单价模式]) VALUES (1, '', '', '', '', '', '假')"),
+        createIndex(lineTable, lineOrderNumber),
+        createIndex(orderTable, orderNumber),
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (1, '', '', '', '', '', '%3')")
+            .arg(bracketed(systemTable),
+                 bracketedList({systemId, companyName, companyAddress, contactPerson, contactPhone,
+                                reportTitle, smartPriceFlag}),
+                 flagOff),
     };
 }
 

@@ -3,6 +3,7 @@
 #include "Names.h"
 #include "SchemaUpgrades.h"
 #include "Sql.h"
+#include "SqlDialect.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -13,7 +14,7 @@ namespace {
 
 bool isServer(const QSqlDatabase &db)
 {
-    return db.driverName() == QLatin1String("QPSQL");
+    return !SqlDialect(db).keepsVersionInFileHeader();
 }
 
 // Inside the step's transaction, so the number and the step are stored

@@ -35,6 +35,19 @@ QString sql(const QSqlDatabase &db, const QString &statementTemplate)
     return expandIdentifiers(db.driver(), statementTemplate);
 }
 
+QString bracketed(const QString &name)
+{
+    return u'[' + name + u']';
+}
+
+QString bracketedList(const QStringList &names)
+{
+    QStringList out;
+    for (const QString &name : names)
+        out << bracketed(name);
+    return out.join(QStringLiteral(", "));
+}
+
 bool prepare(QSqlQuery &query, const QString &statementTemplate, QString *error)
 {
     if (query.prepare(expandIdentifiers(query.driver(), statementTemplate)))
@@ -53,41 +66,81 @@ bool exec(QSqlQuery &query, QString *error)
     return false;
 }
 
-bool bindNumberText(QSqlQuery &query, const QString &placeholder, const QString &text,
-                    NumberColumn column, QString *error)
+bool run(QSqlQuery &query, const QString &statementTemplate, const Bindings &bindings,
+         QString *error)
+{
+    if (!prepare(query, statementTemplate, error))
+        return false;
+    for (const auto &[placeholder, value] : bindings)
+        query.bindValue(placeholder, value);
+    return exec(query, error);
+}
+
+QString forEachRow(const QSqlDatabase &db, const QString &statementTemplate,
+                   const Bindings &bindings, const std::function<void(const QSqlQuery &row)> &eachRow)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    QString error;
+    if (!run(query, statementTemplate, bindings, &error))
+        return error;
+    while (query.next())
+        eachRow(query);
+    return query.lastError().isValid() ? query.lastError().text() : QString();
+}
+
+int runWrite(const QSqlDatabase &db, const QString &statementTemplate, const Bindings &bindings,
+             QString *error)
+{
+    QSqlQuery query(db);
+    if (!run(query, statementTemplate, bindings, error))
+        return -1;
+    return qMax(0, query.numRowsAffected());
+}
+
+std::optional<QVariant> columnValue(const QString &text, NumberColumn column, QString *error)
 {
     const QString trimmed = trimBlanks(text);
-    if (trimmed.isEmpty()) {
-        const QMetaType type(column == NumberColumn::Integer ? QMetaType::LongLong
-                                                             : QMetaType::Double);
-        query.bindValue(placeholder, QVariant(type));
-        return true;
-    }
+    if (trimmed.isEmpty())
+        return QVariant();
     const auto number = rules::readNumber(trimmed);
     if (!number) {
         if (error)
             *error = QStringLiteral("“%1”不是有效的数字。").arg(text);
-        return false;
+        return std::nullopt;
     }
     switch (column) {
     case NumberColumn::Real:
-        query.bindValue(placeholder, *number);
-        return true;
+        return QVariant(*number);
     case NumberColumn::Integer:
         if (*number != std::floor(*number) || *number < std::numeric_limits<qint32>::min()
             || *number > std::numeric_limits<qint32>::max()) {
             if (error)
                 *error = QStringLiteral("“%1”不是有效的整数。").arg(text);
-            return false;
+            return std::nullopt;
         }
-        query.bindValue(placeholder, static_cast<qlonglong>(*number));
-        return true;
+        return QVariant(static_cast<qlonglong>(*number));
     case NumberColumn::Currency:
         // Four decimals, as the fixed-point column keeps them.
-        query.bindValue(placeholder, std::round(*number * 10000.0) / 10000.0);
-        return true;
+        return QVariant(std::round(*number * 10000.0) / 10000.0);
     }
-    return false;
+    return std::nullopt;
+}
+
+bool bindNumberText(QSqlQuery &query, const QString &placeholder, const QString &text,
+                    NumberColumn column, QString *error)
+{
+    const auto value = columnValue(text, column, error);
+    if (!value)
+        return false;
+    if (value->isNull()) {
+        const QMetaType type(column == NumberColumn::Integer ? QMetaType::LongLong
+                                                             : QMetaType::Double);
+        query.bindValue(placeholder, QVariant(type));
+    } else {
+        query.bindValue(placeholder, *value);
+    }
+    return true;
 }
 
 QString trimBlanks(const QString &text)

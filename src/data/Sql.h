@@ -2,8 +2,11 @@
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QList>
 #include <QString>
+#include <QVariant>
 #include <functional>
+#include <optional>
 
 namespace tesvane::data {
 
@@ -13,12 +16,36 @@ namespace tesvane::data {
 // parameters (placeholders must be ASCII: ":len", not ":长").
 QString sql(const QSqlDatabase &db, const QString &statementTemplate);
 
+// A name of Names.h as a statement template writes it: [name]; a list of
+// them separated by commas.
+QString bracketed(const QString &name);
+QString bracketedList(const QStringList &names);
+
 // Prepares a template on the connection; false (and the engine's message in
 // *error) when the engine refuses it.
 bool prepare(QSqlQuery &query, const QString &statementTemplate, QString *error);
 
 // Runs a prepared query; false and the engine's message on failure.
 bool exec(QSqlQuery &query, QString *error);
+
+// Values for the placeholders of a statement.
+using Bindings = QList<std::pair<QString, QVariant>>;
+
+// Prepares a template on the query's connection, binds the values and runs
+// it; false and the engine's message on failure.
+bool run(QSqlQuery &query, const QString &statementTemplate, const Bindings &bindings,
+         QString *error);
+
+// Runs a select forward-only and hands each row to eachRow in turn; empty
+// text on success, else the engine's message (also when reading a row
+// fails part way).
+QString forEachRow(const QSqlDatabase &db, const QString &statementTemplate,
+                   const Bindings &bindings, const std::function<void(const QSqlQuery &row)> &eachRow);
+
+// Runs a write: the number of rows it changed (0 when none), or -1 and the
+// engine's message when it was refused.
+int runWrite(const QSqlDatabase &db, const QString &statementTemplate, const Bindings &bindings,
+             QString *error);
 
 // How a typed text is stored in a numeric column.
 enum class NumberColumn {
@@ -27,11 +54,17 @@ enum class NumberColumn {
     Currency, // fixed point with four decimals
 };
 
-// Binds a typed text for a numeric column. An empty (or blank) text binds no
-// value (NULL). A text that is not a number, or not a whole 32-bit number
-// for an Integer column, is refused: nothing is bound, false is returned and
-// *error says which text was wrong. SQLite would otherwise store such text
-// silently as text.
+// The value a typed text is stored as in a numeric column: a double for
+// Real, a qlonglong for Integer, a double rounded to four decimals for
+// Currency. An empty (or blank) text gives a null value. A text that is not
+// a number, or not a whole 32-bit number for an Integer column, gives no
+// value and *error says which text was wrong: SQLite would otherwise store
+// such text silently as text.
+std::optional<QVariant> columnValue(const QString &text, NumberColumn column, QString *error);
+
+// Binds a typed text for a numeric column by columnValue; an empty text
+// binds a null of the column's type. A refused text binds nothing and gives
+// false and *error.
 [[nodiscard]] bool bindNumberText(QSqlQuery &query, const QString &placeholder,
                                   const QString &text, NumberColumn column, QString *error);
 

@@ -1,15 +1,9 @@
 #include "LineSetModel.h"
 
-#include "LineStatements.h"
 #include "LineWrites.h"
-#include "StoredLineSums.h"
-#include "data/Names.h"
+#include "data/LineTable.h"
 #include "data/Sql.h"
 #include "rules/NumberText.h"
-
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace tesvane::editor {
 
@@ -97,27 +91,10 @@ QString LineSetModel::loadOrder(QSqlDatabase db, const QString &orderNumber)
     m_pages.clear();
     m_ids.clear();
     m_storedSums = {};
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    QString error;
     // The order keeps only its IDs until the grid shows the rows; the sums
     // are each line's values as the grid reads them, so they come out as
     // the editor's own sums of the same lines, whatever the columns hold.
-    if (data::prepare(query, statements::selectLineIdsAndSummedColumns, &error)) {
-        query.bindValue(QStringLiteral(":number"), orderNumber);
-        if (data::exec(query, &error)) {
-            while (query.next()) {
-                m_ids.append(query.value(0).toLongLong());
-                addLine(&m_storedSums, query.value(1), query.value(2), query.value(3));
-            }
-            if (query.lastError().isValid())
-                error = query.lastError().text();
-        }
-    }
-    if (!error.isEmpty()) {
-        m_ids.clear();
-        m_storedSums = {};
-    }
+    const QString error = data::LineTable(db).readIdsAndSums(orderNumber, &m_ids, &m_storedSums);
     endResetModel();
     emit sumsChanged();
     return error;
@@ -146,30 +123,24 @@ void LineSetModel::loadPage(int page) const
         rows[i].orderNumber = m_orderNumber;
         rowOfId.insert(rows[i].id, i);
     }
-    QSqlQuery query(m_db);
-    query.setForwardOnly(true);
     QString error;
-    if (count > 0 && data::prepare(query, statements::selectLinePage, &error)) {
-        query.bindValue(QStringLiteral(":number"), m_orderNumber);
-        query.bindValue(QStringLiteral(":first"), rows.first().id);
-        query.bindValue(QStringLiteral(":last"), rows.last().id);
-        if (data::exec(query, &error)) {
-            while (query.next()) {
-                const auto at = rowOfId.constFind(query.value(0).toLongLong());
-                if (at == rowOfId.cend())
-                    continue;
-                TallyLine &line = rows[*at];
-                line.species = query.value(1).toString();
-                line.orderNumber = query.value(2).toString();
-                line.length = asDouble(query.value(3));
-                line.height = asInteger(query.value(4));
-                line.diameter = asInteger(query.value(5));
-                line.pieces = asInteger(query.value(6));
-                line.volume = asDouble(query.value(7));
-                line.unitPrice = asDouble(query.value(8));
-                line.value = asDouble(query.value(9));
-            }
-        }
+    QList<data::LineRow> read;
+    if (count > 0)
+        error = data::LineTable(m_db).readRange(m_orderNumber, rows.first().id, rows.last().id, &read);
+    for (const data::LineRow &stored : std::as_const(read)) {
+        const auto at = rowOfId.constFind(stored.id);
+        if (at == rowOfId.cend())
+            continue;
+        TallyLine &line = rows[*at];
+        line.species = stored.species;
+        line.orderNumber = stored.orderNumber;
+        line.length = asDouble(stored.length);
+        line.height = asInteger(stored.height);
+        line.diameter = asInteger(stored.diameter);
+        line.pieces = asInteger(stored.pieces);
+        line.volume = asDouble(stored.volume);
+        line.unitPrice = asDouble(stored.unitPrice);
+        line.value = asDouble(stored.value);
     }
     // A page that could not be read is not kept: it is read again the next
     // time it is asked for.

@@ -1,22 +1,12 @@
 #pragma once
 
-#include "rules/Fixed4.h"
-
-#include <QString>
+#include "data/LineSums.h"
 
 namespace tesvane::editor {
 
 // The footer sums of the tally grid, which the order header also carries.
-// Volumes and values are summed exactly in ten-thousandths.
-struct LineSums
-{
-    qint64 pieces = 0;
-    rules::Fixed4 volume;
-    rules::Fixed4 value;
-
-    QString piecesText() const { return QString::number(pieces); }
-    QString volumeText() const { return volume.generalText(); }
-    QString valueText() const { return value.generalText(); }
-};
+using data::LineSums;
+using data::addLine;
+using data::subtractLine;
 
 } // namespace tesvane::editor

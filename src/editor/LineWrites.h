@@ -1,12 +1,12 @@
 #pragma once
 
 #include "TallyLine.h"
+#include "data/LineTable.h"
 
 #include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QString>
 
-// Single-line writes of 详单表 by bound parameters. They run inside the
+// Single-line writes of 详单表 (see data::LineTable). They run inside the
 // caller's transaction: one of their own (a review order's immediate
 // writes) or a save's.
 namespace tesvane::editor::linewrites {
@@ -20,15 +20,13 @@ bool insertLine(QSqlDatabase db, const TallyLine &line, qint64 *newId, QString *
 class LineInserter
 {
 public:
-    explicit LineInserter(QSqlDatabase db) : m_db(std::move(db)) {}
+    explicit LineInserter(QSqlDatabase db) : m_table(std::move(db)) {}
 
     // As insertLine.
     bool insert(const TallyLine &line, qint64 *newId, QString *error);
 
 private:
-    QSqlDatabase m_db;
-    QSqlQuery m_query;
-    bool m_prepared = false;
+    data::LineTable m_table;
 };
 
 // Writes every column of a stored line except 订单编号; 高 only when

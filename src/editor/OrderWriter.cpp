@@ -1,35 +1,36 @@
 #include "OrderWriter.h"
 
 #include "LineSetModel.h"
-#include "LineStatements.h"
 #include "LineWrites.h"
 #include "OrderNumber.h"
 #include "data/Names.h"
+#include "data/OrderTable.h"
 #include "data/Sql.h"
 
-#include <QSqlQuery>
+#include <optional>
 
 namespace tesvane::editor {
 
 namespace {
 
-// Binds the header columns both statements share; the sums go in as the
-// footer texts, strictly checked for their numeric columns.
-bool bindHeader(QSqlQuery &query, const OrderHeader &header, const LineSums &sums,
-                QString *error)
+// The header row of the boxes and the sums; the sums are the footer texts,
+// strictly checked for their numeric columns.
+std::optional<data::HeaderRow> headerRow(const OrderHeader &header, const LineSums &sums,
+                                         QString *error)
 {
-    query.bindValue(QStringLiteral(":date"), header.date.toString(data::names::dateFormat));
-    query.bindValue(QStringLiteral(":customer"), header.customer);
-    query.bindValue(QStringLiteral(":handler"), header.handler);
-    query.bindValue(QStringLiteral(":number"), header.number);
-    query.bindValue(QStringLiteral(":species"), header.species);
     using data::NumberColumn;
-    return data::bindNumberText(query, QStringLiteral(":value"), sums.valueText(),
-                                NumberColumn::Currency, error)
-        && data::bindNumberText(query, QStringLiteral(":volume"), sums.volumeText(),
-                                NumberColumn::Real, error)
-        && data::bindNumberText(query, QStringLiteral(":pieces"), sums.piecesText(),
-                                NumberColumn::Integer, error);
+    const auto value = data::columnValue(sums.valueText(), NumberColumn::Currency, error);
+    const auto volume = value ? data::columnValue(sums.volumeText(), NumberColumn::Real, error)
+                              : std::nullopt;
+    const auto pieces = volume ? data::columnValue(sums.piecesText(), NumberColumn::Integer, error)
+                               : std::nullopt;
+    if (!pieces)
+        return std::nullopt;
+    return data::HeaderRow{header.kind,    header.number,
+                           header.customer, header.handler,
+                           header.species, header.date.toString(data::names::dateFormat),
+                           *pieces,        *volume,
+                           *value};
 }
 
 // 1 when the header was stored, 0 when the statement stored nothing, -1 on
@@ -37,43 +38,21 @@ bool bindHeader(QSqlQuery &query, const OrderHeader &header, const LineSums &sum
 int insertHeader(QSqlDatabase db, const OrderHeader &header, const LineSums &sums,
                  QString *error)
 {
-    QSqlQuery query(db);
-    if (!data::prepare(query, statements::insertHeader, error)
-        || !bindHeader(query, header, sums, error))
-        return -1;
-    query.bindValue(QStringLiteral(":kind"), header.kind);
-    if (!data::exec(query, error))
-        return -1;
-    return query.numRowsAffected() < 1 ? 0 : 1;
+    const auto row = headerRow(header, sums, error);
+    return row ? qMin(1, data::OrderTable(std::move(db)).insert(*row, error)) : -1;
 }
 
 int updateHeader(QSqlDatabase db, const OrderHeader &header, const LineSums &sums,
                  QString *error)
 {
-    QSqlQuery query(db);
-    if (!data::prepare(query, statements::rewriteHeader, error)
-        || !bindHeader(query, header, sums, error))
-        return -1;
-    query.bindValue(QStringLiteral(":key"), header.number);
-    if (!data::exec(query, error))
-        return -1;
-    return query.numRowsAffected() < 1 ? 0 : 1;
+    const auto row = headerRow(header, sums, error);
+    return row ? qMin(1, data::OrderTable(std::move(db)).rewrite(header.number, *row, error)) : -1;
 }
 
 // Whether any header or line already carries the number.
 bool numberTaken(QSqlDatabase db, const QString &number, bool *taken, QString *error)
 {
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!data::prepare(query, statements::numberInUse, error))
-        return false;
-    query.bindValue(QStringLiteral(":header"), number);
-    query.bindValue(QStringLiteral(":line"), number);
-    if (!data::exec(query, error))
-        return false;
-    *taken = query.next();
-    query.finish();
-    return true;
+    return data::OrderTable(std::move(db)).numberInUse(number, taken, error);
 }
 
 // The header's number, or the first free one after it (same prefix, one

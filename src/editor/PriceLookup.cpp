@@ -2,25 +2,13 @@
 
 #include "LineEntry.h"
 #include "data/Names.h"
-#include "data/Sql.h"
+#include "data/UnitPriceTable.h"
 #include "rules/NumberReading.h"
 #include "rules/NumberText.h"
 
-#include <QSqlQuery>
 #include <optional>
 
 namespace tesvane::editor {
-
-namespace {
-
-const QString logPriceSql = QStringLiteral(
-    "SELECT [单价] FROM [单价表] WHERE [类型] = :kind AND [长（M）] = :len "
-    "AND [宽、径（CM）] = :width");
-const QString sawnPriceSql = QStringLiteral(
-    "SELECT [单价] FROM [单价表] WHERE [类型] = :kind AND [长（M）] = :len "
-    "AND [宽、径（CM）] = :width AND [高（CM）] = :height");
-
-} // namespace
 
 LookupResult PriceLookup::lookUp(EditorMode mode, const TypedSizes &sizes) const
 {
@@ -41,23 +29,18 @@ LookupResult PriceLookup::lookUp(EditorMode mode, const TypedSizes &sizes) const
     if (!length || !width || !height)
         return result; // empty price text
 
-    QSqlQuery query(m_db);
-    query.setForwardOnly(true);
-    if (!data::prepare(query, log ? logPriceSql : sawnPriceSql, &result.error)) {
+    data::PriceRow sizesRow;
+    sizesRow.kind = log ? data::names::logPriceKind : data::names::sawnPriceKind;
+    sizesRow.length = *length;
+    sizesRow.width = *width;
+    sizesRow.height = *height;
+    QList<data::PriceRow> matches;
+    result.error = data::UnitPriceTable(m_db).findSized(sizesRow, !log, &matches);
+    if (!result.error.isEmpty()) {
         result.ran = false;
         return result;
     }
-    query.bindValue(QStringLiteral(":kind"),
-                    log ? data::names::logPriceKind : data::names::sawnPriceKind);
-    query.bindValue(QStringLiteral(":len"), *length);
-    query.bindValue(QStringLiteral(":width"), *width);
-    if (!log)
-        query.bindValue(QStringLiteral(":height"), *height);
-    if (!data::exec(query, &result.error)) {
-        result.ran = false;
-        return result;
-    }
-    const double price = query.next() ? query.value(0).toDouble() : 0.0;
+    const double price = matches.isEmpty() ? 0.0 : matches.first().price.toDouble();
     result.priceText = rules::twoDecimalText(price);
     return result;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/UnitPriceTable.h"
+
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -56,8 +58,8 @@ struct PriceOutcome
     bool done() const { return status == Status::Done; }
 };
 
-// Reads and writes 单价表 on one connection, always with bound parameters;
-// typed sizes and prices are bound as numbers or not at all.
+// The price entries of the settings window over data::UnitPriceTable:
+// typed sizes and prices are stored as numbers or not at all.
 class PriceTable
 {
 public:
@@ -81,10 +83,7 @@ public:
     PriceOutcome remove(const QVariant &key);
 
 private:
-    QString keyColumn() const;
-    QString keyMatch() const;
-
-    QSqlDatabase m_db;
+    data::UnitPriceTable m_table;
 };
 
 } // namespace tesvane::settings

@@ -2,18 +2,14 @@
 
 #include "StatsText.h"
 #include "data/Names.h"
-#include "data/Sql.h"
+#include "data/SystemTable.h"
 #include "report/SheetOutput.h"
 
 #include <QPrinter>
-#include <QSqlQuery>
 
 namespace tesvane::stats {
 
 namespace {
-
-const QString selectCompany = QStringLiteral(
-    "SELECT [单位名称], [单位地址], [联系电话] FROM [系统表] WHERE [编号] = 1");
 
 using report::Band;
 using report::BandKind;
@@ -127,15 +123,15 @@ bool loadStatement(const QSqlDatabase &db, const QString &customer, const QDate 
     out.customer = customer;
     out.from = from;
     out.to = to;
-    QSqlQuery company(db);
-    if (!data::prepare(company, selectCompany, error) || !data::exec(company, error))
+    data::SystemRow system;
+    const QString systemError = data::SystemTable(db).read(&system);
+    if (!systemError.isEmpty()) {
+        *error = systemError;
         return false;
-    if (company.next()) {
-        out.company = company.value(0).toString();
-        out.address = company.value(1).toString();
-        out.phone = company.value(2).toString();
     }
-    company.finish();
+    out.company = system.companyName;
+    out.address = system.companyAddress;
+    out.phone = system.contactPhone;
 
     StatsFilter filter;
     filter.customer = customer;

@@ -149,7 +149,7 @@ int runStatsCommand(const data::DatabaseOptions &database, const StatsRequest &r
                     FILE *err)
 {
     // Reading never creates a database.
-    if (database.driver == QLatin1String("QSQLITE") && !QFile::exists(database.path))
+    if (database.isFile() && !QFile::exists(database.path))
         return fail(err, QStringLiteral("database file not found: %1")
                              .arg(QDir::toNativeSeparators(database.path)));
     const QString openError = data::openConnection(database, commandConnection);

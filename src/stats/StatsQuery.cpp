@@ -1,9 +1,9 @@
 #include "StatsQuery.h"
 
+#include "data/LineSums.h"
+#include "data/LineTable.h"
 #include "data/Names.h"
 #include "data/Sql.h"
-#include "editor/LineSums.h"
-#include "editor/StoredLineSums.h"
 
 #include <QHash>
 #include <QSet>
@@ -110,7 +110,7 @@ QString positions(int count)
 QString groupedStatement(const QSqlDatabase &db, const StatsFilter &filter,
                          const QList<Condition> &list)
 {
-    const editor::ExactSumTerms sums = editor::exactSumTerms(db, QStringLiteral("l."));
+    const data::ExactSumTerms sums = data::exactSumTerms(db, QStringLiteral("l."));
     const QStringList columns = groupColumns(filter);
     QString statement = QStringLiteral("SELECT 0");
     for (const QString &column : columns)
@@ -160,12 +160,12 @@ QString sumLineByLine(const QSqlDatabase &db, const StatsFilter &filter,
 
     struct Group
     {
-        editor::LineSums sums;
+        data::LineSums sums;
         QSet<QString> orders;
     };
     QHash<QStringList, Group> groups;
     QSet<QString> allOrders;
-    editor::LineSums total;
+    data::LineSums total;
     const int n = int(columns.size());
     while (query.next()) {
         QStringList key;
@@ -174,9 +174,9 @@ QString sumLineByLine(const QSqlDatabase &db, const StatsFilter &filter,
         const QString number = query.value(n).toString();
         const auto asValue = [](const QVariant &v) { return v.isNull() ? QVariant() : v; };
         Group &group = groups[key];
-        editor::addLine(&group.sums, asValue(query.value(n + 1)), asValue(query.value(n + 2)),
+        data::addLine(&group.sums, asValue(query.value(n + 1)), asValue(query.value(n + 2)),
                         asValue(query.value(n + 3)));
-        editor::addLine(&total, asValue(query.value(n + 1)), asValue(query.value(n + 2)),
+        data::addLine(&total, asValue(query.value(n + 1)), asValue(query.value(n + 2)),
                         asValue(query.value(n + 3)));
         group.orders.insert(number);
         allOrders.insert(number);
@@ -184,7 +184,7 @@ QString sumLineByLine(const QSqlDatabase &db, const StatsFilter &filter,
     result->rows.clear();
     if (n > 0) {
         for (auto it = groups.cbegin(); it != groups.cend(); ++it) {
-            const editor::LineSums &s = it->sums;
+            const data::LineSums &s = it->sums;
             result->rows.append({it.key(), {it->orders.size(), s.pieces, s.volume, s.value}});
         }
     }
@@ -288,7 +288,7 @@ QString listOrders(const QSqlDatabase &db, const StatsFilter &filter,
                          + QStringLiteral("%1"),
                      placeholder, groupValues[i]});
     }
-    const editor::ExactSumTerms sums = editor::exactSumTerms(db, QStringLiteral("l."));
+    const data::ExactSumTerms sums = data::exactSumTerms(db, QStringLiteral("l."));
     const QString statement =
         QStringLiteral("SELECT h.[检尺日期], h.[检尺码单号], h.[订单类型], h.[客户名称], h.[经手人], "
                        "%1, %2, %3, %4")

@@ -102,6 +102,8 @@ private slots:
     void existingFileIsOpenedAsItIs();
     void unopenableDatabaseIsRefusedAndLeftUntouched_data();
     void unopenableDatabaseIsRefusedAndLeftUntouched();
+    void foreignSqliteFileIsRefusedAndLeftUntouched_data();
+    void foreignSqliteFileIsRefusedAndLeftUntouched();
     void lockedDatabaseIsRefused();
     void numberTextsAreBoundStrictly_data();
     void numberTextsAreBoundStrictly();
@@ -149,6 +151,28 @@ void TestDatabase::newFileGetsSchemaAndSystemRecord()
     for (int i = 0; i < lines.count(); ++i)
         lineColumns << lines.fieldName(i);
     QCOMPARE(lineColumns, QStringList({"ID", "材种", "订单编号", "长", "高", "径", "根", "材积", "单价", "价值"}));
+
+    // The tables exactly as the program has always made them: files made
+    // by earlier versions and by this one are the same format.
+    const QStringList tableSql = {
+        R"(CREATE TABLE "码单表" ("序号" INTEGER PRIMARY KEY AUTOINCREMENT, "订单类型" VARCHAR(50), )"
+        R"("检尺码单号" VARCHAR(50), "客户名称" VARCHAR(255), "检尺日期" VARCHAR(10), )"
+        R"("经手人" VARCHAR(255), "材种" VARCHAR(255), "根数" INTEGER, "材积" REAL, "价值" NUMERIC(19,4)))",
+        R"(CREATE TABLE "详单表" ("ID" INTEGER PRIMARY KEY AUTOINCREMENT, "材种" VARCHAR(50), )"
+        R"("订单编号" VARCHAR(50), "长" REAL, "高" INTEGER, "径" INTEGER, "根" INTEGER, "材积" REAL, )"
+        R"("单价" NUMERIC(19,4), "价值" NUMERIC(19,4)))",
+        R"(CREATE TABLE "单价表" ("类型" VARCHAR(50), "长（M）" REAL, "宽、径（CM）" REAL, )"
+        R"("高（CM）" REAL, "单价" NUMERIC(19,4)))",
+        R"(CREATE TABLE "系统表" ("编号" INTEGER PRIMARY KEY, "单位名称" VARCHAR(255), )"
+        R"("单位地址" VARCHAR(255), "联系人" VARCHAR(255), "联系电话" VARCHAR(255), )"
+        R"("报表标题" VARCHAR(255), "启用单价模式" VARCHAR(10)))",
+    };
+    for (const QString &expected : tableSql) {
+        const QString table = expected.section(u'"', 1, 1);
+        QCOMPARE(fixture.scalar("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?",
+                                {table}).toString(),
+                 expected);
+    }
 
     // 序号 numbers the headers by itself.
     QVERIFY(fixture.addOrder(data::names::logOrder, "YM20261201101010123", "甲"));
@@ -240,6 +264,60 @@ void TestDatabase::unopenableDatabaseIsRefusedAndLeftUntouched()
     // No journal or WAL files left beside it.
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot).size(),
              content == "<none>" || content == "<dir>" ? 0 : 1);
+}
+
+void TestDatabase::foreignSqliteFileIsRefusedAndLeftUntouched_data()
+{
+    // Statements that make a valid SQLite file of another program.
+    QTest::addColumn<QStringList>("statements");
+    QTest::addColumn<QStringList>("missing"); // the tables the message names
+
+    QTest::newRow("another program's table")
+        << QStringList{"CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT)",
+                       "INSERT INTO notes (body) VALUES ('keep me')"}
+        << QStringList{"码单表", "详单表", "单价表", "系统表"};
+    QTest::newRow("no table at all") << QStringList{"PRAGMA user_version = 7"}
+                                     << QStringList{"码单表", "详单表", "单价表", "系统表"};
+    QTest::newRow("two of the four")
+        << QStringList{"CREATE TABLE \"码单表\" (\"序号\" INTEGER)",
+                       "CREATE TABLE \"系统表\" (\"编号\" INTEGER)"}
+        << QStringList{"详单表", "单价表"};
+}
+
+void TestDatabase::foreignSqliteFileIsRefusedAndLeftUntouched()
+{
+    QFETCH(QStringList, statements);
+    QFETCH(QStringList, missing);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("other.sqlite");
+    {
+        QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw"));
+        raw.setDatabaseName(path);
+        QVERIFY(raw.open());
+        QSqlQuery query(raw);
+        for (const QString &statement : statements)
+            QVERIFY2(query.exec(statement), qPrintable(query.lastError().text()));
+        raw.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("raw"));
+    const QByteArray before = fileBytes(path);
+    QVERIFY(!before.isEmpty());
+
+    for (const bool readOnly : {false, true}) {
+        data::DatabaseOptions options;
+        options.path = path;
+        options.readOnly = readOnly;
+        const QString error = data::openConnection(options, "foreign");
+        QVERIFY2(error.contains(path) && error.contains(QStringLiteral("不是本程序的数据库")),
+                 qPrintable(error));
+        for (const QString &table : {QStringLiteral("码单表"), QStringLiteral("详单表"),
+                                     QStringLiteral("单价表"), QStringLiteral("系统表")})
+            QCOMPARE(error.contains(table), missing.contains(table));
+        QVERIFY(!QSqlDatabase::contains("foreign"));
+    }
+    // Not a table created, nothing written, no journal left beside it.
+    QCOMPARE(fileBytes(path), before);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"other.sqlite"});
 }
 
 void TestDatabase::lockedDatabaseIsRefused()

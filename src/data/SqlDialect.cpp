@@ -1,0 +1,50 @@
+#include "SqlDialect.h"
+
+namespace tesvane::data {
+
+SqlDialect::SqlDialect(const QString &driverName) : m_server(driverName == postgresDriver) {}
+
+SqlDialect::SqlDialect(const QSqlDatabase &db) : SqlDialect(db.driverName()) {}
+
+QString SqlDialect::autoKeyType() const
+{
+    return m_server ? QStringLiteral("SERIAL PRIMARY KEY")
+                    : QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+}
+
+QString SqlDialect::realType() const
+{
+    return m_server ? QStringLiteral("DOUBLE PRECISION") : QStringLiteral("REAL");
+}
+
+QString SqlDialect::currencyType() const
+{
+    // On SQLite NUMERIC affinity keeps whole numbers as integers and the rest
+    // as REAL; values are rounded to four decimals before they are written.
+    return QStringLiteral("NUMERIC(19,4)");
+}
+
+QString SqlDialect::rowKey() const
+{
+    return m_server ? QStringLiteral("CAST(ctid AS TEXT)") : QStringLiteral("rowid");
+}
+
+QString SqlDialect::rowKeyMatches(const QString &placeholder) const
+{
+    return m_server ? QStringLiteral("ctid = CAST(%1 AS TID)").arg(placeholder)
+                    : QStringLiteral("rowid = %1").arg(placeholder);
+}
+
+QString SqlDialect::holdsNumberAnd(const QString &column) const
+{
+    return m_server ? QString()
+                    : QStringLiteral("typeof(%1) IN ('integer', 'real') AND ").arg(column);
+}
+
+QString SqlDialect::holdsIntegerOrNull(const QString &column) const
+{
+    return m_server ? QStringLiteral("1 = 1")
+                    : QStringLiteral("(%1 IS NULL OR typeof(%1) = 'integer')").arg(column);
+}
+
+} // namespace tesvane::data

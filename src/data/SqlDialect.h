@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+namespace tesvane::data {
+
+// The Qt drivers of the two engines the order database runs on.
+inline const QString sqliteDriver = QStringLiteral("QSQLITE");
+inline const QString postgresDriver = QStringLiteral("QPSQL");
+
+// SQLite's connect options (the embedded file and the backup files).
+namespace sqliteoptions {
+// A second copy of the program on the same file waits this long for a lock.
+inline constexpr int busyTimeoutMs = 5000;
+inline const QString busyTimeout = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs);
+inline const QString readOnly = QStringLiteral("QSQLITE_OPEN_READONLY");
+// The database name is a file: URI (for ?immutable=1).
+inline const QString uri = QStringLiteral("QSQLITE_OPEN_URI");
+} // namespace sqliteoptions
+
+// Everything the program does differently on SQLite (one local file) and
+// on a PostgreSQL server, in one place. The texts it gives are fixed SQL:
+// a column name passed in is one of ours, never outside input.
+class SqlDialect
+{
+public:
+    explicit SqlDialect(const QString &driverName);
+    explicit SqlDialect(const QSqlDatabase &db);
+
+    // The database is a local file opened by its path (SQLite), not a server.
+    bool isFile() const { return !m_server; }
+
+    // Column types of the schema.
+    QString autoKeyType() const;  // auto-number primary key
+    QString realType() const;
+    QString currencyType() const; // fixed point, four decimals
+
+    // A table without a key column (单价表) names a row by its address:
+    // the expression that reads it, and the condition matching it to a
+    // bound placeholder.
+    QString rowKey() const;
+    QString rowKeyMatches(const QString &placeholder) const;
+
+    // Conditions true where a numeric column holds a number (or nothing):
+    // SQLite may keep text in a numeric column, PostgreSQL never does.
+    // Each ends in " AND " when not empty, to go before another condition.
+    QString holdsNumberAnd(const QString &column) const;
+    // A whole number or nothing.
+    QString holdsIntegerOrNull(const QString &column) const;
+
+    // SQLite hands out rows as they are stepped, so a result read once can
+    // be forward-only. PostgreSQL's client holds the whole result after exec
+    // and a forward-only result there ends when the next statement runs.
+    bool readsRowsAsStepped() const { return !m_server; }
+
+    // An SQLite file keeps the layout version in its header (PRAGMA
+    // user_version); a server database in a table of its own.
+    bool keepsVersionInFileHeader() const { return !m_server; }
+
+private:
+    bool m_server = false;
+};
+
+} // namespace tesvane::data

@@ -1,0 +1,106 @@
+#include "UnitPriceTable.h"
+
+#include "Names.h"
+#include "Sql.h"
+#include "SqlDialect.h"
+
+#include <QSqlQuery>
+
+namespace tesvane::data {
+
+namespace {
+
+using namespace names;
+
+const QString table = bracketed(names::priceTable);
+const QString columns = bracketedList({priceKind, priceLength, priceWidth, priceHeight, price});
+
+const QString insertStatement =
+    QStringLiteral("INSERT INTO %1 (%2) VALUES (:kind, :len, :width, :height, :price)")
+        .arg(table, columns);
+
+// An empty size binds a null of the column's type: PostgreSQL has to know it.
+QVariant realOrNull(const QVariant &value)
+{
+    return value.isNull() ? QVariant(QMetaType::fromType<double>()) : value;
+}
+
+// Runs a select of whole rows, the row key first, into *rows.
+QString readRows(const QSqlDatabase &db, const QString &statement, const Bindings &bindings,
+                 QList<PriceRow> *rows)
+{
+    rows->clear();
+    return forEachRow(db, statement, bindings, [rows](const QSqlQuery &query) {
+        rows->append({query.value(0), query.value(1).toString(), query.value(2), query.value(3),
+                      query.value(4), query.value(5)});
+    });
+}
+
+// The sizes and the price as a write binds them.
+Bindings valuesOf(const PriceRow &row)
+{
+    return {{QStringLiteral(":len"), realOrNull(row.length)},
+            {QStringLiteral(":width"), realOrNull(row.width)},
+            {QStringLiteral(":height"), realOrNull(row.height)},
+            {QStringLiteral(":price"), realOrNull(row.price)}};
+}
+
+} // namespace
+
+UnitPriceTable::UnitPriceTable(QSqlDatabase db) : m_db(std::move(db))
+{
+    const SqlDialect dialect(m_db);
+    m_selectColumns = dialect.rowKey() + QStringLiteral(" AS [rowkey], ") + columns;
+    m_keyMatches = dialect.rowKeyMatches(QStringLiteral(":key"));
+}
+
+QString UnitPriceTable::list(const QString &kind, QList<PriceRow> *rows) const
+{
+    rows->clear();
+    return readRows(m_db,
+                    QStringLiteral("SELECT %1 FROM %2 WHERE [%3] = :kind")
+                        .arg(m_selectColumns, table, priceKind),
+                    {{QStringLiteral(":kind"), kind}}, rows);
+}
+
+QString UnitPriceTable::findSized(const PriceRow &sizes, bool withHeight,
+                                  QList<PriceRow> *rows) const
+{
+    QString statement = QStringLiteral("SELECT %1 FROM %2 WHERE [%3] = :kind AND [%4] = :len "
+                                       "AND [%5] = :width")
+                            .arg(m_selectColumns, table, priceKind, priceLength, priceWidth);
+    Bindings bindings{{QStringLiteral(":kind"), sizes.kind},
+                      {QStringLiteral(":len"), realOrNull(sizes.length)},
+                      {QStringLiteral(":width"), realOrNull(sizes.width)}};
+    if (withHeight) {
+        statement += QStringLiteral(" AND [%1] = :height").arg(priceHeight);
+        bindings.append({QStringLiteral(":height"), realOrNull(sizes.height)});
+    }
+    return readRows(m_db, statement, bindings, rows);
+}
+
+int UnitPriceTable::insert(const PriceRow &row, QString *error)
+{
+    Bindings values = valuesOf(row);
+    values.append({QStringLiteral(":kind"), row.kind});
+    return runWrite(m_db, insertStatement, values, error);
+}
+
+int UnitPriceTable::update(const PriceRow &row, QString *error)
+{
+    Bindings values = valuesOf(row);
+    values.append({QStringLiteral(":key"), row.key});
+    return runWrite(m_db,
+                    QStringLiteral("UPDATE %1 SET [%2] = :len, [%3] = :width, [%4] = :price, "
+                                   "[%5] = :height WHERE %6")
+                        .arg(table, priceLength, priceWidth, price, priceHeight, m_keyMatches),
+                    values, error);
+}
+
+int UnitPriceTable::remove(const QVariant &key, QString *error)
+{
+    return runWrite(m_db, QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, m_keyMatches),
+                    {{QStringLiteral(":key"), key}}, error);
+}
+
+} // namespace tesvane::data
