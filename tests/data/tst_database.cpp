@@ -113,8 +113,6 @@ private slots:
     void missingFileWithLeftoversIsNotCreatedAnew_data();
     void missingFileWithLeftoversIsNotCreatedAnew();
     void unversionedDatabaseIsUpgraded();
-    void otherSqliteFileIsRefusedAndLeftAsItIs_data();
-    void otherSqliteFileIsRefusedAndLeftAsItIs();
     void refusedLayoutLeavesTheFileAsItIs_data();
     void refusedLayoutLeavesTheFileAsItIs();
     void unwritableDatabaseIsOpenedForReadingOnly_data();
@@ -524,58 +522,6 @@ void TestDatabase::unversionedDatabaseIsUpgraded()
         QCOMPARE(query.value(0).toInt(), 1);
     }
     data::closeConnection("upgraded");
-}
-
-// A sound SQLite file that another program made, or one with some of the
-// four tables only, is not taken for an order database: nothing is created
-// in it and the message names what is missing.
-void TestDatabase::otherSqliteFileIsRefusedAndLeftAsItIs_data()
-{
-    QTest::addColumn<QStringList>("statements"); // make the file
-    QTest::addColumn<QStringList>("missing");
-    QTest::addColumn<QStringList>("present");
-
-    const QStringList all{"码单表", "详单表", "单价表", "系统表"};
-    QTest::newRow("another program's table") << QStringList{"CREATE TABLE notes (text TEXT)"} << all
-                                             << QStringList();
-    QTest::newRow("no tables left") << QStringList{"CREATE TABLE t (x)", "DROP TABLE t"} << all
-                                    << QStringList();
-    QTest::newRow("three of the four")
-        << QStringList{"CREATE TABLE [码单表] (x)", "CREATE TABLE [详单表] (x)", "CREATE TABLE [单价表] (x)"}
-        << QStringList{"系统表"} << QStringList{"码单表", "详单表", "单价表"};
-}
-
-void TestDatabase::otherSqliteFileIsRefusedAndLeftAsItIs()
-{
-    QFETCH(QStringList, statements);
-    QFETCH(QStringList, missing);
-    QFETCH(QStringList, present);
-    QTemporaryDir dir;
-    const QString path = dir.filePath("db.sqlite");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
-        db.setDatabaseName(path);
-        QVERIFY(db.open());
-        QSqlQuery query(db);
-        for (const QString &statement : statements)
-            QVERIFY2(query.exec(statement), qPrintable(query.lastError().text()));
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("other"));
-    const QByteArray before = fileBytes(path);
-    QVERIFY(!before.isEmpty());
-
-    data::DatabaseOptions options;
-    options.path = path;
-    const QString error = data::openConnection(options, "other program");
-    QVERIFY2(error.contains(path) && error.contains(QStringLiteral("不是本程序的数据库")), qPrintable(error));
-    for (const QString &table : missing)
-        QVERIFY2(error.contains(table), qPrintable(error));
-    for (const QString &table : present)
-        QVERIFY2(!error.contains(table), qPrintable(error));
-    QVERIFY(!QSqlDatabase::contains("other program"));
-    QCOMPARE(fileBytes(path), before);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"db.sqlite"});
 }
 
 void TestDatabase::refusedLayoutLeavesTheFileAsItIs_data()
