@@ -62,7 +62,7 @@ qint64 stepRows(sqlite::Statement &select, qint64 maxRows)
         }
         ++rows;
     }
-    static volatile qint64 kept = 0; // keeps the reads
+    [[maybe_unused]] static volatile qint64 kept = 0; // keeps the reads
     kept = sink;
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
         return -1;

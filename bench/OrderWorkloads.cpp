@@ -183,7 +183,7 @@ PairTiming openOrder(BenchContext &ctx)
             volume += std::llround(select.real(7) * 10000);
             value += std::llround(select.real(9) * 10000);
         }
-        static volatile qint64 kept = 0; // keeps the reads
+        [[maybe_unused]] static volatile qint64 kept = 0; // keeps the reads
         kept = shown;
         baselineFooter = QString::number(pieces) + u'/' + rules::Fixed4::fromUnits(volume).generalText()
                          + u'/' + rules::Fixed4::fromUnits(value).generalText();

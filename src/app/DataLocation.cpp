@@ -1,4 +1,5 @@
 #include "DataLocation.h"
+#include "OwnProgramFile.h"
 
 #include "data/SqlDialect.h"
 
@@ -66,11 +67,7 @@ QString runningProgramFile()
 {
     if (QCoreApplication::instance())
         return QCoreApplication::applicationFilePath();
-#ifdef Q_OS_LINUX
-    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-#else
-    return {};
-#endif
+    return ownProgramFile();
 }
 
 void makeUserDataFolderFor(const QString &databasePath)

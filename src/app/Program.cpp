@@ -143,7 +143,7 @@ int runProgram(int argc, char **argv)
         return 0;
     }
     if (options.showVersion) {
-        printOut(stdout, QStringLiteral("tesvane %1\n").arg(QStringLiteral(TESVANE_VERSION)));
+        printOut(stdout, QStringLiteral("tesvane %1\n").arg(update::programVersionText()));
         return 0;
     }
 
@@ -165,7 +165,7 @@ int runProgram(int argc, char **argv)
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("OrvaneII"));
     QApplication::setApplicationDisplayName(QStringLiteral("OrvaneII"));
-    QApplication::setApplicationVersion(QStringLiteral(TESVANE_VERSION));
+    QApplication::setApplicationVersion(update::programVersionText());
     // Ties the window to its menu entry and icon where it is installed.
     QGuiApplication::setDesktopFileName(applicationId());
     QApplication::setWindowIcon(QIcon::fromTheme(applicationId()));

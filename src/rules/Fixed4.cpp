@@ -102,18 +102,17 @@ QString Fixed4::fixedText(int decimals) const
 
 Fixed4 operator+(Fixed4 a, Fixed4 b)
 {
-    qint64 sum = 0;
-    if (__builtin_add_overflow(a.m_units, b.m_units, &sum))
+    // Checked before adding: a sum past the range saturates.
+    if (b.m_units > 0 ? a.m_units > maxUnits - b.m_units : a.m_units < minUnits - b.m_units)
         return Fixed4(b.m_units > 0 ? maxUnits : minUnits);
-    return Fixed4(sum);
+    return Fixed4(a.m_units + b.m_units);
 }
 
 Fixed4 operator-(Fixed4 a, Fixed4 b)
 {
-    qint64 difference = 0;
-    if (__builtin_sub_overflow(a.m_units, b.m_units, &difference))
+    if (b.m_units < 0 ? a.m_units > maxUnits + b.m_units : a.m_units < minUnits + b.m_units)
         return Fixed4(b.m_units < 0 ? maxUnits : minUnits);
-    return Fixed4(difference);
+    return Fixed4(a.m_units - b.m_units);
 }
 
 } // namespace tesvane::rules

@@ -1,13 +1,10 @@
 #include "ProgramVersion.h"
 
+#include "Version.h"
 #include "rules/NumberReading.h"
 
 #include <QLocale>
 #include <QStringList>
-
-#ifndef TESVANE_VERSION
-#define TESVANE_VERSION ""
-#endif
 
 namespace tesvane::update {
 
@@ -27,9 +24,14 @@ double programVersionNumber(const QString &fileVersion)
         .value_or(0);
 }
 
+QString programVersionText()
+{
+    return QStringLiteral(TESVANE_VERSION);
+}
+
 double currentProgramVersionNumber()
 {
-    return programVersionNumber(QStringLiteral(TESVANE_VERSION));
+    return programVersionNumber(programVersionText());
 }
 
 QString versionNumberText(double number)

@@ -10,6 +10,9 @@ namespace tesvane::update {
 // major and minor part gives 0.
 double programVersionNumber(const QString &fileVersion);
 
+// The project version the program was built with: "2.2.0.0".
+QString programVersionText();
+
 // The running program's number, from the project version it was built with.
 double currentProgramVersionNumber();
 

@@ -1,4 +1,5 @@
 #include "ReplacementScript.h"
+#include "ScriptStart.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -7,10 +8,6 @@
 #include <QProcess>
 #include <QSaveFile>
 #include <QStringList>
-
-#ifdef Q_OS_WIN
-#include <windows.h>
-#endif
 
 namespace tesvane::update {
 
@@ -130,15 +127,6 @@ QString replacementScriptText(ScriptKind kind, const ReplacementPaths &paths)
     return kind == ScriptKind::WindowsBatch ? batchText(paths) : shellText(paths);
 }
 
-ScriptKind nativeScriptKind()
-{
-#ifdef Q_OS_WIN
-    return ScriptKind::WindowsBatch;
-#else
-    return ScriptKind::UnixShell;
-#endif
-}
-
 QString writeAndStartReplacement(const QString &folder, const ReplacementPaths &givenPaths)
 {
     ReplacementPaths paths = givenPaths;
@@ -163,16 +151,7 @@ QString writeAndStartReplacement(const QString &folder, const ReplacementPaths &
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
-#ifdef Q_OS_WIN
-    process.setProgram(QStringLiteral("cmd.exe"));
-    process.setArguments({QStringLiteral("/c"), name});
-    process.setCreateProcessArgumentsModifier([](QProcess::CreateProcessArguments *arguments) {
-        arguments->flags |= CREATE_NO_WINDOW;
-    });
-#else
-    process.setProgram(QStringLiteral("/bin/sh"));
-    process.setArguments({name});
-#endif
+    setScriptProgram(process, name);
     process.startDetached();
     return {};
 }

@@ -98,6 +98,12 @@ void CalcTest::batchOfGoodCasesSucceeds()
     const Run empty = run({}, QByteArray());
     QCOMPARE(empty.exitCode, 0);
     QVERIFY(empty.out.isEmpty());
+
+    // More input than one read takes: lines cut by a read boundary come out whole.
+    const int count = 6000;
+    const Run many = run({}, QByteArray("log 10 14 2 1000\n").repeated(count));
+    QCOMPARE(many.exitCode, 0);
+    QCOMPARE(many.out, QStringLiteral(".3011\t0.6022\t602.2\n").repeated(count));
 }
 
 void CalcTest::batchTextsAreTheRulesTexts()

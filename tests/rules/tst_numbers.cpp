@@ -295,6 +295,13 @@ void NumbersTest::fixedEnds()
     // Sums saturate rather than wrap to a negative total.
     QCOMPARE((Fixed4::fromUnits(top) + Fixed4::fromUnits(1)).units(), top);
     QCOMPARE((Fixed4::fromUnits(-top) - Fixed4::fromUnits(10)).units(), std::numeric_limits<qint64>::min());
+    const qint64 bottom = std::numeric_limits<qint64>::min();
+    QCOMPARE((Fixed4::fromUnits(bottom) + Fixed4::fromUnits(-1)).units(), bottom);
+    QCOMPARE((Fixed4::fromUnits(top) - Fixed4::fromUnits(-1)).units(), top);
+    // Right at the ends the sum is still exact.
+    QCOMPARE((Fixed4::fromUnits(top - 1) + Fixed4::fromUnits(1)).units(), top);
+    QCOMPARE((Fixed4::fromUnits(bottom + 1) - Fixed4::fromUnits(1)).units(), bottom);
+    QCOMPARE((Fixed4::fromUnits(top) + Fixed4::fromUnits(bottom)).units(), qint64(-1));
 }
 
 QTEST_GUILESS_MAIN(NumbersTest)

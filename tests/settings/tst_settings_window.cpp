@@ -49,11 +49,11 @@ struct Window
     }
 
     bool addPrice(const QString &kind, const QVariant &len, const QVariant &width,
-                  const QVariant &height, const QVariant &price)
+                  const QVariant &height, const QVariant &unitPrice)
     {
         return database.exec(QStringLiteral("INSERT INTO [单价表] ([类型], [长（M）], [宽、径（CM）], "
                                             "[高（CM）], [单价]) VALUES (?, ?, ?, ?, ?)"),
-                             {kind, len, width, height, price});
+                             {kind, len, width, height, unitPrice});
     }
 
     // 单价表 rows as "类型|长|宽|高|单价", NULL as "-".

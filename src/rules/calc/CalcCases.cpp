@@ -122,20 +122,35 @@ int runBatch(std::FILE *in, std::FILE *out)
     static char outputBuffer[1 << 16];
     std::setvbuf(out, outputBuffer, _IOFBF, sizeof outputBuffer);
     bool anyFailed = false;
-    char *line = nullptr;
-    std::size_t capacity = 0;
-    ssize_t length = 0;
-    while ((length = ::getline(&line, &capacity, in)) >= 0) {
-        std::string_view text(line, static_cast<std::size_t>(length));
-        if (!text.empty() && text.back() == '\n')
-            text.remove_suffix(1);
+    const auto runLine = [&](std::string_view text) {
         const CaseOutcome outcome = computeLine(text);
         anyFailed = anyFailed || outcome.status != CaseOutcome::Status::Computed;
         const std::string output = batchOutputLine(outcome);
         std::fwrite(output.data(), 1, output.size(), out);
         std::fputc('\n', out);
+    };
+    // Read in blocks and cut at each newline; a line longer than a block
+    // collects in `pending`, and a last line without a newline still counts.
+    static char inputBuffer[1 << 16];
+    std::string pending;
+    std::size_t got = 0;
+    while ((got = std::fread(inputBuffer, 1, sizeof inputBuffer, in)) > 0) {
+        const std::string_view block(inputBuffer, got);
+        std::size_t start = 0;
+        for (std::size_t end = block.find('\n'); end != std::string_view::npos;
+             start = end + 1, end = block.find('\n', start)) {
+            if (pending.empty()) {
+                runLine(block.substr(start, end - start));
+            } else {
+                pending.append(block.substr(start, end - start));
+                runLine(pending);
+                pending.clear();
+            }
+        }
+        pending.append(block.substr(start));
     }
-    std::free(line);
+    if (!pending.empty())
+        runLine(pending);
     std::fflush(out);
     return anyFailed ? 1 : 0;
 }
