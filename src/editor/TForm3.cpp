@@ -3,12 +3,11 @@
 #include "LineColumns.h"
 #include "LineFooter.h"
 #include "LineSetModel.h"
-#include "NumberBoxValidator.h"
 #include "ui/BoxLook.h"
+#include "ui/EntryFilter.h"
 #include "ui/Fonts.h"
 #include "ui/InfoPanel.h"
 #include "ui/Messages.h"
-#include "ui/RefusedInput.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -19,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
@@ -132,12 +130,16 @@ void TForm3::buildLineRow()
         {&edt_gs, "edt_gs", 297, prompts::count, LineBox::Count},
         {&edt_y, "edt_y", 391, prompts::designPrice, LineBox::Price},
     };
+    m_entry = new ui::EntryFilter(this);
     for (const Design &d : designs) {
         QLineEdit *box = makeEdit(grp1, d.name, {d.left, 31, 80, 28}, true);
-        box->setText(d.text);
-        ui::setTextColour(box, ui::promptColour);
-        box->setValidator(new NumberBoxValidator(box, acceptsDecimalPoint(d.kind)));
-        box->installEventFilter(this);
+        ui::showPrompt(box, d.text);
+        m_entry->watch(box, {allowedCharacters(d.kind),
+                             [this, kind = d.kind] { lineBoxEnter(kind); },
+                             [this, kind = d.kind](ui::KeyVerdict verdict) {
+                                 lineBoxKeyPress(kind, verdict);
+                             },
+                             true});
         connect(box, &QLineEdit::textChanged, this, [this, box] { lineBoxChanged(box); });
         *d.box = box;
     }
@@ -295,31 +297,31 @@ void TForm3::setPrompts(EditorMode mode)
 {
     switch (mode) {
     case EditorMode::NewLog:
-        edt_c->setText(prompts::length);
-        edt_k->setText(prompts::diameter);
-        edt_y->setText(prompts::price);
-        edt_gs->setText(prompts::count);
+        ui::showPrompt(edt_c, prompts::length);
+        ui::showPrompt(edt_k, prompts::diameter);
+        ui::showPrompt(edt_y, prompts::price);
+        ui::showPrompt(edt_gs, prompts::count);
+        // The hidden height box keeps its text but is silver as well.
+        ui::setTextColour(edt_g, ui::promptColour);
         break;
     case EditorMode::NewSawn:
-        edt_g->setText(prompts::height);
-        edt_c->setText(prompts::length);
-        edt_k->setText(prompts::width);
-        edt_y->setText(prompts::price);
-        edt_gs->setText(prompts::count);
+        ui::showPrompt(edt_g, prompts::height);
+        ui::showPrompt(edt_c, prompts::length);
+        ui::showPrompt(edt_k, prompts::width);
+        ui::showPrompt(edt_y, prompts::price);
+        ui::showPrompt(edt_gs, prompts::count);
         break;
     case EditorMode::ReviewLog:
-        edt_g->setText(prompts::height);
-        edt_c->setText(prompts::length);
-        edt_k->setText(prompts::diameter);
-        edt_y->setText(prompts::price);
-        edt_gs->setText(prompts::count);
+        ui::showPrompt(edt_g, prompts::height);
+        ui::showPrompt(edt_c, prompts::length);
+        ui::showPrompt(edt_k, prompts::diameter);
+        ui::showPrompt(edt_y, prompts::price);
+        ui::showPrompt(edt_gs, prompts::count);
         break;
     case EditorMode::ReviewSawn:
         // The line edits keep whatever they show.
-        return;
+        break;
     }
-    for (QLineEdit *box : {edt_c, edt_k, edt_g, edt_gs, edt_y})
-        ui::setTextColour(box, ui::promptColour);
 }
 
 void TForm3::applyMode(EditorMode mode)
@@ -391,50 +393,16 @@ QLineEdit *TForm3::lineBox(LineBox box) const
     return nullptr;
 }
 
-std::optional<LineBox> TForm3::lineBoxOf(const QObject *object) const
+void TForm3::lineBoxKeyPress(LineBox box, ui::KeyVerdict verdict)
 {
-    for (LineBox box :
-         {LineBox::Length, LineBox::Width, LineBox::Height, LineBox::Count, LineBox::Price}) {
-        if (lineBox(box) == object)
-            return box;
-    }
-    return std::nullopt;
-}
-
-bool TForm3::eventFilter(QObject *watched, QEvent *event)
-{
-    const std::optional<LineBox> box = lineBoxOf(watched);
-    if (box) {
-        if (event->type() == QEvent::KeyPress)
-            return lineBoxKeyPress(*box, static_cast<QKeyEvent *>(event));
-        if (event->type() == QEvent::MouseButtonPress
-            && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-            // A click clears the box, whatever it held.
-            QLineEdit *edit = lineBox(*box);
-            edit->clear();
-            ui::setTextColour(edit, ui::valueColour);
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-bool TForm3::lineBoxKeyPress(LineBox box, QKeyEvent *event)
-{
-    const KeyVerdict verdict = classifyKey(box, event->key(), event->text());
-    if (verdict == KeyVerdict::PassThrough)
-        return false;
-    QLineEdit *edit = lineBox(box);
-    if (verdict == KeyVerdict::Refuse) {
-        ui::refuseInput(edit);
-        return true;
-    }
     // The lookup runs before the key reaches the box, so it sees the text
     // as it was before this key.
     if (smartPriceMode() && looksUpPrice(box, verdict))
         btn1Click();
-    if (verdict == KeyVerdict::Accept)
-        return false;
+}
 
+void TForm3::lineBoxEnter(LineBox box)
+{
     const EnterMove move = nextOnEnter(box, mode());
     switch (move.kind) {
     case EnterMove::Focus:
@@ -448,7 +416,6 @@ bool TForm3::lineBoxKeyPress(LineBox box, QKeyEvent *event)
         btn_bcClick();
         break;
     }
-    return true;
 }
 
 void TForm3::lineBoxChanged(QLineEdit *box)
