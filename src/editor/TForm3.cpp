@@ -6,6 +6,7 @@
 #include "ui/BoxLook.h"
 #include "ui/EntryFilter.h"
 #include "ui/Fonts.h"
+#include "ui/GridSetup.h"
 #include "ui/InfoPanel.h"
 #include "ui/Messages.h"
 
@@ -13,7 +14,6 @@
 #include <QCloseEvent>
 #include <QDateEdit>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -171,19 +171,7 @@ void TForm3::buildGrid()
     dbg1 = new QTableView(this);
     dbg1->setObjectName(QStringLiteral("dbg1"));
     dbg1->setGeometry(8, 184, 713, 329);
-    dbg1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    dbg1->setSelectionMode(QAbstractItemView::SingleSelection);
-    dbg1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    dbg1->setAlternatingRowColors(true);
-    {
-        QPalette palette = dbg1->palette();
-        palette.setColor(QPalette::AlternateBase, QColor(235, 235, 235));
-        dbg1->setPalette(palette);
-    }
-    dbg1->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    dbg1->verticalHeader()->setFixedWidth(14);
-    dbg1->verticalHeader()->setDefaultSectionSize(24);
-    dbg1->setContextMenuPolicy(Qt::CustomContextMenu);
+    ui::setUpDataGrid(dbg1, QAbstractItemView::SingleSelection, QColor(235, 235, 235));
     connect(dbg1, &QTableView::clicked, this, &TForm3::dbg1CellClick);
     setTabOrder(btn_dy, dbg1);
 
@@ -221,8 +209,7 @@ void TForm3::buildGrid()
     connect(N2, &QAction::triggered, this, &TForm3::N2Click);
     connect(N3, &QAction::triggered, this, &TForm3::N3Click);
     connect(N4, &QAction::triggered, this, &TForm3::N4Click);
-    connect(dbg1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { pmn1->popup(dbg1->viewport()->mapToGlobal(pos)); });
+    ui::setGridPopupMenu(dbg1, pmn1);
 
     pnl1 = new ui::InfoPanel(QStringLiteral("pnl1"), QStringLiteral("tmr1"), 500, this);
     pnl1->setGeometry(262, 264, 218, 41);

@@ -8,10 +8,10 @@
 #include "ui/EntryFilter.h"
 #include "ui/EntryMessages.h"
 #include "ui/Fonts.h"
+#include "ui/GridSetup.h"
 #include "ui/InfoPanel.h"
 #include "ui/Messages.h"
 
-#include <QHeaderView>
 #include <algorithm>
 #include <cstdlib>
 #include <QKeyEvent>
@@ -98,22 +98,10 @@ void PriceGroup::buildControls()
     dbg1->setObjectName(QStringLiteral("dbg1"));
     dbg1->setGeometry(16, 136, 513, 329);
     dbg1->setModel(m_model);
-    dbg1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    dbg1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    dbg1->setSelectionMode(QAbstractItemView::SingleSelection);
-    dbg1->setAlternatingRowColors(true);
-    {
-        QPalette palette = dbg1->palette();
-        palette.setColor(QPalette::AlternateBase, palette.color(QPalette::Light).darker(105));
-        dbg1->setPalette(palette);
-    }
-    dbg1->verticalHeader()->setFixedWidth(14);
-    dbg1->verticalHeader()->setDefaultSectionSize(24);
-    dbg1->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    ui::setUpDataGrid(dbg1, QAbstractItemView::SingleSelection);
     const int widths[] = {60, 100, 100, 100, 100};
     for (int column = 0; column < PriceListModel::ColumnCount; ++column)
         dbg1->setColumnWidth(column, widths[column]);
-    dbg1->setContextMenuPolicy(Qt::CustomContextMenu);
     dbg1->installEventFilter(this);
     connect(dbg1, &QTableView::clicked, this, &PriceGroup::dbg1CellClick);
 
@@ -122,8 +110,7 @@ void PriceGroup::buildControls()
     N1 = pmn1->addAction(QStringLiteral("删除"));
     N1->setObjectName(QStringLiteral("N1"));
     connect(N1, &QAction::triggered, this, &PriceGroup::N1Click);
-    connect(dbg1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { pmn1->popup(dbg1->viewport()->mapToGlobal(pos)); });
+    ui::setGridPopupMenu(dbg1, pmn1);
 
     pnl1 = new ui::InfoPanel(QStringLiteral("pnl1"), QStringLiteral("tmr1"), 500, this);
     pnl1->setGeometry(panelPlace);

@@ -9,6 +9,7 @@
 #include "stats/Statement.h"
 #include "stats/StatsExport.h"
 #include "ui/Fonts.h"
+#include "ui/GridSetup.h"
 #include "ui/Messages.h"
 
 #include <QChartView>
@@ -187,12 +188,9 @@ void StatsWindow::buildControls()
     dbg1 = new QTableView(this);
     dbg1->setObjectName(QStringLiteral("dbg1"));
     dbg1->setModel(m_model);
-    dbg1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    dbg1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    dbg1->setSelectionMode(QAbstractItemView::SingleSelection);
+    ui::setUpRowGrid(dbg1, QAbstractItemView::SingleSelection);
     dbg1->setSortingEnabled(true);
     dbg1->horizontalHeader()->setSortIndicatorShown(false);
-    dbg1->verticalHeader()->setDefaultSectionSize(24);
     cht1 = new QChartView(this);
     cht1->setObjectName(QStringLiteral("cht1"));
     cht1->setRenderHint(QPainter::Antialiasing);
