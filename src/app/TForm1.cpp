@@ -310,13 +310,8 @@ void TForm1::Timer1Timer()
 
 void TForm1::upgrade()
 {
-    const update::UpdateSettings &settings = m_update->settings();
-    update::ReplacementPaths paths;
-    paths.programFile = settings.programFile;
-    paths.programFolder = settings.programFolder();
-    paths.updateFolder = settings.updateFolder();
-    paths.mainProgramPath = m_mainProgramPath;
-    paths.processId = QCoreApplication::applicationPid();
+    const update::ReplacementPaths paths = update::replacementPaths(
+        m_update->settings(), m_mainProgramPath, QCoreApplication::applicationPid());
     const QString error = update::writeAndStartReplacement(QDir::currentPath(), paths);
     if (!error.isEmpty()) {
         ui::Messages::error(this, error);

@@ -1,5 +1,7 @@
 #include "ReplacementScript.h"
 
+#include "UpdateSettings.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -175,6 +177,18 @@ QString writeAndStartReplacement(const QString &folder, const ReplacementPaths &
 #endif
     process.startDetached();
     return {};
+}
+
+ReplacementPaths replacementPaths(const UpdateSettings &settings, const QString &mainProgramPath,
+                                  qint64 processId)
+{
+    ReplacementPaths paths;
+    paths.programFile = settings.programFile;
+    paths.programFolder = settings.programFolder();
+    paths.updateFolder = settings.updateFolder();
+    paths.mainProgramPath = mainProgramPath;
+    paths.processId = processId;
+    return paths;
 }
 
 } // namespace tesvane::update
