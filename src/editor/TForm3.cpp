@@ -282,33 +282,23 @@ void TForm3::fillHeader(const OrderHeaderRow *header)
 
 void TForm3::setPrompts(EditorMode mode)
 {
-    switch (mode) {
-    case EditorMode::NewLog:
-        ui::showPrompt(edt_c, prompts::length);
-        ui::showPrompt(edt_k, prompts::diameter);
-        ui::showPrompt(edt_y, prompts::price);
-        ui::showPrompt(edt_gs, prompts::count);
-        // The hidden height box keeps its text but is silver as well.
+    // A reviewed sawn order's line edits keep whatever they show.
+    if (mode == EditorMode::ReviewSawn)
+        return;
+    // A new log order leaves the hidden height box's text alone, but greys it.
+    if (mode == EditorMode::NewLog)
         ui::setTextColour(edt_g, ui::promptColour);
-        break;
-    case EditorMode::NewSawn:
+    else
         ui::showPrompt(edt_g, prompts::height);
-        ui::showPrompt(edt_c, prompts::length);
-        ui::showPrompt(edt_k, prompts::width);
-        ui::showPrompt(edt_y, prompts::price);
-        ui::showPrompt(edt_gs, prompts::count);
-        break;
-    case EditorMode::ReviewLog:
-        ui::showPrompt(edt_g, prompts::height);
-        ui::showPrompt(edt_c, prompts::length);
-        ui::showPrompt(edt_k, prompts::diameter);
-        ui::showPrompt(edt_y, prompts::price);
-        ui::showPrompt(edt_gs, prompts::count);
-        break;
-    case EditorMode::ReviewSawn:
-        // The line edits keep whatever they show.
-        break;
-    }
+    showLinePrompts(isLogMode(mode) ? prompts::diameter : prompts::width);
+}
+
+void TForm3::showLinePrompts(const QString &widthPrompt)
+{
+    ui::showPrompt(edt_c, prompts::length);
+    ui::showPrompt(edt_k, widthPrompt);
+    ui::showPrompt(edt_y, prompts::price);
+    ui::showPrompt(edt_gs, prompts::count);
 }
 
 void TForm3::applyMode(EditorMode mode)

@@ -150,6 +150,8 @@ private:
     void setLineModel(QAbstractItemModel *model);
     void applyMode(EditorMode mode);
     void setPrompts(EditorMode mode);
+    // Length, width (or diameter), price and count show their prompts.
+    void showLinePrompts(const QString &widthPrompt);
     void fillHeader(const OrderHeaderRow *header);
 
     // A taken key or Enter in a line edit, before it reaches the box.

@@ -72,10 +72,7 @@ void TForm3::resetLineBoxes()
 {
     // The width box shows its width prompt in every mode here.
     ui::showPrompt(edt_g, prompts::height);
-    ui::showPrompt(edt_c, prompts::length);
-    ui::showPrompt(edt_k, prompts::width);
-    ui::showPrompt(edt_y, prompts::price);
-    ui::showPrompt(edt_gs, prompts::count);
+    showLinePrompts(prompts::width);
 }
 
 void TForm3::showStep(const EditorStep &step)
