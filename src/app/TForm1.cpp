@@ -9,6 +9,7 @@
 #include "stats/window/StatsWindow.h"
 #include "ui/BoxLook.h"
 #include "ui/Fonts.h"
+#include "ui/GridSetup.h"
 #include "ui/Messages.h"
 #include "update/ProgramVersion.h"
 #include "update/ReplacementScript.h"
@@ -106,21 +107,10 @@ void TForm1::buildControls()
     dbg1->setGeometry(8, 48, 963, 489);
     dbg1->setFont(yahei);
     dbg1->setModel(m_model);
-    dbg1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    dbg1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    dbg1->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    dbg1->setAlternatingRowColors(true);
-    {
-        QPalette palette = dbg1->palette();
-        palette.setColor(QPalette::AlternateBase, palette.color(QPalette::Light).darker(105));
-        dbg1->setPalette(palette);
-    }
-    dbg1->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    // Several orders may be chosen at once for deletion.
+    ui::setUpDataGrid(dbg1, QAbstractItemView::ExtendedSelection);
     dbg1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    dbg1->verticalHeader()->setDefaultSectionSize(24);
-    dbg1->verticalHeader()->setFixedWidth(14);
     dbg1->setItemDelegate(new RowNumberDelegate(m_model, dbg1));
-    dbg1->setContextMenuPolicy(Qt::CustomContextMenu);
     // Every double click in the list counts, on a row or on the empty area
     // (an empty list is all empty area): the command itself looks at the rows.
     dbg1->viewport()->installEventFilter(this);
@@ -135,8 +125,7 @@ void TForm1::buildControls()
     addItem("pmnN2", QStringLiteral("删除"), btn_sc);
     addItem("pmnN1", QStringLiteral("新建原木订单"), btn_xym);
     addItem("pmnN3", QStringLiteral("新建锯材订单"), btn_xjc);
-    connect(dbg1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { pm1->popup(dbg1->viewport()->mapToGlobal(pos)); });
+    ui::setGridPopupMenu(dbg1, pm1);
 
     ProgressBar1 = new QProgressBar(client);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
@@ -321,13 +310,8 @@ void TForm1::Timer1Timer()
 
 void TForm1::upgrade()
 {
-    const update::UpdateSettings &settings = m_update->settings();
-    update::ReplacementPaths paths;
-    paths.programFile = settings.programFile;
-    paths.programFolder = settings.programFolder();
-    paths.updateFolder = settings.updateFolder();
-    paths.mainProgramPath = m_mainProgramPath;
-    paths.processId = QCoreApplication::applicationPid();
+    const update::ReplacementPaths paths = update::replacementPaths(
+        m_update->settings(), m_mainProgramPath, QCoreApplication::applicationPid());
     const QString error = update::writeAndStartReplacement(QDir::currentPath(), paths);
     if (!error.isEmpty()) {
         ui::Messages::error(this, error);

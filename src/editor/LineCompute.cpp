@@ -5,6 +5,7 @@
 #include "rules/NumberReading.h"
 #include "rules/NumberText.h"
 #include "rules/SawnRule.h"
+#include "ui/EntryKeys.h"
 
 namespace tesvane::editor {
 
@@ -12,7 +13,7 @@ namespace {
 
 bool unfilled(LineBox box, const QString &text)
 {
-    return data::trimBlanks(text).isEmpty() || showsPrompt(box, text);
+    return ui::isUnfilled(text, promptsOf(box));
 }
 
 bool empty(const QString &text)

@@ -1,70 +1,38 @@
 #include "LineEntry.h"
 
-#include <Qt>
-
 namespace tesvane::editor {
 
-bool showsPrompt(LineBox box, const QString &text)
+QStringList promptsOf(LineBox box)
 {
     switch (box) {
     case LineBox::Length:
-        return text == prompts::length;
+        return {prompts::length};
     case LineBox::Width:
-        return text == prompts::width || text == prompts::diameter;
+        return {prompts::width, prompts::diameter};
     case LineBox::Height:
-        return text == prompts::height;
+        return {prompts::height};
     case LineBox::Count:
-        return text == prompts::count;
+        return {prompts::count};
     case LineBox::Price:
-        return text == prompts::price || text == prompts::designPrice;
+        return {prompts::price, prompts::designPrice};
     }
-    return false;
+    return {};
 }
 
-bool acceptsDecimalPoint(LineBox box)
+bool showsPrompt(LineBox box, const QString &text)
 {
-    return box == LineBox::Length || box == LineBox::Price;
+    return promptsOf(box).contains(text);
 }
 
-KeyVerdict classifyKey(LineBox box, int key, const QString &text)
+ui::AllowedCharacters allowedCharacters(LineBox box)
 {
-    switch (key) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return KeyVerdict::Enter;
-    case Qt::Key_Backspace:
-        return KeyVerdict::Accept;
-    // Editing and moving keys produce no character, so they are no input to
-    // filter (some platforms still attach a control character to Delete).
-    case Qt::Key_Delete:
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_Home:
-    case Qt::Key_End:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-    case Qt::Key_Insert:
-        return KeyVerdict::PassThrough;
-    default:
-        break;
-    }
-    if (text.isEmpty())
-        return KeyVerdict::PassThrough;
-    for (const QChar c : text) {
-        const bool digit = c >= QLatin1Char('0') && c <= QLatin1Char('9');
-        const bool point = c == QLatin1Char('.') && acceptsDecimalPoint(box);
-        if (!digit && !point)
-            return KeyVerdict::Refuse;
-    }
-    return KeyVerdict::Accept;
+    return box == LineBox::Length || box == LineBox::Price ? ui::AllowedCharacters::DigitsAndPoint
+                                                           : ui::AllowedCharacters::Digits;
 }
 
-bool looksUpPrice(LineBox box, KeyVerdict verdict)
+bool looksUpPrice(LineBox box, ui::KeyVerdict verdict)
 {
+    using ui::KeyVerdict;
     const bool accepted = verdict == KeyVerdict::Accept || verdict == KeyVerdict::Enter;
     switch (box) {
     case LineBox::Length:

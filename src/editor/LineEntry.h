@@ -1,8 +1,10 @@
 #pragma once
 
 #include "EditorMode.h"
+#include "ui/EntryKeys.h"
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace tesvane::editor {
@@ -22,26 +24,19 @@ inline const QString price = QStringLiteral("单价");
 inline const QString designPrice = QStringLiteral("单价(元)");
 } // namespace prompts
 
+// The prompt texts the box may show.
+QStringList promptsOf(LineBox box);
+
 // True when the text is (one of) the box's prompt texts.
 bool showsPrompt(LineBox box, const QString &text);
 
 // Only length and price take a decimal point; the other sizes and the count
 // are whole numbers.
-bool acceptsDecimalPoint(LineBox box);
-
-// What a key press in a line edit does.
-enum class KeyVerdict {
-    PassThrough, // no character (arrows, Delete, Home, Tab, ...): the box handles it
-    Accept,      // a digit, a decimal point where allowed, or Backspace
-    Enter,       // Return or Enter: move on
-    Refuse,      // any other character: dropped with the refusal message
-};
-
-KeyVerdict classifyKey(LineBox box, int key, const QString &text);
+ui::AllowedCharacters allowedCharacters(LineBox box);
 
 // Whether an accepted key (or Enter) in this box runs the price lookup when
 // smart price mode is on: length and height on every key, width on Enter.
-bool looksUpPrice(LineBox box, KeyVerdict verdict);
+bool looksUpPrice(LineBox box, ui::KeyVerdict verdict);
 
 // Where Enter leads from a box.
 struct EnterMove

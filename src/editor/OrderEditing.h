@@ -6,6 +6,7 @@
 #include "LineCompute.h"
 #include "OrderHeaderRow.h"
 #include "PriceLookup.h"
+#include "ui/EntryMessages.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -26,7 +27,7 @@ struct OrderHeader;
 class OrderEditing
 {
 public:
-    static inline const QString requiredText = QStringLiteral("请填写必填项！");
+    static inline const QString &requiredText = ui::requiredText;
     // A compute and a change of a line confirm alike.
     static inline const QString computedText = QStringLiteral("计算成功!");
     static inline const QString addedText = QStringLiteral("添加成功!");

@@ -3,23 +3,21 @@
 #include "LineColumns.h"
 #include "LineFooter.h"
 #include "LineSetModel.h"
-#include "NumberBoxValidator.h"
 #include "ui/BoxLook.h"
+#include "ui/EntryFilter.h"
 #include "ui/Fonts.h"
+#include "ui/GridSetup.h"
 #include "ui/InfoPanel.h"
 #include "ui/Messages.h"
-#include "ui/RefusedInput.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QDateEdit>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
@@ -132,12 +130,16 @@ void TForm3::buildLineRow()
         {&edt_gs, "edt_gs", 297, prompts::count, LineBox::Count},
         {&edt_y, "edt_y", 391, prompts::designPrice, LineBox::Price},
     };
+    m_entry = new ui::EntryFilter(this);
     for (const Design &d : designs) {
         QLineEdit *box = makeEdit(grp1, d.name, {d.left, 31, 80, 28}, true);
-        box->setText(d.text);
-        ui::setTextColour(box, ui::promptColour);
-        box->setValidator(new NumberBoxValidator(box, acceptsDecimalPoint(d.kind)));
-        box->installEventFilter(this);
+        ui::showPrompt(box, d.text);
+        m_entry->watch(box, {allowedCharacters(d.kind),
+                             [this, kind = d.kind] { lineBoxEnter(kind); },
+                             [this, kind = d.kind](ui::KeyVerdict verdict) {
+                                 lineBoxKeyPress(kind, verdict);
+                             },
+                             true});
         connect(box, &QLineEdit::textChanged, this, [this, box] { lineBoxChanged(box); });
         *d.box = box;
     }
@@ -169,19 +171,7 @@ void TForm3::buildGrid()
     dbg1 = new QTableView(this);
     dbg1->setObjectName(QStringLiteral("dbg1"));
     dbg1->setGeometry(8, 184, 713, 329);
-    dbg1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    dbg1->setSelectionMode(QAbstractItemView::SingleSelection);
-    dbg1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    dbg1->setAlternatingRowColors(true);
-    {
-        QPalette palette = dbg1->palette();
-        palette.setColor(QPalette::AlternateBase, QColor(235, 235, 235));
-        dbg1->setPalette(palette);
-    }
-    dbg1->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    dbg1->verticalHeader()->setFixedWidth(14);
-    dbg1->verticalHeader()->setDefaultSectionSize(24);
-    dbg1->setContextMenuPolicy(Qt::CustomContextMenu);
+    ui::setUpDataGrid(dbg1, QAbstractItemView::SingleSelection, QColor(235, 235, 235));
     connect(dbg1, &QTableView::clicked, this, &TForm3::dbg1CellClick);
     setTabOrder(btn_dy, dbg1);
 
@@ -219,8 +209,7 @@ void TForm3::buildGrid()
     connect(N2, &QAction::triggered, this, &TForm3::N2Click);
     connect(N3, &QAction::triggered, this, &TForm3::N3Click);
     connect(N4, &QAction::triggered, this, &TForm3::N4Click);
-    connect(dbg1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { pmn1->popup(dbg1->viewport()->mapToGlobal(pos)); });
+    ui::setGridPopupMenu(dbg1, pmn1);
 
     pnl1 = new ui::InfoPanel(QStringLiteral("pnl1"), QStringLiteral("tmr1"), 500, this);
     pnl1->setGeometry(262, 264, 218, 41);
@@ -293,33 +282,23 @@ void TForm3::fillHeader(const OrderHeaderRow *header)
 
 void TForm3::setPrompts(EditorMode mode)
 {
-    switch (mode) {
-    case EditorMode::NewLog:
-        edt_c->setText(prompts::length);
-        edt_k->setText(prompts::diameter);
-        edt_y->setText(prompts::price);
-        edt_gs->setText(prompts::count);
-        break;
-    case EditorMode::NewSawn:
-        edt_g->setText(prompts::height);
-        edt_c->setText(prompts::length);
-        edt_k->setText(prompts::width);
-        edt_y->setText(prompts::price);
-        edt_gs->setText(prompts::count);
-        break;
-    case EditorMode::ReviewLog:
-        edt_g->setText(prompts::height);
-        edt_c->setText(prompts::length);
-        edt_k->setText(prompts::diameter);
-        edt_y->setText(prompts::price);
-        edt_gs->setText(prompts::count);
-        break;
-    case EditorMode::ReviewSawn:
-        // The line edits keep whatever they show.
+    // A reviewed sawn order's line edits keep whatever they show.
+    if (mode == EditorMode::ReviewSawn)
         return;
-    }
-    for (QLineEdit *box : {edt_c, edt_k, edt_g, edt_gs, edt_y})
-        ui::setTextColour(box, ui::promptColour);
+    // A new log order leaves the hidden height box's text alone, but greys it.
+    if (mode == EditorMode::NewLog)
+        ui::setTextColour(edt_g, ui::promptColour);
+    else
+        ui::showPrompt(edt_g, prompts::height);
+    showLinePrompts(isLogMode(mode) ? prompts::diameter : prompts::width);
+}
+
+void TForm3::showLinePrompts(const QString &widthPrompt)
+{
+    ui::showPrompt(edt_c, prompts::length);
+    ui::showPrompt(edt_k, widthPrompt);
+    ui::showPrompt(edt_y, prompts::price);
+    ui::showPrompt(edt_gs, prompts::count);
 }
 
 void TForm3::applyMode(EditorMode mode)
@@ -391,50 +370,16 @@ QLineEdit *TForm3::lineBox(LineBox box) const
     return nullptr;
 }
 
-std::optional<LineBox> TForm3::lineBoxOf(const QObject *object) const
+void TForm3::lineBoxKeyPress(LineBox box, ui::KeyVerdict verdict)
 {
-    for (LineBox box :
-         {LineBox::Length, LineBox::Width, LineBox::Height, LineBox::Count, LineBox::Price}) {
-        if (lineBox(box) == object)
-            return box;
-    }
-    return std::nullopt;
-}
-
-bool TForm3::eventFilter(QObject *watched, QEvent *event)
-{
-    const std::optional<LineBox> box = lineBoxOf(watched);
-    if (box) {
-        if (event->type() == QEvent::KeyPress)
-            return lineBoxKeyPress(*box, static_cast<QKeyEvent *>(event));
-        if (event->type() == QEvent::MouseButtonPress
-            && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-            // A click clears the box, whatever it held.
-            QLineEdit *edit = lineBox(*box);
-            edit->clear();
-            ui::setTextColour(edit, ui::valueColour);
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-bool TForm3::lineBoxKeyPress(LineBox box, QKeyEvent *event)
-{
-    const KeyVerdict verdict = classifyKey(box, event->key(), event->text());
-    if (verdict == KeyVerdict::PassThrough)
-        return false;
-    QLineEdit *edit = lineBox(box);
-    if (verdict == KeyVerdict::Refuse) {
-        ui::refuseInput(edit);
-        return true;
-    }
     // The lookup runs before the key reaches the box, so it sees the text
     // as it was before this key.
     if (smartPriceMode() && looksUpPrice(box, verdict))
         btn1Click();
-    if (verdict == KeyVerdict::Accept)
-        return false;
+}
 
+void TForm3::lineBoxEnter(LineBox box)
+{
     const EnterMove move = nextOnEnter(box, mode());
     switch (move.kind) {
     case EnterMove::Focus:
@@ -448,7 +393,6 @@ bool TForm3::lineBoxKeyPress(LineBox box, QKeyEvent *event)
         btn_bcClick();
         break;
     }
-    return true;
 }
 
 void TForm3::lineBoxChanged(QLineEdit *box)

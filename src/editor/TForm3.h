@@ -24,6 +24,7 @@ class QTableView;
 class QTimer;
 
 namespace tesvane::ui {
+class EntryFilter;
 class InfoPanel;
 }
 
@@ -134,7 +135,6 @@ signals:
     void headerRewritten();
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -150,10 +150,13 @@ private:
     void setLineModel(QAbstractItemModel *model);
     void applyMode(EditorMode mode);
     void setPrompts(EditorMode mode);
+    // Length, width (or diameter), price and count show their prompts.
+    void showLinePrompts(const QString &widthPrompt);
     void fillHeader(const OrderHeaderRow *header);
 
-    std::optional<LineBox> lineBoxOf(const QObject *object) const;
-    bool lineBoxKeyPress(LineBox box, QKeyEvent *event);
+    // A taken key or Enter in a line edit, before it reaches the box.
+    void lineBoxKeyPress(LineBox box, ui::KeyVerdict verdict);
+    void lineBoxEnter(LineBox box);
     void lineBoxChanged(QLineEdit *box);
     void headerBoxChanged(QLineEdit *box);
 
@@ -165,7 +168,6 @@ private:
     int selectedRow() const;
     void showStep(const EditorStep &step);
     QLineEdit *requiredBox(RequiredBox box) const;
-    void markRequired(QLineEdit *box);
     void selectLine(int row);
     void resetLineBoxes();
 
@@ -174,6 +176,7 @@ private:
     LineSetModel *m_lines = nullptr;
     LineFooter *m_footer = nullptr;
     std::unique_ptr<OrderEditing> m_editing; // made once the grid has its line set
+    ui::EntryFilter *m_entry = nullptr; // the line edits' keys and clicks
 };
 
 } // namespace tesvane::editor

@@ -6,6 +6,7 @@
 #include "LineFooter.h"
 #include "LineSetModel.h"
 #include "ui/BoxLook.h"
+#include "ui/EntryMessages.h"
 #include "ui/Messages.h"
 
 #include <QDateEdit>
@@ -56,13 +57,6 @@ QLineEdit *TForm3::requiredBox(RequiredBox box) const
     return nullptr;
 }
 
-void TForm3::markRequired(QLineEdit *box)
-{
-    ui::Messages::info(this, requiredText);
-    ui::markRed(box);
-    ui::focusAndSelect(box);
-}
-
 void TForm3::selectLine(int row)
 {
     if (row < 0 || row >= m_lines->lineCount())
@@ -77,13 +71,8 @@ void TForm3::selectLine(int row)
 void TForm3::resetLineBoxes()
 {
     // The width box shows its width prompt in every mode here.
-    edt_g->setText(prompts::height);
-    edt_c->setText(prompts::length);
-    edt_k->setText(prompts::width);
-    edt_y->setText(prompts::price);
-    edt_gs->setText(prompts::count);
-    for (QLineEdit *box : {edt_c, edt_k, edt_g, edt_gs, edt_y})
-        ui::setTextColour(box, ui::promptColour);
+    ui::showPrompt(edt_g, prompts::height);
+    showLinePrompts(prompts::width);
 }
 
 void TForm3::showStep(const EditorStep &step)
@@ -109,7 +98,7 @@ void TForm3::showStep(const EditorStep &step)
     if (step.orderNumber)
         edt_jcdd->setText(*step.orderNumber);
     if (step.required) {
-        markRequired(requiredBox(*step.required));
+        ui::markRequired(requiredBox(*step.required));
     } else {
         switch (step.notice) {
         case Notice::None:

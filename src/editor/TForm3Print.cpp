@@ -7,6 +7,7 @@
 #include "report/GridPrint.h"
 #include "report/LinesXlsx.h"
 #include "report/window/SheetPreview.h"
+#include "ui/FileDialogs.h"
 #include "ui/Messages.h"
 
 #include <QLineEdit>
@@ -28,10 +29,10 @@ void TForm3::btn_dyClick()
 void TForm3::N2Click()
 {
     const OrderHeaderRow header = headerBoxes();
-    const QString path = report::askSaveFileName(this, QStringLiteral("导出XLS"),
-                                                 header.number + QStringLiteral(".xlsx"),
-                                                 QStringLiteral("Excel 表格 (*.xlsx)"),
-                                                 QStringLiteral("xlsx"));
+    const QString path = ui::askSaveFileName(this, QStringLiteral("导出XLS"),
+                                             header.number + QStringLiteral(".xlsx"),
+                                             QStringLiteral("Excel 表格 (*.xlsx)"),
+                                             QStringLiteral("xlsx"));
     if (path.isEmpty())
         return;
     QString error;
@@ -45,10 +46,10 @@ void TForm3::N2Click()
 void TForm3::N3Click()
 {
     const OrderHeaderRow header = headerBoxes();
-    const QString path = report::askSaveFileName(this, QStringLiteral("打印表格"),
-                                                 header.number + QStringLiteral("-表格.pdf"),
-                                                 QStringLiteral("PDF 文件 (*.pdf)"),
-                                                 QStringLiteral("pdf"));
+    const QString path = ui::askSaveFileName(this, QStringLiteral("打印表格"),
+                                             header.number + QStringLiteral("-表格.pdf"),
+                                             QStringLiteral("PDF 文件 (*.pdf)"),
+                                             QStringLiteral("pdf"));
     if (path.isEmpty())
         return;
     const report::GridContent grid =

@@ -23,11 +23,7 @@ double pixels(double mm, double dpi)
 // Chinese glyph; Qt's PDF writer keeps its text searchable and copyable.
 QFont memoFont(const Memo &memo, const QString &installedFamily, double dpi)
 {
-    QFont font;
-    font.setFamilies({installedFamily, ui::fallbackFamily});
-    font.setPixelSize(qMax(1, qRound(memo.fontPixels * dpi / templateDpi)));
-    font.setBold(memo.bold);
-    return font;
+    return ui::font(installedFamily, qMax(1, qRound(memo.fontPixels * dpi / templateDpi)), memo.bold);
 }
 
 } // namespace

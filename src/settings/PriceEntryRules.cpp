@@ -1,6 +1,6 @@
 #include "PriceEntryRules.h"
 
-#include "data/Sql.h"
+#include "ui/EntryKeys.h"
 
 namespace tesvane::settings {
 
@@ -9,21 +9,24 @@ QString widthPrompt(PriceKind kind)
     return kind == PriceKind::Log ? prompts::diameter : prompts::width;
 }
 
-bool isUnfilled(PriceField field, const QString &text)
+QStringList promptsOf(PriceField field)
 {
-    if (data::trimBlanks(text).isEmpty())
-        return true;
     switch (field) {
     case PriceField::Length:
-        return text == prompts::length;
+        return {prompts::length};
     case PriceField::Width:
-        return text == prompts::width || text == prompts::diameter;
+        return {prompts::width, prompts::diameter};
     case PriceField::Height:
-        return text == prompts::height;
+        return {prompts::height};
     case PriceField::Price:
-        return text == prompts::price;
+        return {prompts::price};
     }
-    return false;
+    return {};
+}
+
+bool isUnfilled(PriceField field, const QString &text)
+{
+    return ui::isUnfilled(text, promptsOf(field));
 }
 
 std::optional<PriceField> firstUnfilled(PriceKind kind, const PriceTexts &texts)

@@ -3,6 +3,7 @@
 #include "PriceTable.h"
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace tesvane::settings {
@@ -19,6 +20,9 @@ inline const QString price = QStringLiteral("单价（元）");
 // The prompt the width/diameter edit shows in a view: the log view asks for
 // the diameter.
 QString widthPrompt(PriceKind kind);
+
+// The prompt texts the field's edit may show.
+QStringList promptsOf(PriceField field);
 
 // True when the text leaves the field unfilled: empty, blanks only, or one
 // of the field's prompts.

@@ -1,16 +1,17 @@
 #include "PriceGroup.h"
 
-#include "EntryFilter.h"
 #include "PriceEntryRules.h"
 #include "PriceListModel.h"
 #include "rules/Fixed4.h"
 #include "rules/NumberText.h"
 #include "ui/BoxLook.h"
+#include "ui/EntryFilter.h"
+#include "ui/EntryMessages.h"
 #include "ui/Fonts.h"
+#include "ui/GridSetup.h"
 #include "ui/InfoPanel.h"
 #include "ui/Messages.h"
 
-#include <QHeaderView>
 #include <algorithm>
 #include <cstdlib>
 #include <QKeyEvent>
@@ -97,22 +98,10 @@ void PriceGroup::buildControls()
     dbg1->setObjectName(QStringLiteral("dbg1"));
     dbg1->setGeometry(16, 136, 513, 329);
     dbg1->setModel(m_model);
-    dbg1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    dbg1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    dbg1->setSelectionMode(QAbstractItemView::SingleSelection);
-    dbg1->setAlternatingRowColors(true);
-    {
-        QPalette palette = dbg1->palette();
-        palette.setColor(QPalette::AlternateBase, palette.color(QPalette::Light).darker(105));
-        dbg1->setPalette(palette);
-    }
-    dbg1->verticalHeader()->setFixedWidth(14);
-    dbg1->verticalHeader()->setDefaultSectionSize(24);
-    dbg1->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    ui::setUpDataGrid(dbg1, QAbstractItemView::SingleSelection);
     const int widths[] = {60, 100, 100, 100, 100};
     for (int column = 0; column < PriceListModel::ColumnCount; ++column)
         dbg1->setColumnWidth(column, widths[column]);
-    dbg1->setContextMenuPolicy(Qt::CustomContextMenu);
     dbg1->installEventFilter(this);
     connect(dbg1, &QTableView::clicked, this, &PriceGroup::dbg1CellClick);
 
@@ -121,22 +110,22 @@ void PriceGroup::buildControls()
     N1 = pmn1->addAction(QStringLiteral("删除"));
     N1->setObjectName(QStringLiteral("N1"));
     connect(N1, &QAction::triggered, this, &PriceGroup::N1Click);
-    connect(dbg1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { pmn1->popup(dbg1->viewport()->mapToGlobal(pos)); });
+    ui::setGridPopupMenu(dbg1, pmn1);
 
     pnl1 = new ui::InfoPanel(QStringLiteral("pnl1"), QStringLiteral("tmr1"), 500, this);
     pnl1->setGeometry(panelPlace);
     tmr1 = pnl1->timer();
 
-    m_filter = new EntryFilter(this);
-    auto click = [this](QLineEdit *edit) { return [this, edit] { editClick(edit); }; };
+    m_filter = new ui::EntryFilter(this);
+    using ui::AllowedCharacters;
     auto next = [](QLineEdit *edit) { return [edit] { ui::focusAndSelect(edit); }; };
-    m_filter->watch(edt_c, {AllowedCharacters::DigitsAndPoint, next(edt_k), click(edt_c)});
+    const bool clearOnClick = true;
+    m_filter->watch(edt_c, {AllowedCharacters::DigitsAndPoint, next(edt_k), {}, clearOnClick});
     m_filter->watch(edt_k, {AllowedCharacters::Digits,
-                            [this] { ui::focusAndSelect(rb1->isChecked() ? edt_g : edt_y); },
-                            click(edt_k)});
-    m_filter->watch(edt_g, {AllowedCharacters::Digits, next(edt_y), click(edt_g)});
-    m_filter->watch(edt_y, {AllowedCharacters::Digits, [this] { btn_bc->click(); }, click(edt_y)});
+                            [this] { ui::focusAndSelect(rb1->isChecked() ? edt_g : edt_y); }, {},
+                            clearOnClick});
+    m_filter->watch(edt_g, {AllowedCharacters::Digits, next(edt_y), {}, clearOnClick});
+    m_filter->watch(edt_y, {AllowedCharacters::Digits, [this] { btn_bc->click(); }, {}, clearOnClick});
 
     setTabOrder(rb1, rb2);
     setTabOrder(rb2, edt_c);
@@ -171,15 +160,14 @@ void PriceGroup::setUpView(PriceKind kind)
     m_kind = kind;
     m_loadedKey = QVariant();
 
-    edt_g->setText(prompts::height);
-    edt_c->setText(prompts::length);
-    edt_k->setText(widthPrompt(kind));
-    edt_y->setText(prompts::price);
+    ui::showPrompt(edt_g, prompts::height);
+    ui::showPrompt(edt_c, prompts::length);
+    ui::showPrompt(edt_k, widthPrompt(kind));
+    ui::showPrompt(edt_y, prompts::price);
     btn_bc->setText(addCaption);
-    for (QLineEdit *edit : {edt_c, edt_k, edt_g, edt_y}) {
-        ui::setTextColour(edit, ui::promptColour);
+    // An unchanged prompt keeps the red mark of a failed check otherwise.
+    for (QLineEdit *edit : {edt_c, edt_k, edt_g, edt_y})
         ui::restoreBackground(edit);
-    }
 
     edt_g->setVisible(sawn);
     m_model->setWidthTitle(sawn ? QStringLiteral("宽(CM)") : QStringLiteral("径(CM)"));
@@ -202,12 +190,6 @@ void PriceGroup::showEntries(const QList<PriceEntry> &entries, int currentRow)
         const int row = std::clamp(currentRow, 0, int(entries.size()) - 1);
         dbg1->setCurrentIndex(m_model->index(row, PriceListModel::KindColumn));
     }
-}
-
-void PriceGroup::editClick(QLineEdit *edit)
-{
-    edit->clear();
-    ui::setTextColour(edit, ui::valueColour);
 }
 
 PriceTexts PriceGroup::texts() const
@@ -235,10 +217,7 @@ void PriceGroup::btn_bcClick()
     pnl1->setGeometry(panelPlace);
     const PriceTexts typed = texts();
     if (const auto unfilled = firstUnfilled(m_kind, typed)) {
-        ui::Messages::info(window(), requiredText);
-        QLineEdit *edit = editFor(*unfilled);
-        ui::markRed(edit);
-        ui::focusAndSelect(edit);
+        ui::markRequired(editFor(*unfilled));
         return;
     }
     if (inModifyMode()) {

@@ -16,12 +16,12 @@ class QTableView;
 class QTimer;
 
 namespace tesvane::ui {
+class EntryFilter;
 class InfoPanel;
 }
 
 namespace tesvane::settings {
 
-class EntryFilter;
 class PriceListModel;
 
 // The right group "常用单价设置": the common unit prices of 单价表 in a
@@ -59,7 +59,6 @@ public:
     static inline const QString sawnCaption =
         QStringLiteral("请依次输入长(M)、宽(CM)、高(CM)、单价(元)");
     static inline const QString logCaption = QStringLiteral("请依次输入长(M)、径(CM)、单价(元)");
-    static inline const QString requiredText = QStringLiteral("请填写必填项！");
     static inline const QString duplicateText = QStringLiteral("记录重复，请点击修改!");
     static inline const QString addedText = QStringLiteral("恭喜！添加单价成功！");
     static inline const QString addFailedText = QStringLiteral("对不起！添加单价失败！");
@@ -87,7 +86,6 @@ private:
     QLineEdit *addEdit(const char *name, int x);
     void setUpView(PriceKind kind);
     void showEntries(const QList<PriceEntry> &entries, int currentRow = 0);
-    void editClick(QLineEdit *edit);
     void save();
     void modify(const PriceTexts &texts);
     void showRefusal(const PriceOutcome &outcome);
@@ -97,7 +95,7 @@ private:
 
     PriceTable m_table;
     PriceListModel *m_model = nullptr;
-    EntryFilter *m_filter = nullptr;
+    ui::EntryFilter *m_filter = nullptr;
     PriceKind m_kind = PriceKind::Sawn;
     QVariant m_loadedKey; // the entry a modify writes into; invalid in add mode
 };

@@ -1,7 +1,8 @@
 #include "SystemGroup.h"
 
-#include "EntryFilter.h"
 #include "ui/BoxLook.h"
+#include "ui/EntryFilter.h"
+#include "ui/EntryMessages.h"
 #include "ui/Fonts.h"
 #include "ui/InfoPanel.h"
 #include "ui/Messages.h"
@@ -81,13 +82,14 @@ void SystemGroup::buildControls()
     pnl2->setGeometry(104, 88, 161, 41);
     tmr2 = pnl2->timer();
 
-    m_filter = new EntryFilter(this);
+    m_filter = new ui::EntryFilter(this);
+    using ui::AllowedCharacters;
     auto next = [](QLineEdit *edit) { return [edit] { ui::focusAndSelect(edit); }; };
-    m_filter->watch(edt_dw, {AllowedCharacters::Any, next(edt_dz), {}});
-    m_filter->watch(edt_dz, {AllowedCharacters::Any, next(edt_lxr), {}});
-    m_filter->watch(edt_lxr, {AllowedCharacters::Any, next(edt_dh), {}});
-    m_filter->watch(edt_dh, {AllowedCharacters::Digits, next(edt_bt), {}});
-    m_filter->watch(edt_bt, {AllowedCharacters::Any, [this] { btn_xg->click(); }, {}});
+    m_filter->watch(edt_dw, {AllowedCharacters::Any, next(edt_dz)});
+    m_filter->watch(edt_dz, {AllowedCharacters::Any, next(edt_lxr)});
+    m_filter->watch(edt_lxr, {AllowedCharacters::Any, next(edt_dh)});
+    m_filter->watch(edt_dh, {AllowedCharacters::Digits, next(edt_bt)});
+    m_filter->watch(edt_bt, {AllowedCharacters::Any, [this] { btn_xg->click(); }});
 
     setTabOrder(edt_dw, edt_dz);
     setTabOrder(edt_dz, edt_lxr);
@@ -140,10 +142,7 @@ void SystemGroup::btn_xgClick()
     info.smartPriceMode = chk1->isChecked();
 
     if (const auto empty = firstEmptyField(info)) {
-        ui::Messages::info(window(), requiredText);
-        QLineEdit *edit = editFor(*empty);
-        ui::markRed(edit);
-        ui::focusAndSelect(edit);
+        ui::markRequired(editFor(*empty));
         return;
     }
     const QString error = m_record.save(info);

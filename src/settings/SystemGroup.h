@@ -13,12 +13,11 @@ class QPushButton;
 class QTimer;
 
 namespace tesvane::ui {
+class EntryFilter;
 class InfoPanel;
 }
 
 namespace tesvane::settings {
-
-class EntryFilter;
 
 // The left group "系统设置": the company information and the smart price
 // switch of the system record.
@@ -44,7 +43,6 @@ public:
     QTimer *tmr2 = nullptr;
 
     static inline const QString savedText = QStringLiteral("修改成功!");
-    static inline const QString requiredText = QStringLiteral("请填写必填项！");
 
 public slots:
     void btn_xgClick();
@@ -55,7 +53,7 @@ private:
     QLineEdit *editFor(SystemField field) const;
 
     SystemRecord m_record;
-    EntryFilter *m_filter = nullptr;
+    ui::EntryFilter *m_filter = nullptr;
 };
 
 } // namespace tesvane::settings

@@ -44,6 +44,13 @@ bool isMarkedRed(const QLineEdit *box)
     return background(box) == requiredMark;
 }
 
+void showPrompt(QLineEdit *box, const QString &prompt)
+{
+    // The text first: its change handler turns the box black.
+    box->setText(prompt);
+    setTextColour(box, promptColour);
+}
+
 void focusAndSelect(QLineEdit *box)
 {
     box->setFocus(Qt::OtherFocusReason);

@@ -23,6 +23,9 @@ void markRed(QLineEdit *box);
 void restoreBackground(QLineEdit *box);
 bool isMarkedRed(const QLineEdit *box);
 
+// Puts a prompt into the box, in silver: the colour is what marks a prompt.
+void showPrompt(QLineEdit *box, const QString &prompt);
+
 // Gives the box the focus with its whole text selected.
 void focusAndSelect(QLineEdit *box);
 

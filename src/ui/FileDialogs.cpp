@@ -1,6 +1,8 @@
 #include "FileDialogs.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 
 namespace tesvane::ui {
 
@@ -17,12 +19,17 @@ void setSaveFileInterceptor(SaveFileInterceptor replacement)
     interceptor() = std::move(replacement);
 }
 
-QString askSaveFileName(QWidget *parent, const QString &caption, const QString &suggestedPath,
-                        const QString &filter)
+QString askSaveFileName(QWidget *parent, const QString &caption, const QString &suggestedName,
+                        const QString &filter, const QString &suffix)
 {
-    if (interceptor())
-        return interceptor()(caption);
-    return QFileDialog::getSaveFileName(parent, caption, suggestedPath, filter);
+    QString path = interceptor() ? interceptor()(caption)
+                                 : QFileDialog::getSaveFileName(
+                                       parent, caption, QDir::home().filePath(suggestedName), filter);
+    if (path.isEmpty())
+        return {};
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QLatin1Char('.') + suffix;
+    return path;
 }
 
 } // namespace tesvane::ui

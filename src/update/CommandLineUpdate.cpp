@@ -71,12 +71,7 @@ int runCommandLineUpdate(const UpdateSettings &settings, double programVersion,
     if (!result.complete)
         return 1;
 
-    ReplacementPaths paths;
-    paths.programFile = settings.programFile;
-    paths.programFolder = settings.programFolder();
-    paths.updateFolder = settings.updateFolder();
-    paths.mainProgramPath = result.mainProgramPath;
-    paths.processId = processId;
+    ReplacementPaths paths = replacementPaths(settings, result.mainProgramPath, processId);
     paths.startNewProgram = false;
     const QString error = writeAndStartReplacement(scriptFolder, paths);
     if (!error.isEmpty()) {

@@ -1,6 +1,8 @@
 #include "ReplacementScript.h"
 #include "ScriptStart.h"
 
+#include "UpdateSettings.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -154,6 +156,18 @@ QString writeAndStartReplacement(const QString &folder, const ReplacementPaths &
     setScriptProgram(process, name);
     process.startDetached();
     return {};
+}
+
+ReplacementPaths replacementPaths(const UpdateSettings &settings, const QString &mainProgramPath,
+                                  qint64 processId)
+{
+    ReplacementPaths paths;
+    paths.programFile = settings.programFile;
+    paths.programFolder = settings.programFolder();
+    paths.updateFolder = settings.updateFolder();
+    paths.mainProgramPath = mainProgramPath;
+    paths.processId = processId;
+    return paths;
 }
 
 } // namespace tesvane::update

@@ -5,6 +5,8 @@
 
 namespace tesvane::update {
 
+struct UpdateSettings;
+
 enum class ScriptKind { WindowsBatch, UnixShell };
 
 // What the replacement script works on. Paths are absolute, with "/".
@@ -20,6 +22,11 @@ struct ReplacementPaths
     // the same sub-folders of the program folder.
     QStringList nestedFiles;
 };
+
+// The paths of a finished download: the settings' program and folders, the
+// new program and the running process, which the script waits for.
+ReplacementPaths replacementPaths(const UpdateSettings &settings, const QString &mainProgramPath,
+                                  qint64 processId);
 
 // ".delme.bat" or ".delme.sh".
 QString replacementScriptName(ScriptKind kind);

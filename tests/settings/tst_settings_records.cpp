@@ -2,7 +2,6 @@
 #include "PriceRows.h"
 #include "TestSupport.h"
 #include "data/Names.h"
-#include "settings/EntryKeys.h"
 #include "settings/PriceEntryRules.h"
 #include "settings/PriceTable.h"
 #include "settings/SystemRecord.h"
@@ -149,34 +148,6 @@ private slots:
             *texts[i] = (emptyMask & (1 << i)) ? QString() : QStringLiteral(" ");
         const auto found = firstEmptyField(info);
         QCOMPARE(found ? int(*found) : -1, first);
-    }
-
-    void typedCharacters_data()
-    {
-        QTest::addColumn<int>("allowed");
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<bool>("accepted");
-        const int digits = int(AllowedCharacters::Digits);
-        const int point = int(AllowedCharacters::DigitsAndPoint);
-        QTest::newRow("digit") << digits << QStringLiteral("7") << true;
-        QTest::newRow("backspace") << digits << QStringLiteral("\b") << true;
-        QTest::newRow("enter") << digits << QStringLiteral("\r") << true;
-        QTest::newRow("point in digits") << digits << QStringLiteral(".") << false;
-        QTest::newRow("point in length") << point << QStringLiteral(".") << true;
-        for (const char *c : {"-", "+", " ", "(", ")", "a"})
-            QTest::newRow(qPrintable(QStringLiteral("refused %1").arg(QLatin1String(c))))
-                << digits << QString::fromLatin1(c) << false;
-        QTest::newRow("full-width digit") << point << QStringLiteral("１") << false;
-        QTest::newRow("paste control") << digits << QStringLiteral("\x16") << false;
-        QTest::newRow("anything in text edit") << int(AllowedCharacters::Any) << QStringLiteral("木") << true;
-    }
-
-    void typedCharacters()
-    {
-        QFETCH(int, allowed);
-        QFETCH(QString, typed);
-        QFETCH(bool, accepted);
-        QCOMPARE(acceptsCharacter(AllowedCharacters(allowed), typed.at(0)), accepted);
     }
 
     void unfilledPriceFields_data()

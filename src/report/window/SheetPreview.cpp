@@ -9,8 +9,6 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QDateTime>
-#include <QDir>
-#include <QFileInfo>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -18,22 +16,12 @@
 
 namespace tesvane::report {
 
-QString askSaveFileName(QWidget *parent, const QString &caption, const QString &suggestedName,
-                        const QString &filter, const QString &suffix)
-{
-    QString path = ui::askSaveFileName(parent, caption, QDir::home().filePath(suggestedName), filter);
-    if (path.isEmpty())
-        return {};
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QLatin1Char('.') + suffix;
-    return path;
-}
-
 void exportTallySheetPdf(QWidget *parent, const TallySheet &sheet)
 {
-    const QString path = askSaveFileName(parent, QStringLiteral("导出PDF"),
-                                         sheet.orderNumber + QStringLiteral(".pdf"),
-                                         QStringLiteral("PDF 文件 (*.pdf)"), QStringLiteral("pdf"));
+    const QString path = ui::askSaveFileName(parent, QStringLiteral("导出PDF"),
+                                             sheet.orderNumber + QStringLiteral(".pdf"),
+                                             QStringLiteral("PDF 文件 (*.pdf)"),
+                                             QStringLiteral("pdf"));
     if (path.isEmpty())
         return;
     QString error;

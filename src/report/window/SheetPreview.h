@@ -11,11 +11,6 @@ class QWidget;
 
 namespace tesvane::report {
 
-// Asks for the name of a file to write with the standard file dialog; the
-// suffix is added when the user typed none. Empty when cancelled.
-QString askSaveFileName(QWidget *parent, const QString &caption, const QString &suggestedName,
-                        const QString &filter, const QString &suffix);
-
 // The preview's own export: asks for a file name and writes the sheet as
 // PDF there; a failure is shown in a message box.
 void exportTallySheetPdf(QWidget *parent, const TallySheet &sheet);

@@ -8,7 +8,9 @@
 #include "report/window/SheetPreview.h"
 #include "stats/Statement.h"
 #include "stats/StatsExport.h"
+#include "ui/FileDialogs.h"
 #include "ui/Fonts.h"
+#include "ui/GridSetup.h"
 #include "ui/Messages.h"
 
 #include <QChartView>
@@ -187,12 +189,9 @@ void StatsWindow::buildControls()
     dbg1 = new QTableView(this);
     dbg1->setObjectName(QStringLiteral("dbg1"));
     dbg1->setModel(m_model);
-    dbg1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    dbg1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    dbg1->setSelectionMode(QAbstractItemView::SingleSelection);
+    ui::setUpRowGrid(dbg1, QAbstractItemView::SingleSelection);
     dbg1->setSortingEnabled(true);
     dbg1->horizontalHeader()->setSortIndicatorShown(false);
-    dbg1->verticalHeader()->setDefaultSectionSize(24);
     cht1 = new QChartView(this);
     cht1->setObjectName(QStringLiteral("cht1"));
     cht1->setRenderHint(QPainter::Antialiasing);
@@ -347,7 +346,7 @@ void StatsWindow::btn_dzdClick()
         this, statementTemplate(), QStringLiteral("对账单 ") + customer,
         [&statement, preparedAt](QPrinter *printer) { printStatement(printer, statement, preparedAt); },
         QStringLiteral("将对账单导出为 PDF 文件"), [&statement, preparedAt](QWidget *parent) {
-            const QString path = report::askSaveFileName(
+            const QString path = ui::askSaveFileName(
                 parent, QStringLiteral("导出PDF"),
                 QStringLiteral("对账单-%1.pdf").arg(statement.customer),
                 QStringLiteral("PDF 文件 (*.pdf)"), QStringLiteral("pdf"));
@@ -376,10 +375,10 @@ QString StatsWindow::conditionsText() const
 
 void StatsWindow::btn_xlsxClick()
 {
-    const QString path = report::askSaveFileName(this, QStringLiteral("导出Excel"),
-                                                 QStringLiteral("统计.xlsx"),
-                                                 QStringLiteral("Excel 文件 (*.xlsx)"),
-                                                 QStringLiteral("xlsx"));
+    const QString path = ui::askSaveFileName(this, QStringLiteral("导出Excel"),
+                                             QStringLiteral("统计.xlsx"),
+                                             QStringLiteral("Excel 文件 (*.xlsx)"),
+                                             QStringLiteral("xlsx"));
     QString error;
     if (!path.isEmpty() && !writeStatsXlsx(m_model->table(), path, &error))
         ui::Messages::warning(this, error);
@@ -387,10 +386,10 @@ void StatsWindow::btn_xlsxClick()
 
 void StatsWindow::btn_pdfClick()
 {
-    const QString path = report::askSaveFileName(this, QStringLiteral("导出PDF"),
-                                                 QStringLiteral("统计.pdf"),
-                                                 QStringLiteral("PDF 文件 (*.pdf)"),
-                                                 QStringLiteral("pdf"));
+    const QString path = ui::askSaveFileName(this, QStringLiteral("导出PDF"),
+                                             QStringLiteral("统计.pdf"),
+                                             QStringLiteral("PDF 文件 (*.pdf)"),
+                                             QStringLiteral("pdf"));
     QString error;
     if (!path.isEmpty() && !writeStatsPdf(m_model->table(), conditionsText(), path, &error))
         ui::Messages::warning(this, error);

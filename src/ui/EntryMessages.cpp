@@ -1,4 +1,4 @@
-#include "RefusedInput.h"
+#include "EntryMessages.h"
 
 #include "BoxLook.h"
 #include "Messages.h"
@@ -12,6 +12,13 @@ void refuseInput(QLineEdit *box)
 {
     Messages::info(box->window(), refusedInputText);
     QApplication::beep();
+    focusAndSelect(box);
+}
+
+void markRequired(QLineEdit *box)
+{
+    Messages::info(box->window(), requiredText);
+    markRed(box);
     focusAndSelect(box);
 }
 

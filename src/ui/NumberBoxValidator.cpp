@@ -2,20 +2,14 @@
 
 #include <QLineEdit>
 
-namespace tesvane::editor {
+namespace tesvane::ui {
 
-NumberBoxValidator::NumberBoxValidator(QLineEdit *box, bool decimalPoint)
-    : QValidator(box), m_decimalPoint(decimalPoint), m_lastText(box->text())
+NumberBoxValidator::NumberBoxValidator(QLineEdit *box, AllowedCharacters allowed)
+    : QValidator(box), m_allowed(allowed), m_lastText(box->text())
 {
     // textChanged follows every accepted change, typed or set, so this is
     // always the text an edit starts from.
     connect(box, &QLineEdit::textChanged, this, [this](const QString &text) { m_lastText = text; });
-}
-
-bool NumberBoxValidator::allowed(QChar c) const
-{
-    return (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-        || (m_decimalPoint && c == QLatin1Char('.'));
 }
 
 QValidator::State NumberBoxValidator::validate(QString &input, int &) const
@@ -33,10 +27,10 @@ QValidator::State NumberBoxValidator::validate(QString &input, int &) const
         --newEnd;
     }
     for (qsizetype i = start; i < newEnd; ++i) {
-        if (!allowed(input.at(i)))
+        if (!isEntryCharacter(m_allowed, input.at(i)))
             return Invalid;
     }
     return Acceptable;
 }
 
-} // namespace tesvane::editor
+} // namespace tesvane::ui

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+class QLineEdit;
+
+namespace tesvane::ui {
+
+// The two ways an entry box stops the user, alike in every window.
+
+inline const QString refusedInputText = QStringLiteral("对不起，输入非法！只能输入数字！");
+inline const QString requiredText = QStringLiteral("请填写必填项！");
+
+// A typed character a numeric box does not take: the message, a beep, and
+// the box back in focus with its text selected for retyping.
+void refuseInput(QLineEdit *box);
+
+// A required box left unfilled stops the action: the message, the box marked
+// red and back in focus with its text selected. The red goes when the text
+// changes (each window's change handler restores the background).
+void markRequired(QLineEdit *box);
+
+} // namespace tesvane::ui
