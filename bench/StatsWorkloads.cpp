@@ -47,7 +47,7 @@ PairTiming statsYear(BenchContext &ctx)
                 sink += sqlite3_column_bytes(select.get(), column);
             ++rows;
         }
-        static volatile qint64 kept = 0; // keeps the reads
+        [[maybe_unused]] static volatile qint64 kept = 0; // keeps the reads
         kept = sink;
         if (rc != SQLITE_DONE)
             return QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(select.get())));

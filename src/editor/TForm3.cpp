@@ -134,12 +134,14 @@ void TForm3::buildLineRow()
     for (const Design &d : designs) {
         QLineEdit *box = makeEdit(grp1, d.name, {d.left, 31, 80, 28}, true);
         ui::showPrompt(box, d.text);
-        m_entry->watch(box, {allowedCharacters(d.kind),
-                             [this, kind = d.kind] { lineBoxEnter(kind); },
-                             [this, kind = d.kind](ui::KeyVerdict verdict) {
-                                 lineBoxKeyPress(kind, verdict);
-                             },
-                             true});
+        m_entry->watch(box, {.allowed = allowedCharacters(d.kind),
+                             .enter = [this, kind = d.kind] { lineBoxEnter(kind); },
+                             .beforeKey =
+                                 [this, kind = d.kind](ui::KeyVerdict verdict) {
+                                     lineBoxKeyPress(kind, verdict);
+                                 },
+                             .clearOnClick = true,
+                             .escape = ui::EscapeKey::Typed});
         connect(box, &QLineEdit::textChanged, this, [this, box] { lineBoxChanged(box); });
         *d.box = box;
     }

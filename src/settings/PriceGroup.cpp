@@ -119,13 +119,18 @@ void PriceGroup::buildControls()
     m_filter = new ui::EntryFilter(this);
     using ui::AllowedCharacters;
     auto next = [](QLineEdit *edit) { return [edit] { ui::focusAndSelect(edit); }; };
-    const bool clearOnClick = true;
-    m_filter->watch(edt_c, {AllowedCharacters::DigitsAndPoint, next(edt_k), {}, clearOnClick});
-    m_filter->watch(edt_k, {AllowedCharacters::Digits,
-                            [this] { ui::focusAndSelect(rb1->isChecked() ? edt_g : edt_y); }, {},
-                            clearOnClick});
-    m_filter->watch(edt_g, {AllowedCharacters::Digits, next(edt_y), {}, clearOnClick});
-    m_filter->watch(edt_y, {AllowedCharacters::Digits, [this] { btn_bc->click(); }, {}, clearOnClick});
+    m_filter->watch(edt_c, {.allowed = AllowedCharacters::DigitsAndPoint,
+                            .enter = next(edt_k),
+                            .clearOnClick = true});
+    m_filter->watch(edt_k, {.allowed = AllowedCharacters::Digits,
+                            .enter = [this] { ui::focusAndSelect(rb1->isChecked() ? edt_g : edt_y); },
+                            .clearOnClick = true});
+    m_filter->watch(edt_g, {.allowed = AllowedCharacters::Digits,
+                            .enter = next(edt_y),
+                            .clearOnClick = true});
+    m_filter->watch(edt_y, {.allowed = AllowedCharacters::Digits,
+                            .enter = [this] { btn_bc->click(); },
+                            .clearOnClick = true});
 
     setTabOrder(rb1, rb2);
     setTabOrder(rb2, edt_c);

@@ -85,11 +85,11 @@ void SystemGroup::buildControls()
     m_filter = new ui::EntryFilter(this);
     using ui::AllowedCharacters;
     auto next = [](QLineEdit *edit) { return [edit] { ui::focusAndSelect(edit); }; };
-    m_filter->watch(edt_dw, {AllowedCharacters::Any, next(edt_dz)});
-    m_filter->watch(edt_dz, {AllowedCharacters::Any, next(edt_lxr)});
-    m_filter->watch(edt_lxr, {AllowedCharacters::Any, next(edt_dh)});
-    m_filter->watch(edt_dh, {AllowedCharacters::Digits, next(edt_bt)});
-    m_filter->watch(edt_bt, {AllowedCharacters::Any, [this] { btn_xg->click(); }});
+    m_filter->watch(edt_dw, {.allowed = AllowedCharacters::Any, .enter = next(edt_dz)});
+    m_filter->watch(edt_dz, {.allowed = AllowedCharacters::Any, .enter = next(edt_lxr)});
+    m_filter->watch(edt_lxr, {.allowed = AllowedCharacters::Any, .enter = next(edt_dh)});
+    m_filter->watch(edt_dh, {.allowed = AllowedCharacters::Digits, .enter = next(edt_bt)});
+    m_filter->watch(edt_bt, {.allowed = AllowedCharacters::Any, .enter = [this] { btn_xg->click(); }});
 
     setTabOrder(edt_dw, edt_dz);
     setTabOrder(edt_dz, edt_lxr);

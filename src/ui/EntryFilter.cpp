@@ -36,7 +36,8 @@ bool EntryFilter::eventFilter(QObject *watched, QEvent *event)
         return false;
 
     const auto *key = static_cast<QKeyEvent *>(event);
-    const KeyVerdict verdict = classifyKey(rule->allowed, key->key(), key->modifiers(), key->text());
+    const KeyVerdict verdict = classifyKey(rule->allowed, key->key(), key->modifiers(), key->text(),
+                                         rule->escape);
     switch (verdict) {
     case KeyVerdict::PassThrough:
         return false;

@@ -22,13 +22,14 @@ public:
     struct Rule
     {
         AllowedCharacters allowed = AllowedCharacters::Any;
-        std::function<void()> enter;
+        std::function<void()> enter = {};
         // Optional: runs for a taken key and for Enter before the key reaches
         // the box, so it sees the text as it was before the key.
-        std::function<void(KeyVerdict)> beforeKey;
+        std::function<void(KeyVerdict)> beforeKey = {};
         // A left click empties the box and turns its text black, whatever it
         // held (a prompt or a value).
         bool clearOnClick = false;
+        EscapeKey escape = EscapeKey::PassThrough;
     };
 
     explicit EntryFilter(QObject *parent = nullptr) : QObject(parent) {}

@@ -22,8 +22,10 @@ bool acceptsCharacter(AllowedCharacters allowed, QChar typed)
 }
 
 KeyVerdict classifyKey(AllowedCharacters allowed, int key, Qt::KeyboardModifiers modifiers,
-                       const QString &text)
+                       const QString &text, EscapeKey escape)
 {
+    if (key == Qt::Key_Escape && escape == EscapeKey::PassThrough)
+        return KeyVerdict::PassThrough;
     switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -31,9 +33,7 @@ KeyVerdict classifyKey(AllowedCharacters allowed, int key, Qt::KeyboardModifiers
     case Qt::Key_Backspace:
         return KeyVerdict::Accept;
     // Editing and moving keys produce no character, so they are no input to
-    // filter (some platforms still attach a control character to Delete and
-    // Escape).
-    case Qt::Key_Escape:
+    // filter (some platforms still attach a control character to Delete).
     case Qt::Key_Delete:
     case Qt::Key_Left:
     case Qt::Key_Right:

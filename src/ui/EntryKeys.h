@@ -30,10 +30,15 @@ enum class KeyVerdict {
     Refuse,      // any other character: dropped with the refusal message
 };
 
+// What Escape is to a box: the settings window lets it through so the window
+// can close; the order editor's line boxes take its character as typed input
+// and refuse it like any other.
+enum class EscapeKey { PassThrough, Typed };
+
 // Ctrl with a letter types a control character (copy, cut and paste among
 // them), which a number box refuses like any other character.
 KeyVerdict classifyKey(AllowedCharacters allowed, int key, Qt::KeyboardModifiers modifiers,
-                       const QString &text);
+                       const QString &text, EscapeKey escape = EscapeKey::PassThrough);
 
 // True when the text leaves a box unfilled: empty, blanks only, or one of
 // the prompts the box shows until something is typed.

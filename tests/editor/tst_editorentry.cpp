@@ -75,6 +75,7 @@ void TestEditorEntry::keys_data()
     QTest::newRow("backspace") << NL << N << int(Qt::Key_Backspace) << "\b" << "1" << false << N;
     QTest::newRow("arrow passes") << NL << L << int(Qt::Key_Left) << "" << "12" << false << L;
     QTest::newRow("delete passes") << NS << H << int(Qt::Key_Delete) << "" << "12" << false << H;
+    QTest::newRow("escape refused") << NL << P << int(Qt::Key_Escape) << "\x1b" << "12" << true << P;
     // The Enter chain.
     QTest::newRow("enter length, new log") << NL << L << Enter << "\r" << "12" << false << W;
     QTest::newRow("enter length, review sawn") << RS << L << Enter << "\r" << "12" << false << W;

@@ -85,6 +85,22 @@ private slots:
         QCOMPARE(ui::classifyKey(allowed, key, Qt::KeyboardModifiers(modifiers), text), verdict);
     }
 
+    // The order editor's line boxes take Escape's character as typed input
+    // and refuse it; a free-text box still lets it through.
+    void escapeTyped()
+    {
+        using ui::EscapeKey;
+        QCOMPARE(ui::classifyKey(AllowedCharacters::DigitsAndPoint, Qt::Key_Escape, {}, "\x1b",
+                                 EscapeKey::Typed),
+                 KeyVerdict::Refuse);
+        QCOMPARE(ui::classifyKey(AllowedCharacters::Digits, Qt::Key_Escape, {}, "\x1b",
+                                 EscapeKey::Typed),
+                 KeyVerdict::Refuse);
+        QCOMPARE(ui::classifyKey(AllowedCharacters::Any, Qt::Key_Escape, {}, "\x1b",
+                                 EscapeKey::Typed),
+                 KeyVerdict::PassThrough);
+    }
+
     void typedCharacters_data()
     {
         QTest::addColumn<int>("allowed");
@@ -144,14 +160,17 @@ private slots:
         QStringList seen; // the box's text each time the step before a key ran
         int enters = 0;
         ui::EntryFilter filter;
-        filter.watch(box, {AllowedCharacters::DigitsAndPoint, [&] {
-                               ++enters;
-                               ui::focusAndSelect(next);
-                           },
-                           [&](KeyVerdict verdict) {
-                               seen << QStringLiteral("%1:%2").arg(int(verdict)).arg(box->text());
-                           },
-                           true});
+        filter.watch(box, {.allowed = AllowedCharacters::DigitsAndPoint,
+                           .enter =
+                               [&] {
+                                   ++enters;
+                                   ui::focusAndSelect(next);
+                               },
+                           .beforeKey =
+                               [&](KeyVerdict verdict) {
+                                   seen << QStringLiteral("%1:%2").arg(int(verdict)).arg(box->text());
+                               },
+                           .clearOnClick = true});
         QSignalSpy returnPressed(box, &QLineEdit::returnPressed);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -206,7 +225,7 @@ private slots:
         QLineEdit box;
         int enters = 0;
         ui::EntryFilter filter;
-        filter.watch(&box, {AllowedCharacters::Any, [&] { ++enters; }});
+        filter.watch(&box, {.allowed = AllowedCharacters::Any, .enter = [&] { ++enters; }});
         box.show();
         QVERIFY(QTest::qWaitForWindowExposed(&box));
         box.setText("No. 5");
