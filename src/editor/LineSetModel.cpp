@@ -187,7 +187,7 @@ QString LineSetModel::appendLine(const LineTexts &texts)
         m_ids.append(line->id);
         if (row % pageSize != 0 && m_pages.contains(row / pageSize))
             m_pages[row / pageSize].append(*line);
-        addLine(&m_storedSums, line->pieces, line->volume, line->value);
+        data::addLine(&m_storedSums, line->pieces, line->volume, line->value);
     } else {
         m_lines.append(*line);
     }
@@ -227,8 +227,8 @@ QString LineSetModel::changeLine(int row, const LineTexts &texts, bool withHeigh
     if (immediate()) {
         if (TallyLine *cached = cachedLine(row))
             *cached = changed;
-        subtractLine(&m_storedSums, before.pieces, before.volume, before.value);
-        addLine(&m_storedSums, changed.pieces, changed.volume, changed.value);
+        data::subtractLine(&m_storedSums, before.pieces, before.volume, before.value);
+        data::addLine(&m_storedSums, changed.pieces, changed.volume, changed.value);
     } else {
         m_lines[row] = changed;
     }
@@ -255,7 +255,7 @@ QString LineSetModel::removeLine(int row)
         m_ids.removeAt(row);
         // The rows after it move up a place: their pages are read anew.
         m_pages.clear();
-        subtractLine(&m_storedSums, line.pieces, line.volume, line.value);
+        data::subtractLine(&m_storedSums, line.pieces, line.volume, line.value);
     } else {
         m_lines.removeAt(row);
     }
@@ -264,13 +264,13 @@ QString LineSetModel::removeLine(int row)
     return {};
 }
 
-LineSums LineSetModel::sums() const
+data::LineSums LineSetModel::sums() const
 {
     if (immediate())
         return m_storedSums;
-    LineSums sums;
+    data::LineSums sums;
     for (const TallyLine &line : m_lines)
-        addLine(&sums, line.pieces, line.volume, line.value);
+        data::addLine(&sums, line.pieces, line.volume, line.value);
     return sums;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "LineColumns.h"
-#include "LineSums.h"
+#include "data/LineSums.h"
 #include "TallyLine.h"
 
 #include <QAbstractTableModel>
@@ -60,7 +60,7 @@ public:
     QString changeLine(int row, const LineTexts &texts, bool withHeight);
     QString removeLine(int row);
 
-    LineSums sums() const;
+    data::LineSums sums() const;
     // The footer text of a column: the sum under 根, 材积 and 价值, empty
     // under the others.
     QString footerText(int column) const;
@@ -103,7 +103,7 @@ private:
     // rows read so far, and the sums of all lines.
     QList<qint64> m_ids;
     mutable QHash<int, QList<TallyLine>> m_pages;
-    LineSums m_storedSums;
+    data::LineSums m_storedSums;
     mutable TallyLine m_unreadLine; // a row whose page could not be read
     QList<qint64> m_deletedIds;
     QString m_diameterTitle = QStringLiteral("径(CM)");

@@ -15,7 +15,7 @@ namespace {
 
 // The header row of the boxes and the sums; the sums are the footer texts,
 // strictly checked for their numeric columns.
-std::optional<data::HeaderRow> headerRow(const OrderHeader &header, const LineSums &sums,
+std::optional<data::HeaderRow> headerRow(const OrderHeader &header, const data::LineSums &sums,
                                          QString *error)
 {
     using data::NumberColumn;
@@ -35,14 +35,14 @@ std::optional<data::HeaderRow> headerRow(const OrderHeader &header, const LineSu
 
 // 1 when the header was stored, 0 when the statement stored nothing, -1 on
 // an engine error.
-int insertHeader(QSqlDatabase db, const OrderHeader &header, const LineSums &sums,
+int insertHeader(QSqlDatabase db, const OrderHeader &header, const data::LineSums &sums,
                  QString *error)
 {
     const auto row = headerRow(header, sums, error);
     return row ? qMin(1, data::OrderTable(std::move(db)).insert(*row, error)) : -1;
 }
 
-int updateHeader(QSqlDatabase db, const OrderHeader &header, const LineSums &sums,
+int updateHeader(QSqlDatabase db, const OrderHeader &header, const data::LineSums &sums,
                  QString *error)
 {
     const auto row = headerRow(header, sums, error);
@@ -83,7 +83,7 @@ SaveResult OrderWriter::saveNewOrder(const OrderHeader &header, LineSetModel &li
         result.error = QStringLiteral("只有新建的订单才能这样保存。");
         return result;
     }
-    const LineSums sums = lines.sums();
+    const data::LineSums sums = lines.sums();
     data::Transaction transaction(m_db);
     if (!transaction.isActive()) {
         result.error = transaction.errorText();
@@ -134,7 +134,7 @@ SaveResult OrderWriter::saveNewOrder(const OrderHeader &header, LineSetModel &li
     return result;
 }
 
-QString OrderWriter::rewriteHeader(const OrderHeader &header, const LineSums &sums)
+QString OrderWriter::rewriteHeader(const OrderHeader &header, const data::LineSums &sums)
 {
     return data::writeInTransaction(m_db, [&](QString *error) {
         const int stored = updateHeader(m_db, header, sums, error);

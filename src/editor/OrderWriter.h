@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LineSums.h"
+#include "data/LineSums.h"
 
 #include <QDate>
 #include <QSqlDatabase>
@@ -56,7 +56,7 @@ public:
 
     // Rewrites a stored header (found by header.number) with the header
     // boxes and the sums; 订单类型 stays. Empty text on success.
-    QString rewriteHeader(const OrderHeader &header, const LineSums &sums);
+    QString rewriteHeader(const OrderHeader &header, const data::LineSums &sums);
 
 private:
     QSqlDatabase m_db;

@@ -1,5 +1,7 @@
 #include "TallyLine.h"
 
+#include "data/Sql.h"
+
 namespace tesvane::editor {
 
 std::optional<TallyLine> lineFromTexts(const QString &orderNumber, const LineTexts &texts,
@@ -11,19 +13,19 @@ std::optional<TallyLine> lineFromTexts(const QString &orderNumber, const LineTex
     const struct
     {
         const QString &text;
-        ValueKind kind;
+        data::NumberColumn kind;
         QVariant &target;
     } fields[] = {
-        {texts.length, ValueKind::Real, line.length},
-        {texts.diameter, ValueKind::Integer, line.diameter},
-        {texts.height, ValueKind::Integer, line.height},
-        {texts.pieces, ValueKind::Integer, line.pieces},
-        {texts.volume, ValueKind::Real, line.volume},
-        {texts.unitPrice, ValueKind::Currency, line.unitPrice},
-        {texts.value, ValueKind::Currency, line.value},
+        {texts.length, data::NumberColumn::Real, line.length},
+        {texts.diameter, data::NumberColumn::Integer, line.diameter},
+        {texts.height, data::NumberColumn::Integer, line.height},
+        {texts.pieces, data::NumberColumn::Integer, line.pieces},
+        {texts.volume, data::NumberColumn::Real, line.volume},
+        {texts.unitPrice, data::NumberColumn::Currency, line.unitPrice},
+        {texts.value, data::NumberColumn::Currency, line.value},
     };
     for (const auto &field : fields) {
-        const auto value = columnValue(field.text, field.kind, error);
+        const auto value = data::columnValue(field.text, field.kind, error);
         if (!value)
             return std::nullopt;
         field.target = *value;

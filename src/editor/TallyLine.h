@@ -1,7 +1,6 @@
 #pragma once
 
 #include "data/LineTable.h"
-#include "data/Sql.h"
 
 #include <QString>
 #include <QVariant>
@@ -33,12 +32,6 @@ struct LineTexts
     QString unitPrice;
     QString value;
 };
-
-// How a text is held for a column type, and the column value of a text:
-// the database layer's own rules, so a line accepted here is never refused
-// when it is written.
-using ValueKind = data::NumberColumn;
-using data::columnValue;
 
 // The values of a new line from its texts; no value (and *error) when one of
 // them cannot be stored.
