@@ -54,6 +54,8 @@ StartOptions parseStartOptions(const QStringList &arguments, const QString &defa
     parser.addOptions({database, config, exportSheet, output, update, backup, restore});
     const stats::StatsCommandLine statsOptions;
     parser.addOptions(statsOptions.options());
+    const compare::CompareCommandLine compareOptions;
+    parser.addOptions(compareOptions.options());
     parser.addOptions({help, version});
 
     StartOptions options;
@@ -75,8 +77,10 @@ StartOptions parseStartOptions(const QStringList &arguments, const QString &defa
     if (parser.isSet(exportSheet) && (options.exportSheet.isEmpty() || options.outputPath.isEmpty()))
         options.error = QStringLiteral("--export-sheet needs an order number and --output FILE");
     else if (parser.isSet(output) && !parser.isSet(exportSheet) && !parser.isSet(backup)
-             && !parser.isSet(QStringLiteral("statement")))
-        options.error = QStringLiteral("--output is only used with --export-sheet, --statement or --backup");
+             && !parser.isSet(QStringLiteral("statement"))
+             && !parser.isSet(QStringLiteral("compare-scales")))
+        options.error = QStringLiteral("--output is only used with --export-sheet, --statement, "
+                                       "--compare-scales or --backup");
     options.runUpdate = parser.isSet(update);
     options.runBackup = parser.isSet(backup);
     options.restoreFrom = parser.value(restore);
@@ -84,13 +88,16 @@ StartOptions parseStartOptions(const QStringList &arguments, const QString &defa
         options.error = QStringLiteral("--restore needs a FILE");
     if (options.error.isEmpty())
         options.error = statsOptions.read(parser, options.outputPath, &options.stats);
+    if (options.error.isEmpty())
+        options.error = compareOptions.read(parser, options.outputPath, &options.compare);
     // Each of these runs without a window and exits: one per start.
     const int commands = int(parser.isSet(exportSheet)) + int(options.runUpdate)
                          + int(options.runBackup) + int(parser.isSet(restore))
-                         + int(options.stats.command != stats::StatsRequest::Command::None);
+                         + int(options.stats.command != stats::StatsRequest::Command::None)
+                         + int(options.compare.requested);
     if (options.error.isEmpty() && commands > 1)
-        options.error = QStringLiteral("--export-sheet, --update, --stats, --statement, --backup and "
-                                       "--restore cannot be combined");
+        options.error = QStringLiteral("--export-sheet, --update, --stats, --statement, --backup, "
+                                       "--restore and --compare-scales cannot be combined");
     return options;
 }
 
