@@ -26,7 +26,12 @@ std::optional<double> number(const QVariant &value)
     if (value.isNull())
         return std::nullopt;
     bool ok = false;
-    const double x = value.toString().trimmed().toDouble(&ok);
+    // The engines give numbers back as numbers; a text column as text.
+    const int type = value.typeId();
+    const double x = type == QMetaType::Double || type == QMetaType::Int
+                             || type == QMetaType::LongLong
+                         ? value.toDouble(&ok)
+                         : value.toString().trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(x))
         return std::nullopt;
     return x;
@@ -48,18 +53,24 @@ CompareCell refused(const QString &reason)
     return cell;
 }
 
-CompareCell scaleCell(const Scale &scale, const CompareLine &line)
+// A line's sizes read once for all the scales.
+struct LineSizes
 {
-    const auto length = number(line.length);
-    if (!length)
+    std::optional<double> length;
+    std::optional<double> diameter;
+    std::optional<qint64> pieces;
+};
+
+CompareCell scaleCell(const Scale &scale, const LineSizes &line)
+{
+    if (!line.length)
         return refused(QStringLiteral("本行没有长度"));
-    const auto diameter = number(line.diameter);
-    if (!diameter)
+    if (!line.diameter)
         return refused(QStringLiteral("本行没有径级"));
-    const auto pieces = wholePieces(line.pieces);
-    if (!pieces)
+    if (!line.pieces)
         return refused(QStringLiteral("本行根数不是整数"));
-    const ScaleInput input = scaleInput(scale.info(), *length, *diameter);
+    const auto &pieces = line.pieces;
+    const ScaleInput input = scaleInput(scale.info(), *line.length, *line.diameter);
     const rules::scales::ScaleVolume piece = scale.pieceVolume(input.length, input.diameter);
     if (!piece.ok)
         return refused(piece.error);
@@ -123,9 +134,12 @@ ScaleComparison compareLines(const QList<CompareLine> &lines, const QList<const 
 {
     ScaleComparison result;
     result.lines = lines;
+    QList<LineSizes> sizes;
+    sizes.reserve(lines.size());
     for (const CompareLine &line : lines) {
-        if (const auto pieces = wholePieces(line.pieces))
-            result.totalPieces += *pieces;
+        sizes.append({number(line.length), number(line.diameter), wholePieces(line.pieces)});
+        if (sizes.last().pieces)
+            result.totalPieces += *sizes.last().pieces;
     }
 
     CompareColumn stored;
@@ -145,7 +159,8 @@ ScaleComparison compareLines(const QList<CompareLine> &lines, const QList<const 
         column.title = scale->info().title;
         column.unit = scale->info().unit;
         column.metric = scale->info().metric;
-        for (const CompareLine &line : lines)
+        column.cells.reserve(sizes.size());
+        for (const LineSizes &line : std::as_const(sizes))
             column.cells.append(scaleCell(*scale, line));
         addUp(&column, result.columns.first());
         result.columns.append(column);
