@@ -136,6 +136,8 @@ void ScaleComparisonTest::gainsCountOnlyTheMeasuredLines()
 
 void ScaleComparisonTest::contractPriceBecomesAPricePerGbCubicMetre()
 {
+    for (const char *name : {"jas", "doyle", "gost"})
+        QVERIFY2(column(QLatin1String(name)), name);
     // 100 per JAS m³ buys 2.395 JAS m³ = 2.1104 GB m³: 239.50 / 2.1104.
     const auto jas = column(QStringLiteral("jas"))->gbPriceFor(100);
     QVERIFY(jas);
