@@ -5,6 +5,8 @@
 
 #include <QPrinter>
 
+#include <algorithm>
+
 namespace tesvane::compare {
 
 using report::Band;

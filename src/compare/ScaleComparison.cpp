@@ -2,6 +2,7 @@
 
 #include "ImperialSizes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
