@@ -32,12 +32,11 @@ ScaleVolume JasScale::pieceVolume(double length, double diameter) const
         return detail::refused(QStringLiteral("JAS 径级不足 1 厘米。"));
 
     const qint64 centimetres = *l / 100;
-    qint64 lClass = centimetres - centimetres % 20;
-    for (const qint64 extra : {330, 365})
-        if (centimetres >= extra && lClass < extra)
-            lClass = extra;
-    if (lClass < 20)
-        return detail::refused(QStringLiteral("JAS 长度不足 0.2 米。"));
+    qint64 lClass = centimetres < 600 ? centimetres - centimetres % 10 : centimetres - centimetres % 20;
+    if (centimetres >= 365 && lClass < 365)
+        lClass = 365;
+    if (lClass < 10)
+        return detail::refused(QStringLiteral("JAS 长度不足 0.1 米。"));
 
     // In millimetres of diameter and centimetres of length:
     // V·1000 = (D mm)²·(L cm)/10^5.

@@ -10,8 +10,9 @@ namespace tesvane::rules::scales {
 // Measures: the shortest small-end diameter D under bark (cm) and the
 // length L (m).
 // Classing: D below 14 cm down to whole cm, from 14 cm down to even cm; L
-// down to its class: multiples of 0.2 m, and the traditional 3.3 m and
-// 3.65 m.
+// down to its class: 0.2 m steps from 6 m, 0.1 m steps below (the 3.9 m and
+// 5.9 m export lengths are classes of their own), and the traditional
+// 3.65 m (12 尺).
 // Formula: L < 6 m: V = D²·L/10000; L ≥ 6 m: V = (D + (L′ − 4)/2)²·L/10000
 // with L′ the class length rounded down to whole metres.
 // Unit and rounding: m³, 3 decimals, halves up (the prefectures' published

@@ -3,10 +3,13 @@
 #include "BreretonScale.h"
 #include "DoyleScale.h"
 #include "GbScale.h"
+#include "GostScale.h"
 #include "HoppusFootScale.h"
 #include "HoppusScale.h"
+#include "InternationalScale.h"
 #include "JasScale.h"
 #include "JasUsScale.h"
+#include "ScribnerScale.h"
 
 namespace tesvane::rules::scales {
 
@@ -15,11 +18,15 @@ const QList<const Scale *> &allScales()
     static const GbScale gb;
     static const JasScale jas;
     static const JasUsScale jasUs;
+    static const GostScale gost;
     static const BreretonScale brereton;
     static const HoppusScale hoppus;
     static const HoppusFootScale hoppusFoot;
     static const DoyleScale doyle;
-    static const QList<const Scale *> scales{&gb, &jas, &jasUs, &brereton, &hoppus, &hoppusFoot, &doyle};
+    static const ScribnerScale scribner;
+    static const InternationalScale international;
+    static const QList<const Scale *> scales{&gb, &jas, &jasUs, &gost, &brereton, &hoppus, &hoppusFoot, &doyle,
+                                                 &scribner, &international};
     return scales;
 }
 
