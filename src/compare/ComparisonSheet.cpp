@@ -200,13 +200,13 @@ report::ReportData comparisonReportData(const ScaleComparison &comparison)
         return ok && i >= 0 && i < comparison.columns.size() ? &comparison.columns.at(i) : nullptr;
     };
     data.variable = [&comparison, notes, column](const QString &name, QString *value) {
-        if (name == QLatin1String("单位"))
+        if (name == QStringLiteral("单位"))
             *value = comparison.company;
-        else if (name == QLatin1String("订单编号"))
+        else if (name == QStringLiteral("订单编号"))
             *value = comparison.orderNumber;
-        else if (name == QLatin1String("客户"))
+        else if (name == QStringLiteral("客户"))
             *value = comparison.customer;
-        else if (name == QLatin1String("检尺日期"))
+        else if (name == QStringLiteral("检尺日期"))
             *value = comparison.date;
         else if (name.startsWith(QLatin1String("note")))
             *value = notes.value(name.mid(4).toInt());
