@@ -387,7 +387,9 @@ void TestPostgres::scaleComparisonGivesTheSameFiguresAndSheet()
                                   test::compareOrder} + more);
         if (!program.waitForFinished(60000))
             return -1;
-        *out = QString::fromUtf8(program.readAllStandardOutput() + program.readAllStandardError());
+        *out = QString::fromUtf8(program.readAllStandardOutput());
+        if (program.exitCode() != 0)
+            qWarning("%s", program.readAllStandardError().constData());
         return program.exitCode();
     };
     QString out;
