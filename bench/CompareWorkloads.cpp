@@ -65,8 +65,11 @@ double jasPiece(double L, double D, bool northAmerican)
 int feet(double m) { return int(std::floor(m / 0.3048 + 1e-9)); }
 int inches(double cm) { return int(std::ceil(cm / 2.54 - 0.5 - 1e-9)); }
 
+constexpr double refusedSize = -1;
+
 // One log's volume by the formula of a scale the baseline has written out;
-// NaN for the table scales, which the baseline looks up instead.
+// NaN for the table scales, which the baseline looks up instead, and
+// refusedSize for a size the scale refuses.
 double formulaPiece(const QString &name, double L, double D)
 {
     if (name == QLatin1String("gb"))
@@ -86,6 +89,8 @@ double formulaPiece(const QString &name, double L, double D)
         return halfUp(g * g / 16 * feet(L) / 144, 2);
     }
     if (name == QLatin1String("doyle")) {
+        if (inches(D) < 4 || feet(L) < 1)
+            return refusedSize;
         const double d = inches(D) - 4;
         return halfUp(d * d * feet(L) / 16, 0);
     }
@@ -106,7 +111,7 @@ PairTiming compare1000(BenchContext &ctx)
     QString error;
     const auto stored = compare::loadComparison(ctx.db, ctx.facts.order1000, {}, &failure, &error);
     if (!stored)
-        return {0, 0, QStringLiteral("compare-1000: %1").arg(error)};
+        return {0, 0, error};
     QList<Row> rows;
     for (const compare::CompareLine &line : stored->lines)
         rows.append({line.length.toDouble(), line.diameter.toDouble(), line.pieces.toDouble()});
@@ -121,7 +126,7 @@ PairTiming compare1000(BenchContext &ctx)
             const compare::ScaleInput input =
                 compare::scaleInput(scales[s]->info(), row.length, row.diameter);
             const auto piece = scales[s]->pieceVolume(input.length, input.diameter);
-            tables[s][sizeKey(row)] = piece.ok ? piece.volume.toDouble() : std::nan("");
+            tables[s][sizeKey(row)] = piece.ok ? piece.volume.toDouble() : refusedSize;
         }
     }
 
@@ -145,7 +150,7 @@ PairTiming compare1000(BenchContext &ctx)
                 double piece = formulaPiece(name, row.length, row.diameter);
                 if (std::isnan(piece))
                     piece = tables[s].at(sizeKey(row));
-                if (!std::isnan(piece))
+                if (piece != refusedSize)
                     total += piece * row.pieces;
             }
             baselineTotals[s] = total;
@@ -155,7 +160,7 @@ PairTiming compare1000(BenchContext &ctx)
     PairTiming timing = timePair(ctx.runs, program, baseline);
     for (qsizetype s = 0; s < scales.size() && timing.error.isEmpty(); ++s) {
         if (std::abs(programTotals[s] - baselineTotals[s]) > 1e-6 * std::max(1.0, baselineTotals[s]))
-            timing.error = QStringLiteral("compare-1000: %1 totals differ: program %2, baseline %3")
+            timing.error = QStringLiteral("%1 totals differ: program %2, baseline %3")
                                .arg(scales[s]->info().name)
                                .arg(programTotals[s], 0, 'f', 4)
                                .arg(baselineTotals[s], 0, 'f', 4);

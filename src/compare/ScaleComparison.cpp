@@ -2,7 +2,10 @@
 
 #include "ImperialSizes.h"
 
+#include <QHash>
+
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <numbers>
 
@@ -62,8 +65,32 @@ struct LineSizes
     std::optional<qint64> pieces;
 };
 
-CompareCell scaleCell(const Scale &scale, const LineSizes &line)
+// One scale's volumes of the sizes met so far: a tally repeats its sizes
+// line after line, and some scales take far longer per log than a lookup.
+class PieceVolumes
 {
+public:
+    explicit PieceVolumes(const Scale &scale) : m_scale(scale) {}
+    const Scale &scale() const { return m_scale; }
+
+    rules::scales::ScaleVolume of(const ScaleInput &input)
+    {
+        const std::pair<quint64, quint64> key{std::bit_cast<quint64>(input.length),
+                                              std::bit_cast<quint64>(input.diameter)};
+        auto found = m_known.constFind(key);
+        if (found == m_known.constEnd())
+            found = m_known.insert(key, m_scale.pieceVolume(input.length, input.diameter));
+        return *found;
+    }
+
+private:
+    const Scale &m_scale;
+    QHash<std::pair<quint64, quint64>, rules::scales::ScaleVolume> m_known;
+};
+
+CompareCell scaleCell(PieceVolumes &volumes, const LineSizes &line)
+{
+    const Scale &scale = volumes.scale();
     if (!line.length)
         return refused(QStringLiteral("本行没有长度"));
     if (!line.diameter)
@@ -72,7 +99,7 @@ CompareCell scaleCell(const Scale &scale, const LineSizes &line)
         return refused(QStringLiteral("本行根数不是整数"));
     const auto &pieces = line.pieces;
     const ScaleInput input = scaleInput(scale.info(), *line.length, *line.diameter);
-    const rules::scales::ScaleVolume piece = scale.pieceVolume(input.length, input.diameter);
+    const rules::scales::ScaleVolume piece = volumes.of(input);
     if (!piece.ok)
         return refused(piece.error);
     CompareCell cell;
@@ -161,8 +188,9 @@ ScaleComparison compareLines(const QList<CompareLine> &lines, const QList<const 
         column.unit = scale->info().unit;
         column.metric = scale->info().metric;
         column.cells.reserve(sizes.size());
+        PieceVolumes volumes(*scale);
         for (const LineSizes &line : std::as_const(sizes))
-            column.cells.append(scaleCell(*scale, line));
+            column.cells.append(scaleCell(volumes, line));
         addUp(&column, result.columns.first());
         result.columns.append(column);
     }
