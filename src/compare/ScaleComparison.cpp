@@ -310,9 +310,10 @@ QStringList comparisonNotes(const ScaleComparison &comparison)
                          .arg(column.title)
                          .arg(column.refusedLines);
     }
-    notes << QStringLiteral("涨方：按体积计的尺规为（国标−尺规）÷尺规（霍普斯立方英尺按 "
-                            "1 英尺 = 0.3048 米折算）；板英尺尺规为每千板英尺折合的国标立方米数。"
-                            "只计该尺规计入的各行。");
+    notes << QStringLiteral("涨方：按体积计的尺规为（国标−尺规）÷尺规，霍普斯立方英尺按 "
+                            "1 英尺 = 0.3048 米折算；")
+          << QStringLiteral("板英尺尺规为每千板英尺折合的国标立方米数。各尺规只与其计入的各行的"
+                            "国标材积相比。");
     return notes;
 }
 

@@ -72,7 +72,7 @@ ScaleCompareWindow::ScaleCompareWindow(ScaleComparison base, QWidget *parent)
 {
     setObjectName(QStringLiteral("frmScaleCompare"));
     setWindowTitle(QStringLiteral("材积对照"));
-    resize(1000, 680);
+    resize(1000, 720);
     auto *layout = new QVBoxLayout(this);
 
     auto *order = new QLabel(QStringLiteral("订单编号：%1      客户名称：%2      检尺日期：%3")
@@ -108,7 +108,7 @@ ScaleCompareWindow::ScaleCompareWindow(ScaleComparison base, QWidget *parent)
     layout->addWidget(grdLines, 3);
     m_totals = new QStandardItemModel(this);
     grdTotals = makeGrid(this, "grdTotals", m_totals);
-    layout->addWidget(grdTotals, 1);
+    layout->addWidget(grdTotals);
 
     lblNotes = new QLabel(this);
     lblNotes->setObjectName(QStringLiteral("lblNotes"));
@@ -188,7 +188,10 @@ void ScaleCompareWindow::recompare()
 
     fillLines();
     fillTotals();
-    lblNotes->setText(comparisonNotes(m_comparison).join(QLatin1Char('\n')));
+    const QStringList notes = comparisonNotes(m_comparison);
+    lblNotes->setText(notes.join(QLatin1Char('\n')));
+    // Every note shows whole, however the layout shares the height out.
+    lblNotes->setMinimumHeight(lblNotes->fontMetrics().lineSpacing() * int(notes.size() + 1));
 
     const QString chosen = cmbPriceScale->currentData().toString();
     const QSignalBlocker blocker(cmbPriceScale);
@@ -258,6 +261,11 @@ void ScaleCompareWindow::fillTotals()
         });
     }
     grdTotals->resizeColumnsToContents();
+    // A row per column, all in sight.
+    grdTotals->setFixedHeight(grdTotals->horizontalHeader()->sizeHint().height()
+                              + grdTotals->verticalHeader()->defaultSectionSize()
+                                    * m_totals->rowCount()
+                              + 2 * grdTotals->frameWidth() + 6);
 }
 
 void ScaleCompareWindow::updateGbPrice()
