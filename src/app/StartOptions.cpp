@@ -79,8 +79,7 @@ StartOptions parseStartOptions(const QStringList &arguments, const QString &defa
     else if (parser.isSet(output) && !parser.isSet(exportSheet) && !parser.isSet(backup)
              && !parser.isSet(QStringLiteral("statement"))
              && !parser.isSet(QStringLiteral("compare-scales")))
-        options.error = QStringLiteral("--output is only used with --export-sheet, --statement, "
-                                       "--compare-scales or --backup");
+        options.error = QStringLiteral("--output is only used with --export-sheet, --statement or --backup");
     options.runUpdate = parser.isSet(update);
     options.runBackup = parser.isSet(backup);
     options.restoreFrom = parser.value(restore);
@@ -93,11 +92,13 @@ StartOptions parseStartOptions(const QStringList &arguments, const QString &defa
     // Each of these runs without a window and exits: one per start.
     const int commands = int(parser.isSet(exportSheet)) + int(options.runUpdate)
                          + int(options.runBackup) + int(parser.isSet(restore))
-                         + int(options.stats.command != stats::StatsRequest::Command::None)
-                         + int(options.compare.requested);
+                         + int(options.stats.command != stats::StatsRequest::Command::None);
     if (options.error.isEmpty() && commands > 1)
-        options.error = QStringLiteral("--export-sheet, --update, --stats, --statement, --backup, "
-                                       "--restore and --compare-scales cannot be combined");
+        options.error = QStringLiteral("--export-sheet, --update, --stats, --statement, --backup and "
+                                       "--restore cannot be combined");
+    if (options.error.isEmpty() && options.compare.requested && commands > 0)
+        options.error = QStringLiteral("--compare-scales 不能与 --export-sheet、--update、--stats、"
+                                       "--statement、--backup 或 --restore 同时使用");
     return options;
 }
 

@@ -54,11 +54,11 @@ CompareCommandLine::CompareCommandLine()
                 QStringLiteral("Compare a stored log order under several log scales and exit; "
                                "no window. Prints tab-separated text, or writes the comparison "
                                "sheet as PDF to --output. Exit code 1 for an unknown order."),
-                QStringLiteral("ORDER_NUMBER")),
+                QStringLiteral("ORDER")),
       m_scales(QStringLiteral("scales"),
                QStringLiteral("The scales compared, comma-separated (default jas,gost,brereton; "
                               "tesvane-calc scales lists them)."),
-               QStringLiteral("NAME[,NAME...]"))
+               QStringLiteral("NAMES"))
 {
 }
 

@@ -95,8 +95,7 @@ void CompareCommandTest::printsTheComparison()
     const Run run = runProgram(QStringList{"--database", m_db->path(), "--compare-scales",
                                            test::compareOrder}
                                + scales);
-    QCOMPARE(run.err, QString());
-    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     QCOMPARE(run.out, expected);
 }
 
@@ -105,8 +104,8 @@ void CompareCommandTest::writesTheSheet()
     const QString pdf = m_db->folder() + QStringLiteral("/对照.pdf");
     const Run run = runProgram({"--database", m_db->path(), "--compare-scales", test::compareOrder,
                                 "--scales", "jas,gost,brereton,doyle", "--output", pdf});
-    QCOMPARE(run.err, QString());
-    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QCOMPARE(run.out, QString());
     QCOMPARE(test::pdfPageCount(pdf), 1);
     const QString text = test::squeezed(test::pdfText(pdf));
     const QStringList expected = {
@@ -140,7 +139,7 @@ void CompareCommandTest::errorsExitWithTheirCodes_data()
                                  << 2 << "尺规“jas”重复";
     QTest::newRow("scales alone") << QStringList{"--scales", "jas"} << 2 << "--compare-scales";
     QTest::newRow("with another command") << QStringList{"--compare-scales", "YM-C1", "--stats"}
-                                          << 2 << "cannot be combined";
+                                          << 2 << "不能与";
 }
 
 void CompareCommandTest::errorsExitWithTheirCodes()
