@@ -72,6 +72,7 @@ void ScalesTest::publishedCells_data()
     QTest::newRow("jas 11.8 m 16 cm") << "jas" << 11.8 << 16.0 << "0.449";
     // Revised JAS for North American logs, published example (× 0.6 up to 28 cm).
     QTest::newRow("jas-us 13.4 m 26 cm") << "jas-us" << 13.4 << 26.0 << "1.104";
+    QTest::newRow("jas-us 10.4 m 35 cm") << "jas-us" << 10.4 << 35.0 << "1.455";  // × 0.8
     // GOST 2708-75 Table 1 cells as published.
     QTest::newRow("gost 4.0 m 14 cm") << "gost" << 4.0 << 14.0 << "0.073";
     QTest::newRow("gost 4.0 m 20 cm") << "gost" << 4.0 << 20.0 << "0.147";
@@ -79,6 +80,9 @@ void ScalesTest::publishedCells_data()
     QTest::newRow("gost 6.0 m 14 cm") << "gost" << 6.0 << 14.0 << "0.123";
     QTest::newRow("gost 6.0 m 20 cm") << "gost" << 6.0 << 20.0 << "0.23";
     QTest::newRow("gost 6.0 m 30 cm") << "gost" << 6.0 << 30.0 << "0.52";
+    QTest::newRow("gost 4.8 m 18 cm") << "gost" << 4.8 << 18.0 << "0.150";
+    QTest::newRow("gost 4.8 m 34 cm") << "gost" << 4.8 << 34.0 << "0.52";
+    QTest::newRow("gost 3.0 m 26 cm") << "gost" << 3.0 << 26.0 << "0.185";
     // Brereton and Hoppus worked examples.
     QTest::newRow("brereton 4 m 30 cm") << "brereton" << 4.0 << 30.0 << "0.283";
     QTest::newRow("brereton 12 m 60 cm") << "brereton" << 12.0 << 60.0 << "3.393";
@@ -92,6 +96,11 @@ void ScalesTest::publishedCells_data()
     QTest::newRow("scribner 16 ft 10 in") << "scribner" << 16.0 << 10.0 << "6";
     QTest::newRow("scribner 16 ft 16 in") << "scribner" << 16.0 << 16.0 << "16";
     QTest::newRow("scribner 16 ft 20 in") << "scribner" << 16.0 << 20.0 << "28";
+    QTest::newRow("scribner 16 ft 30 in") << "scribner" << 16.0 << 30.0 << "66";
+    // "A 10-inch log, for all lengths from 8 through 12 feet, contains 30
+    // board feet": 12 ft is one of the table's corrected cells.
+    QTest::newRow("scribner 8 ft 10 in") << "scribner" << 8.0 << 10.0 << "3";
+    QTest::newRow("scribner 12 ft 10 in") << "scribner" << 12.0 << 10.0 << "3";
     QTest::newRow("intl 16 ft 6 in") << "intl" << 16.0 << 6.0 << "20";
     QTest::newRow("intl 16 ft 10 in") << "intl" << 16.0 << 10.0 << "65";
     QTest::newRow("intl 16 ft 16 in") << "intl" << 16.0 << 16.0 << "180";
@@ -126,9 +135,12 @@ void ScalesTest::classing_data()
     QTest::newRow("jas 3.99 m is 3.9") << "jas" << 3.99 << 16.0 << "0.100";
     QTest::newRow("jas 3.68 m is 3.65") << "jas" << 3.68 << 16.0 << "0.093";  // 16²·3.65
     QTest::newRow("jas 5.99 m is 5.9") << "jas" << 5.99 << 16.0 << "0.151";
-    QTest::newRow("jas 6.19 m is 6.0") << "jas" << 6.19 << 16.0 << "0.173";  // 17²·6
-    // jas-us: × 0.8 from 30 cm (36.4²·10.4 for a 35 cm log classed 34).
-    QTest::newRow("jas-us 35 cm is 34") << "jas-us" << 10.4 << 35.0 << "1.378";
+    QTest::newRow("jas 6.19 m is 6.1") << "jas" << 6.19 << 16.0 << "0.176";  // 17²·6.1
+    QTest::newRow("jas 6 m adds the taper") << "jas" << 6.0 << 16.0 << "0.173";  // 17²·6
+    // jas-us: whole cm down; × 0.6 below 30 cm (30.8²·10.4), × 0.8 from 30
+    // (32.4²·10.4).
+    QTest::newRow("jas-us 29.9 cm is 29") << "jas-us" << 10.4 << 29.9 << "0.987";
+    QTest::newRow("jas-us 30 cm") << "jas-us" << 10.4 << 30.0 << "1.092";
     // GOST 2292-88: 2 cm classes from 14 cm, a remainder of 1 cm or more up.
     QTest::newRow("gost 14.99 cm is 14") << "gost" << 4.0 << 14.99 << "0.073";
     QTest::newRow("gost 15.0 cm is 16") << "gost" << 4.0 << 15.0 << "0.095";
@@ -206,6 +218,7 @@ void ScalesTest::refusals_data()
     QTest::newRow("gost under 3 cm") << "gost" << 4.0 << 2.4 << "3 至 120 厘米";
     QTest::newRow("gost no cell at 1 m 4 cm") << "gost" << 1.0 << 4.0 << "没有 1.0 米 × 4 厘米";
     QTest::newRow("gost misprinted cell") << "gost" << 4.5 << 86.0 << "4.5 米 × 86 厘米";
+    QTest::newRow("gost copies differ") << "gost" << 3.3 << 74.0 << "3.3 米 × 74 厘米";
     QTest::newRow("doyle under 4 in") << "doyle" << 16.0 << 3.0 << "4 英寸";
     QTest::newRow("intl under 4 in") << "intl" << 16.0 << 3.4 << "4 英寸";
     QTest::newRow("scribner over 120 in") << "scribner" << 16.0 << 121.0 << "1 至 120 英寸";

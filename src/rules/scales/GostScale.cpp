@@ -53,7 +53,7 @@ ScaleVolume GostScale::pieceVolume(double length, double diameter) const
                                    .arg(double(decimetres) / 10, 0, 'f', 1)
                                    .arg(dClass));
     if (cell < 0)
-        return detail::refused(QStringLiteral("GOST 2708-75 表 1 的 %1 米 × %2 厘米一格在已知副本中有误，无法确认。")
+        return detail::refused(QStringLiteral("GOST 2708-75 表 1 的 %1 米 × %2 厘米一格各副本不一致或明显有误，无法确认，不予计算。")
                                    .arg(double(decimetres) / 10, 0, 'f', 1)
                                    .arg(dClass));
     const int decimals = cell < 100 ? 4 : cell < 2000 ? 3 : 2;

@@ -17,6 +17,12 @@ int JasScale::taperMillimetresPerMetre(qint64) const
     return 5;
 }
 
+qint64 JasScale::diameterClass(qint64 tenThousandths) const
+{
+    const qint64 wholeCm = tenThousandths / Fixed4::unitsPerOne;
+    return wholeCm >= 14 ? wholeCm - wholeCm % 2 : wholeCm;
+}
+
 ScaleVolume JasScale::pieceVolume(double length, double diameter) const
 {
     QString error;
@@ -25,14 +31,12 @@ ScaleVolume JasScale::pieceVolume(double length, double diameter) const
     if (!d)
         return detail::refused(error);
 
-    qint64 dClass = *d / Fixed4::unitsPerOne; // whole cm, down
-    if (dClass >= 14)
-        dClass -= dClass % 2;
+    const qint64 dClass = diameterClass(*d);
     if (dClass < 1)
         return detail::refused(QStringLiteral("JAS 径级不足 1 厘米。"));
 
     const qint64 centimetres = *l / 100;
-    qint64 lClass = centimetres < 600 ? centimetres - centimetres % 10 : centimetres - centimetres % 20;
+    qint64 lClass = centimetres - centimetres % 10;
     if (centimetres >= 365 && lClass < 365)
         lClass = 365;
     if (lClass < 10)

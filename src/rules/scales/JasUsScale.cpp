@@ -13,11 +13,16 @@ const ScaleInfo &JasUsScale::info() const
 int JasUsScale::taperMillimetresPerMetre(qint64 diameterClass) const
 {
     // 0.5 cm per metre times 0.6, 0.8 or 1.0.
-    if (diameterClass <= 28)
+    if (diameterClass < 30)
         return 3;
-    if (diameterClass <= 58)
+    if (diameterClass < 60)
         return 4;
     return 5;
+}
+
+qint64 JasUsScale::diameterClass(qint64 tenThousandths) const
+{
+    return tenThousandths / Fixed4::unitsPerOne;
 }
 
 } // namespace tesvane::rules::scales
