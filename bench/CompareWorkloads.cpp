@@ -48,17 +48,16 @@ double gbPiece(double L, double D)
 
 double jasPiece(double L, double D, bool northAmerican)
 {
-    const double d = D < 14 ? std::floor(D + 1e-9) : 2 * std::floor(D / 2 + 1e-9);
-    double l = std::floor(L * 5 + 1e-9) / 5;
-    for (const double extra : {3.3, 3.65}) {
-        if (L + 1e-9 >= extra && l < extra)
-            l = extra; // traditional classes between the 0.2 m steps
-    }
+    // The revised rule for North American logs takes whole centimetres.
+    const double d = northAmerican || D < 14 ? std::floor(D + 1e-9) : 2 * std::floor(D / 2 + 1e-9);
+    double l = std::floor(L * 10 + 1e-9) / 10;
+    if (L + 1e-9 >= 3.65 && l < 3.65)
+        l = 3.65; // the traditional class between the 0.1 m steps
     if (l < 6)
         return halfUp(d * d * l / 10000, 3);
     double add = (std::floor(l + 1e-9) - 4) / 2;
     if (northAmerican)
-        add *= d <= 28 ? 0.6 : d <= 58 ? 0.8 : 1.0;
+        add *= d < 30 ? 0.6 : d < 60 ? 0.8 : 1.0;
     return halfUp((d + add) * (d + add) * l / 10000, 3);
 }
 
