@@ -57,54 +57,32 @@ CompareCell refused(const QString &reason)
     return cell;
 }
 
-// A line's sizes read once for all the scales.
+// A line's sizes read once for all the scales. A tally repeats its sizes
+// line after line, and some scales take far longer per log than a lookup:
+// each scale works out each distinct size once (`size` indexes it; -1 when
+// the line has no length or diameter).
 struct LineSizes
 {
     std::optional<double> length;
     std::optional<double> diameter;
     std::optional<qint64> pieces;
+    int size = -1;
 };
 
-// One scale's volumes of the sizes met so far: a tally repeats its sizes
-// line after line, and some scales take far longer per log than a lookup.
-class PieceVolumes
+CompareCell scaleCell(const LineSizes &line, const QList<rules::scales::ScaleVolume> &volumes)
 {
-public:
-    explicit PieceVolumes(const Scale &scale) : m_scale(scale) {}
-    const Scale &scale() const { return m_scale; }
-
-    rules::scales::ScaleVolume of(const ScaleInput &input)
-    {
-        const std::pair<quint64, quint64> key{std::bit_cast<quint64>(input.length),
-                                              std::bit_cast<quint64>(input.diameter)};
-        auto found = m_known.constFind(key);
-        if (found == m_known.constEnd())
-            found = m_known.insert(key, m_scale.pieceVolume(input.length, input.diameter));
-        return *found;
-    }
-
-private:
-    const Scale &m_scale;
-    QHash<std::pair<quint64, quint64>, rules::scales::ScaleVolume> m_known;
-};
-
-CompareCell scaleCell(PieceVolumes &volumes, const LineSizes &line)
-{
-    const Scale &scale = volumes.scale();
     if (!line.length)
         return refused(QStringLiteral("本行没有长度"));
     if (!line.diameter)
         return refused(QStringLiteral("本行没有径级"));
     if (!line.pieces)
         return refused(QStringLiteral("本行根数不是整数"));
-    const auto &pieces = line.pieces;
-    const ScaleInput input = scaleInput(scale.info(), *line.length, *line.diameter);
-    const rules::scales::ScaleVolume piece = volumes.of(input);
+    const rules::scales::ScaleVolume &piece = volumes.at(line.size);
     if (!piece.ok)
         return refused(piece.error);
     CompareCell cell;
     cell.measured = true;
-    cell.volume = Fixed4::fromUnits(piece.volume.units() * *pieces);
+    cell.volume = Fixed4::fromUnits(piece.volume.units() * *line.pieces);
     cell.decimals = piece.decimals;
     return cell;
 }
@@ -164,10 +142,23 @@ ScaleComparison compareLines(const QList<CompareLine> &lines, const QList<const 
     result.lines = lines;
     QList<LineSizes> sizes;
     sizes.reserve(lines.size());
+    QList<std::pair<double, double>> distinct; // length, diameter
+    QHash<std::pair<quint64, quint64>, int> distinctIndex;
     for (const CompareLine &line : lines) {
-        sizes.append({number(line.length), number(line.diameter), wholePieces(line.pieces)});
-        if (sizes.last().pieces)
-            result.totalPieces += *sizes.last().pieces;
+        LineSizes read{number(line.length), number(line.diameter), wholePieces(line.pieces)};
+        if (read.pieces)
+            result.totalPieces += *read.pieces;
+        if (read.length && read.diameter) {
+            const std::pair<quint64, quint64> key{std::bit_cast<quint64>(*read.length),
+                                                  std::bit_cast<quint64>(*read.diameter)};
+            auto found = distinctIndex.constFind(key);
+            if (found == distinctIndex.constEnd()) {
+                found = distinctIndex.insert(key, int(distinct.size()));
+                distinct.append({*read.length, *read.diameter});
+            }
+            read.size = *found;
+        }
+        sizes.append(read);
     }
 
     CompareColumn stored;
@@ -187,10 +178,15 @@ ScaleComparison compareLines(const QList<CompareLine> &lines, const QList<const 
         column.title = scale->info().title;
         column.unit = scale->info().unit;
         column.metric = scale->info().metric;
+        QList<rules::scales::ScaleVolume> volumes;
+        volumes.reserve(distinct.size());
+        for (const auto &[length, diameter] : std::as_const(distinct)) {
+            const ScaleInput input = scaleInput(scale->info(), length, diameter);
+            volumes.append(scale->pieceVolume(input.length, input.diameter));
+        }
         column.cells.reserve(sizes.size());
-        PieceVolumes volumes(*scale);
         for (const LineSizes &line : std::as_const(sizes))
-            column.cells.append(scaleCell(volumes, line));
+            column.cells.append(scaleCell(line, volumes));
         addUp(&column, result.columns.first());
         result.columns.append(column);
     }
