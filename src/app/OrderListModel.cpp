@@ -4,6 +4,7 @@
 #include "data/OrderList.h"
 #include "data/Sql.h"
 #include "data/SqlDialect.h"
+#include "rules/NumberReading.h"
 #include "rules/NumberText.h"
 
 
@@ -33,7 +34,7 @@ QString OrderListModel::showAll()
 
 QString OrderListModel::search(const QString &searchBoxText)
 {
-    return run(data::orderlist::searchStatement, data::trimBlanks(searchBoxText), true);
+    return run(data::orderlist::searchStatement, rules::trimBlanks(searchBoxText), true);
 }
 
 QString OrderListModel::refresh()

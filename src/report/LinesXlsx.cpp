@@ -2,6 +2,7 @@
 
 #include "XlsxFile.h"
 #include "data/Names.h"
+#include "rules/NumberReading.h"
 
 #include <xlsxwriter.h>
 
@@ -36,12 +37,11 @@ QList<Column> columnsFor(const TallySheet &sheet)
 
 void writeValue(lxw_worksheet *sheet, int row, int column, const QVariant &value, lxw_format *format)
 {
-    if (value.isNull() || value.toString().trimmed().isEmpty())
+    if (value.isNull() || rules::trimBlanks(value.toString()).isEmpty())
         return;
-    bool isNumber = false;
-    const double number = value.toString().toDouble(&isNumber);
-    if (isNumber && format)
-        worksheet_write_number(sheet, row, column, number, format);
+    const auto number = rules::readNumber(value.toString());
+    if (number && format)
+        worksheet_write_number(sheet, row, column, *number, format);
     else
         worksheet_write_string(sheet, row, column, value.toString().toUtf8().constData(), nullptr);
 }

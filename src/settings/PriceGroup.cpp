@@ -2,7 +2,6 @@
 
 #include "PriceEntryRules.h"
 #include "PriceListModel.h"
-#include "rules/Fixed4.h"
 #include "rules/NumberText.h"
 #include "ui/BoxLook.h"
 #include "ui/EntryFilter.h"
@@ -13,7 +12,6 @@
 #include "ui/Messages.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -33,14 +31,11 @@ QString editText(const QVariant &stored)
     return rules::oneDecimalText(stored.isNull() ? 0.0 : stored.toDouble());
 }
 
-// A stored price is a four-decimal amount (8.35 exactly, not the double
-// just below it), so its half is rounded up: 8.35 shows as 8.4.
+// A stored price is a typed four-decimal amount (8.35 exactly, not the
+// double just below it), so its half is rounded up: 8.35 shows as 8.4.
 QString priceEditText(const QVariant &stored)
 {
-    const qint64 units = rules::Fixed4::fromNumber(stored.isNull() ? 0.0 : stored.toDouble()).units();
-    const qint64 perTenth = rules::Fixed4::unitsPerOne / 10;
-    const qint64 tenths = (units < 0 ? -1 : 1) * ((std::abs(units) + perTenth / 2) / perTenth);
-    return rules::oneDecimalText(double(tenths) / 10.0);
+    return rules::decimalText(stored.isNull() ? 0.0 : stored.toDouble(), 1, rules::HalfOf::Typed);
 }
 } // namespace
 

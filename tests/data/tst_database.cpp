@@ -107,7 +107,6 @@ private slots:
     void lockedDatabaseIsRefused();
     void numberTextsAreBoundStrictly_data();
     void numberTextsAreBoundStrictly();
-    void trimBlanksRemovesBlanksAndControls();
     void writesStopWhenTheFileIsRemovedOrReplaced_data();
     void writesStopWhenTheFileIsRemovedOrReplaced();
     void missingFileWithLeftoversIsNotCreatedAnew_data();
@@ -369,6 +368,9 @@ void TestDatabase::numberTextsAreBoundStrictly_data()
     QTest::newRow("whole number") << "20" << integer << true << QVariant(20);
     QTest::newRow("fraction into integer") << "20.5" << integer << false << QVariant();
     QTest::newRow("currency keeps four decimals") << "1.23456" << currency << true << QVariant(1.2346);
+    // 2.00015 as a double lies below the half; the typed text does not.
+    QTest::newRow("currency half of the typed text") << "2.00015" << currency << true << QVariant(2.0002);
+    QTest::newRow("currency a hair below a half") << "-7.1234499" << currency << true << QVariant(-7.1234);
 }
 
 void TestDatabase::numberTextsAreBoundStrictly()
@@ -403,13 +405,6 @@ void TestDatabase::numberTextsAreBoundStrictly()
     }
 }
 
-void TestDatabase::trimBlanksRemovesBlanksAndControls()
-{
-    QCOMPARE(data::trimBlanks(QStringLiteral(" \t\r\n 张 三\x01 ")), QStringLiteral("张 三"));
-    QCOMPARE(data::trimBlanks(QStringLiteral("   ")), QString());
-    // A full-width blank is text, not a blank.
-    QCOMPARE(data::trimBlanks(QStringLiteral("\u3000x")), QStringLiteral("\u3000x"));
-}
 
 void TestDatabase::writesStopWhenTheFileIsRemovedOrReplaced_data()
 {

@@ -6,6 +6,7 @@
 #include "data/Names.h"
 #include "data/Sql.h"
 #include "report/window/SheetPreview.h"
+#include "rules/NumberReading.h"
 #include "stats/Statement.h"
 #include "stats/StatsExport.h"
 #include "ui/FileDialogs.h"
@@ -248,9 +249,9 @@ StatsFilter StatsWindow::filterFromControls() const
     filter.to = dtp_js->date();
     filter.kind = OrderKindFilter(cbb_lx->currentData().toInt());
     // Typed names are matched exactly; blanks typed around them do not count.
-    filter.customer = data::trimBlanks(cbb_kh->currentText());
-    filter.species = data::trimBlanks(cbb_cz->currentText());
-    filter.handler = data::trimBlanks(cbb_jsr->currentText());
+    filter.customer = rules::trimBlanks(cbb_kh->currentText());
+    filter.species = rules::trimBlanks(cbb_cz->currentText());
+    filter.handler = rules::trimBlanks(cbb_jsr->currentText());
     const auto first = GroupField(cbb_fz1->currentData().toInt());
     filter.groups = {first};
     const int second = cbb_fz2->currentData().toInt();
@@ -313,7 +314,7 @@ void StatsWindow::dbg1DblClick(const QModelIndex &index)
 
 QString StatsWindow::statementCustomer() const
 {
-    const QString typed = data::trimBlanks(cbb_kh->currentText());
+    const QString typed = rules::trimBlanks(cbb_kh->currentText());
     if (!typed.isEmpty())
         return typed;
     const int column = int(m_shown.groups.indexOf(GroupField::Customer));
