@@ -14,6 +14,7 @@
 #include "update/ProgramVersion.h"
 #include "update/ReplacementScript.h"
 #include "update/window/UpdateController.h"
+#include "ProgramName.h"
 
 #include <QApplication>
 #include <QDir>
@@ -49,7 +50,7 @@ QPushButton *makeButton(QWidget *parent, const char *name, const QString &text, 
 TForm1::TForm1(QSqlDatabase db, QWidget *parent) : QMainWindow(parent), m_db(std::move(db))
 {
     setObjectName(QStringLiteral("TForm1"));
-    setWindowTitle(QStringLiteral("TesvaneII"));
+    setWindowTitle(QStringLiteral(TESVANE_FIRST_CAPTION));
     // Resizable, minimise but no maximise button.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -180,7 +181,7 @@ void TForm1::buildControls()
 void TForm1::FormCreate()
 {
     const double version = update::currentProgramVersionNumber();
-    setWindowTitle(QStringLiteral("Tesvane") + update::versionNumberText(version));
+    setWindowTitle(QStringLiteral(TESVANE_PROGRAM_NAME) + update::versionNumberText(version));
     btn_gxClick();
     // The list opens whatever happened before, so the user always sees it.
     showListError(m_model->showStartupList());

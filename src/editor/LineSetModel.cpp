@@ -384,21 +384,21 @@ QVariant LineSetModel::headerData(int section, Qt::Orientation orientation, int 
         return {};
     switch (section) {
     case ColSpecies:
-        return QStringLiteral("材种");
+        return data::columnTitles::species;
     case ColLength:
-        return QStringLiteral("长(M)");
+        return data::columnTitles::length;
     case ColDiameter:
         return m_diameterTitle;
     case ColHeight:
-        return QStringLiteral("高(CM)");
+        return data::columnTitles::height;
     case ColPieces:
-        return QStringLiteral("根");
+        return data::columnTitles::pieces;
     case ColVolume:
-        return QStringLiteral("材积");
+        return data::columnTitles::volume;
     case ColUnitPrice:
-        return QStringLiteral("单价(元)");
+        return data::columnTitles::unitPrice;
     case ColValue:
-        return QStringLiteral("价值(元)");
+        return data::columnTitles::value;
     default:
         return {};
     }

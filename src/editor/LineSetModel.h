@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LineColumns.h"
+#include "data/ColumnTitles.h"
 #include "data/LineSums.h"
 #include "TallyLine.h"
 
@@ -106,7 +107,7 @@ private:
     data::LineSums m_storedSums;
     mutable TallyLine m_unreadLine; // a row whose page could not be read
     QList<qint64> m_deletedIds;
-    QString m_diameterTitle = QStringLiteral("径(CM)");
+    QString m_diameterTitle = data::columnTitles::diameter;
 };
 
 } // namespace tesvane::editor

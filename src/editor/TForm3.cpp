@@ -3,6 +3,7 @@
 #include "LineColumns.h"
 #include "LineFooter.h"
 #include "LineSetModel.h"
+#include "data/ColumnTitles.h"
 #include "ui/BoxLook.h"
 #include "ui/EntryFilter.h"
 #include "ui/Fonts.h"
@@ -29,8 +30,6 @@ namespace {
 const QString newModeHint =
     QStringLiteral("请按顺序填写入对应数值后点击计算，数据保存后方可打印。");
 const QString reviewModeHint = QStringLiteral("请点击详单表格后修改");
-const QString diameterTitle = QStringLiteral("径(CM)");
-const QString widthTitle = QStringLiteral("宽(CM)");
 const QColor disabledGrey(220, 220, 220);
 
 void placeLabel(QWidget *parent, const QString &text, int left, int top, const char *name = nullptr)
@@ -178,7 +177,7 @@ void TForm3::buildGrid()
     setTabOrder(btn_dy, dbg1);
 
     m_lines = new LineSetModel(this);
-    m_lines->setDiameterTitle(diameterTitle);
+    m_lines->setDiameterTitle(data::columnTitles::diameter);
     setLineModel(m_lines);
     for (int column = 0; column < LineColumnCount; ++column)
         dbg1->setColumnWidth(column, LineSetModel::columnWidth(column));
@@ -327,7 +326,7 @@ void TForm3::applyMode(EditorMode mode)
     btn_js->setVisible(fresh);
     grp1->setTitle(fresh ? newModeHint : reviewModeHint);
     dbg1->setColumnHidden(ColHeight, log);
-    m_lineModel->setHeaderData(ColDiameter, Qt::Horizontal, log ? diameterTitle : widthTitle);
+    m_lineModel->setHeaderData(ColDiameter, Qt::Horizontal, data::columnTitles::sizeTitle(!log));
 }
 
 // ---- show ----

@@ -1,6 +1,7 @@
 #include "SheetOutput.h"
 
 #include "OutputFile.h"
+#include "ProgramName.h"
 
 #include <QDir>
 #include <QPageLayout>
@@ -42,7 +43,7 @@ bool writeReportPdf(const BandedReport &report, const ReportTemplate &reportTemp
         writer.setResolution(1200);
         writer.setPageLayout(fullPageLayout(reportTemplate));
         writer.setTitle(documentTitle);
-        writer.setCreator(QStringLiteral("Tesvane"));
+        writer.setCreator(QStringLiteral(TESVANE_PROGRAM_NAME));
         painted = report.print(&writer);
     }
     if (!painted) {

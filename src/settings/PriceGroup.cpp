@@ -2,6 +2,7 @@
 
 #include "PriceEntryRules.h"
 #include "PriceListModel.h"
+#include "data/ColumnTitles.h"
 #include "rules/NumberText.h"
 #include "ui/BoxLook.h"
 #include "ui/EntryFilter.h"
@@ -170,7 +171,7 @@ void PriceGroup::setUpView(PriceKind kind)
         ui::restoreBackground(edit);
 
     edt_g->setVisible(sawn);
-    m_model->setWidthTitle(sawn ? QStringLiteral("宽(CM)") : QStringLiteral("径(CM)"));
+    m_model->setWidthTitle(data::columnTitles::sizeTitle(sawn));
     dbg1->setColumnHidden(PriceListModel::HeightColumn, !sawn);
     edt_y->move(sawn ? 296 : 200, 32);
     grp1->setTitle(sawn ? sawnCaption : logCaption);
