@@ -4,29 +4,15 @@
 #include "ProgramName.h"
 
 #include <QDir>
-#include <QPageLayout>
 #include <QPdfWriter>
-#include <QPrinter>
 
 namespace tesvane::report {
-
-namespace {
 
 QPageLayout fullPageLayout(const ReportTemplate &reportTemplate)
 {
     return QPageLayout(QPageSize(reportTemplate.page.paper),
                        reportTemplate.page.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                        QMarginsF(), QPageLayout::Millimeter);
-}
-
-} // namespace
-
-void preparePrinter(QPrinter &printer, const ReportTemplate &reportTemplate)
-{
-    QPageLayout layout = fullPageLayout(reportTemplate);
-    layout.setMargins(reportTemplate.page.margins);
-    printer.setPageLayout(layout);
-    printer.setFullPage(true);
 }
 
 bool writeReportPdf(const BandedReport &report, const ReportTemplate &reportTemplate,
