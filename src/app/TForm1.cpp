@@ -102,6 +102,9 @@ void TForm1::buildControls()
     btn_bf->setMenu(pm_bf);
 
     m_model = new OrderListModel(m_db, this);
+    // Scrolling reads on; an engine error there ends the list, told as any.
+    connect(m_model, &OrderListModel::readFailed, this, &TForm1::showListError,
+            Qt::QueuedConnection);
     dbg1 = new QTableView(client);
     dbg1->setObjectName(QStringLiteral("dbg1"));
     dbg1->setGeometry(8, 48, 963, 489);

@@ -86,6 +86,9 @@ public:
 signals:
     // After every append, change, deletion, load and reset.
     void sumsChanged();
+    // A stored order's rows could not be read as the grid asked for them
+    // (once per loaded order).
+    void readFailed(const QString &error);
 
 private:
     static QVariant columnValueOf(const TallyLine &line, int column);
@@ -106,6 +109,7 @@ private:
     mutable QHash<int, QList<TallyLine>> m_pages;
     data::LineSums m_storedSums;
     mutable TallyLine m_unreadLine; // a row whose page could not be read
+    mutable bool m_readErrorTold = false;
     QList<qint64> m_deletedIds;
     QString m_diameterTitle = data::columnTitles::diameter;
 };

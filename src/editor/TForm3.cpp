@@ -187,6 +187,8 @@ void TForm3::buildGrid()
     // The footer row sits right under the grid.
     m_footer->setGeometry(8, 184 + 329, 713, 24);
     connect(m_lines, &LineSetModel::sumsChanged, m_footer, qOverload<>(&QWidget::update));
+    connect(m_lines, &LineSetModel::readFailed, this,
+            [this](const QString &error) { ui::Messages::error(this, error); });
 
     // The grid's own deletion key takes the same path as the popup item.
     auto *gridDelete = new QAction(dbg1);

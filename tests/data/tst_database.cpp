@@ -104,6 +104,7 @@ private slots:
     void unopenableDatabaseIsRefusedAndLeftUntouched();
     void foreignSqliteFileIsRefusedAndLeftUntouched_data();
     void foreignSqliteFileIsRefusedAndLeftUntouched();
+    void lockedDatabaseIsRefused_data();
     void lockedDatabaseIsRefused();
     void numberTextsAreBoundStrictly_data();
     void numberTextsAreBoundStrictly();
@@ -317,8 +318,17 @@ void TestDatabase::foreignSqliteFileIsRefusedAndLeftUntouched()
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"other.sqlite"});
 }
 
+void TestDatabase::lockedDatabaseIsRefused_data()
+{
+    QTest::addColumn<bool>("exclusive");
+    QTest::newRow("held exclusively") << true;
+    // Readable, but the switch to WAL waits for the writer and is refused.
+    QTest::newRow("another program writing") << false;
+}
+
 void TestDatabase::lockedDatabaseIsRefused()
 {
+    QFETCH(bool, exclusive);
     QTemporaryDir dir;
     const QString path = dir.filePath("db.sqlite");
     data::DatabaseOptions options;
@@ -333,14 +343,20 @@ void TestDatabase::lockedDatabaseIsRefused()
         QVERIFY(holder.open());
         QSqlQuery query(holder);
         QVERIFY(query.exec("PRAGMA journal_mode=DELETE"));
-        QVERIFY(query.exec("PRAGMA locking_mode=EXCLUSIVE"));
-        QVERIFY(query.exec("BEGIN EXCLUSIVE"));
+        if (exclusive) {
+            QVERIFY(query.exec("PRAGMA locking_mode=EXCLUSIVE"));
+            QVERIFY(query.exec("BEGIN EXCLUSIVE"));
+        } else {
+            QVERIFY(query.exec("BEGIN IMMEDIATE"));
+        }
         QVERIFY(query.exec("UPDATE \"系统表\" SET \"单位名称\" = 'x'"));
 
         const QString error = data::openConnection(options, "second");
         QVERIFY(!error.isEmpty());
         QVERIFY2(error.contains("locked", Qt::CaseInsensitive) || error.contains("锁定"),
                  qPrintable(error));
+        if (!exclusive)
+            QVERIFY2(error.contains("WAL"), qPrintable(error));
         QVERIFY(!QSqlDatabase::contains("second"));
         QVERIFY(query.exec("ROLLBACK"));
         holder.close();

@@ -103,7 +103,7 @@ StatsWindow::StatsWindow(QSqlDatabase source, QWidget *parent) : QDialog(parent)
     if (QSqlDatabase::contains(connectionName))
         QSqlDatabase::removeDatabase(connectionName);
     m_db = QSqlDatabase::cloneDatabase(source, connectionName);
-    m_db.open();
+    openDatabase();
     m_model = new StatsTableModel(this);
     buildControls();
     connect(&m_watcher, &QFutureWatcher<StatsOutcome>::finished, this, &StatsWindow::showOutcome);
@@ -222,8 +222,21 @@ QChart *StatsWindow::chart() const
     return cht1->chart();
 }
 
+bool StatsWindow::openDatabase()
+{
+    if (m_db.isOpen() || m_db.open())
+        return true;
+    m_openError = QStringLiteral("无法打开数据库：") + m_db.lastError().text();
+    return false;
+}
+
 int StatsWindow::showModal()
 {
+    // Without its connection the window could show nothing but failures.
+    if (!openDatabase()) {
+        ui::Messages::error(parentWidget(), m_openError);
+        return QDialog::Rejected;
+    }
     fillStoredValues();
     return exec();
 }
