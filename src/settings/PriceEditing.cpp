@@ -80,23 +80,18 @@ PriceStep PriceEditing::add(const PriceTexts &typed)
     if (const auto stopped = refusedOrFailed(outcome))
         return *stopped;
     PriceStep step;
-    switch (outcome.status) {
-    case PriceOutcome::Status::Refused:
-    case PriceOutcome::Status::Failed:
-        break;
-    case PriceOutcome::Status::Duplicate:
+    if (outcome.status == PriceOutcome::Status::Duplicate) {
         // The grid lists the entries with this key, ready to be loaded.
         showEntries(outcome.duplicates, 0, &step);
         step.panelText = duplicateText;
         return step;
-    case PriceOutcome::Status::Done:
+    }
+    if (outcome.done()) {
         step = showView(m_kind);
         step.panelText = addedText;
-        break;
-    case PriceOutcome::Status::NotWritten:
+    } else {
         m_model.clear();
         step.panelText = addFailedText;
-        break;
     }
     step.focus = PriceField::Length;
     return step;
@@ -112,25 +107,16 @@ PriceStep PriceEditing::modify(const PriceTexts &typed)
     const PriceOutcome outcome = m_table.modify(m_loaded->key, m_kind, values);
     if (const auto stopped = refusedOrFailed(outcome))
         return *stopped;
-    PriceStep step;
-    switch (outcome.status) {
-    case PriceOutcome::Status::Refused:
-    case PriceOutcome::Status::Failed:
-        break;
-    case PriceOutcome::Status::NotWritten:
-        step = showView(m_kind);
+    PriceStep step = showView(m_kind);
+    if (outcome.status == PriceOutcome::Status::NotWritten) {
         // The list's own failure, if any, is told with it.
         step.noticeText = step.noticeText.isEmpty()
                               ? modifyGoneText
                               : modifyGoneText + QStringLiteral("\n\n") + step.noticeText;
         if (step.notice == PriceNotice::None)
             step.notice = PriceNotice::Warning;
-        break;
-    case PriceOutcome::Status::Done:
-    case PriceOutcome::Status::Duplicate:
-        step = showView(m_kind);
+    } else {
         step.panelText = modifiedText;
-        break;
     }
     step.focus = PriceField::Length;
     return step;
