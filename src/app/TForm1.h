@@ -10,7 +10,6 @@ class QMenu;
 class QProgressBar;
 class QPushButton;
 class QTableView;
-class QTimer;
 
 namespace tesvane::settings {
 class TForm2;
@@ -36,9 +35,9 @@ public:
     // The connection (TForm1.con1) must be open.
     explicit TForm1(QSqlDatabase db, QWidget *parent = nullptr);
 
-    // The creation steps after the window exists: caption, the start-up
-    // update check, then the main list. The list is opened even when an
-    // earlier step failed.
+    // The creation steps after the window exists: caption and the main
+    // list, which opens whatever happened before; the start-up update check
+    // follows once the window is shown, off the window's thread.
     void FormCreate();
 
     // Where the online update comes from (before FormCreate).
@@ -78,7 +77,6 @@ public:
     QProgressBar *ProgressBar1 = nullptr;
     QMenu *pm1 = nullptr;
     QAction *pmnCompare = nullptr; // 材积对照: the current order under other log scales
-    QTimer *Timer1 = nullptr;
 
     static inline const QString searchPrompt =
         QStringLiteral("请输入需要搜索的订单号或客户名称。");
@@ -90,7 +88,6 @@ public slots:
     void btn_tjClick();
     void edit1Click();
     void edit1Change();
-    void Timer1Timer();
     // Re-queries the list as it stands (all orders or the search) and keeps
     // the current row, so that a changed order shows its new values there.
     void refreshListKeepingRow();
@@ -108,6 +105,7 @@ signals:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void buildControls();
@@ -121,6 +119,7 @@ private:
     update::UpdateController *m_update = nullptr;
     QString m_mainProgramPath;
     bool m_fileLossShown = false;
+    bool m_checkWhenShown = false;
 };
 
 } // namespace tesvane::app

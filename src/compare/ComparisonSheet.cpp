@@ -3,7 +3,7 @@
 #include "CompareText.h"
 #include "report/SheetOutput.h"
 
-#include <QPrinter>
+#include <QPagedPaintDevice>
 
 #include <algorithm>
 
@@ -221,7 +221,7 @@ report::ReportData comparisonReportData(const ScaleComparison &comparison)
     return data;
 }
 
-bool printComparison(QPrinter *printer, const ScaleComparison &comparison,
+bool printComparison(QPagedPaintDevice *printer, const ScaleComparison &comparison,
                      const QDateTime &preparedAt)
 {
     const report::BandedReport sheet(comparisonTemplate(comparison),

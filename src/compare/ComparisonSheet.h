@@ -7,7 +7,7 @@
 #include <QDateTime>
 #include <QString>
 
-class QPrinter;
+class QPagedPaintDevice;
 
 namespace tesvane::compare {
 
@@ -25,7 +25,7 @@ report::ReportData comparisonReportData(const ScaleComparison &comparison);
 inline const QString refusedMark = QStringLiteral("—");
 
 // Paints the sheet onto a printer (a real one or a preview's).
-bool printComparison(QPrinter *printer, const ScaleComparison &comparison,
+bool printComparison(QPagedPaintDevice *printer, const ScaleComparison &comparison,
                      const QDateTime &preparedAt = QDateTime::currentDateTime());
 
 // Writes the sheet as a PDF file, whole or not at all.
