@@ -1,5 +1,6 @@
 #include "Connection.h"
 
+#include "ConnectionRegistryDetail.h"
 #include "DatabaseFile.h"
 #include "Schema.h"
 #include "SchemaVersion.h"
@@ -58,8 +59,9 @@ void openReadOnly(QSqlDatabase &db, const QFileInfo &file)
 QString failure(const QString &what, const QString &engineText)
 {
     QString message = what;
+    // The engine's own words follow ours, marked as such.
     if (!engineText.trimmed().isEmpty())
-        message += QStringLiteral("\n\n") + engineText.trimmed();
+        message += QStringLiteral("\n详情：") + engineText.trimmed();
     return message;
 }
 
@@ -216,6 +218,8 @@ QString openConnection(const DatabaseOptions &options, const QString &connection
         if (!error.isEmpty())
             db.close();
     }
+    if (error.isEmpty())
+        registry::addOpened(connectionName, options);
     if (!error.isEmpty() && !reopening)
         QSqlDatabase::removeDatabase(connectionName);
     return error;
@@ -226,15 +230,9 @@ bool isReadOnly(const QSqlDatabase &db)
     return db.connectOptions().contains(sqliteoptions::readOnly);
 }
 
-void suspendConnection(const QString &connectionName)
-{
-    QSqlDatabase db = QSqlDatabase::database(connectionName, false);
-    if (db.isValid())
-        db.close();
-}
-
 void closeConnection(const QString &connectionName)
 {
+    registry::remove(connectionName);
     forgetDatabaseFile(connectionName);
     {
         QSqlDatabase db = QSqlDatabase::database(connectionName, false);
