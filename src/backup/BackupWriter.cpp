@@ -6,6 +6,7 @@
 #include "FileConnection.h"
 #include "KeepRule.h"
 #include "OutputTarget.h"
+#include "data/SqlDialect.h"
 
 #include <QDir>
 #include <QFile>
@@ -117,7 +118,7 @@ QString writeChecked(const QString &databasePath, const QString &targetPath, QSt
         // One read transaction: the copy holds every committed order whole
         // and nothing of a save still running.
         QSqlQuery vacuum(source.db());
-        if (!vacuum.prepare(QStringLiteral("VACUUM INTO ?")))
+        if (!vacuum.prepare(data::sqlitefile::vacuumInto))
             return giveUp(QStringLiteral("备份失败。详情：%1").arg(vacuum.lastError().text()));
         vacuum.addBindValue(QDir::toNativeSeparators(partial));
         if (!vacuum.exec())

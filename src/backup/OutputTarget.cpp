@@ -3,6 +3,7 @@
 #include "FileConnection.h"
 #include "data/FileIdentity.h"
 #include "data/Schema.h"
+#include "data/SqlDialect.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,7 +37,7 @@ bool isOrderDatabase(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)
-        || file.read(16) != QByteArray("SQLite format 3\0", 16))
+        || file.read(data::sqlitefile::header.size()) != data::sqlitefile::header)
         return false;
     file.close();
     FileConnection connection(path, FileConnection::Mode::Finished);

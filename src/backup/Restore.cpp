@@ -7,6 +7,7 @@
 #include "data/FileLock.h"
 #include "data/Schema.h"
 #include "data/SchemaVersion.h"
+#include "data/SqlDialect.h"
 
 #include <QDir>
 #include <QFile>
@@ -107,7 +108,7 @@ bool takeOver(const QString &databasePath, std::unique_ptr<FileConnection> *keep
     bool readable = false;
     if (connection->isOpen()) {
         QSqlQuery probe(connection->db());
-        readable = probe.exec(QStringLiteral("PRAGMA journal_mode")) && probe.next();
+        readable = probe.exec(data::sqlitefile::journalMode) && probe.next();
         if (readable)
             *journalMode = probe.value(0).toString();
     }
@@ -133,12 +134,12 @@ bool takeOver(const QString &databasePath, std::unique_ptr<FileConnection> *keep
         return false;
     };
     QSqlQuery query(connection->db());
-    if (!query.exec(QStringLiteral("PRAGMA journal_mode=DELETE")) || !query.next()
+    if (!query.exec(data::sqlitefile::deleteJournal) || !query.next()
         || query.value(0).toString().compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0)
         return refuse(query);
     query.finish();
-    if (!query.exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"))
-        || !query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
+    if (!query.exec(data::sqlitefile::exclusiveLocking)
+        || !query.exec(data::sqlitefile::readCatalogue))
         return refuse(query);
     query.finish();
     *keeper = std::move(connection);
@@ -151,9 +152,11 @@ void giveBack(FileConnection *keeper, const QString &journalMode)
 {
     if (!keeper || journalMode.isEmpty())
         return;
+    const QString statement = data::sqlitefile::setJournalMode(journalMode);
+    if (statement.isEmpty())
+        return;
     QSqlQuery query(keeper->db());
-    // The mode is SQLite's own answer read before, never outside input.
-    query.exec(QStringLiteral("PRAGMA journal_mode=%1").arg(journalMode));
+    query.exec(statement);
 }
 
 } // namespace

@@ -11,7 +11,6 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QUrl>
 
 namespace tesvane::data {
 
@@ -45,15 +44,13 @@ QString unwritableReason(const QFileInfo &file)
 // either, for a writer would need the same folder.
 void openReadOnly(QSqlDatabase &db, const QFileInfo &file)
 {
-    QString options = sqliteoptions::readOnly + u';' + sqliteoptions::busyTimeout;
-    QString name = file.absoluteFilePath();
+    const QString name = file.absoluteFilePath();
     if (!QFileInfo(file.absolutePath()).isWritable() && companionsOf(name).isEmpty()) {
-        options += u';' + sqliteoptions::uri;
-        name = QUrl::fromLocalFile(name).toString(QUrl::FullyEncoded)
-               + QStringLiteral("?immutable=1");
+        sqlitefile::setImmutableReadOnly(db, name);
+        return;
     }
     db.setDatabaseName(name);
-    db.setConnectOptions(options);
+    db.setConnectOptions(sqliteoptions::readOnly + u';' + sqliteoptions::busyTimeout);
 }
 
 QString failure(const QString &what, const QString &engineText)
@@ -126,7 +123,7 @@ QString openSqlite(QSqlDatabase &db, const QString &path, bool readOnly)
     // file that is not a database (and for one that stays locked), before
     // anything is written.
     QSqlQuery probe(db);
-    if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+    if (!probe.exec(sqlitefile::readCatalogue)) {
         const QString text = probe.lastError().text();
         probe.finish();
         db.close();
@@ -160,10 +157,10 @@ QString openSqlite(QSqlDatabase &db, const QString &path, bool readOnly)
     // it is.
     if (!readOnly) {
         QSqlQuery wal(db);
-        wal.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+        wal.exec(sqlitefile::walJournal);
         // The first read in WAL mode makes the journal files, which are then
         // known as this file's (see DatabaseFile.h).
-        wal.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        wal.exec(sqlitefile::readCatalogue);
     }
     return {};
 }
