@@ -1,7 +1,7 @@
 #include "BackupMenu.h"
 
 #include "TForm1.h"
-#include "backup/BackupController.h"
+#include "backup/window/BackupController.h"
 #include "settings/TForm2.h"
 
 #include <QAction>

@@ -6,7 +6,7 @@
 #include "SheetExportCommand.h"
 #include "StartOptions.h"
 #include "TForm1.h"
-#include "backup/BackupController.h"
+#include "backup/window/BackupController.h"
 #include "backup/BackupSettings.h"
 #include "backup/CommandLine.h"
 #include "data/Connection.h"

@@ -6,8 +6,8 @@
 #include "BackupFixture.h"
 #include "app/BackupMenu.h"
 #include "app/OrderListModel.h"
-#include "backup/BackupController.h"
-#include "backup/RestoreDialog.h"
+#include "backup/window/BackupController.h"
+#include "backup/window/RestoreDialog.h"
 #include "stats/window/StatsTableModel.h"
 #include "stats/window/StatsWindow.h"
 

@@ -3,9 +3,9 @@
 // connections under the handles they hold.
 #include "BackupFixture.h"
 #include "TestSupport.h"
-#include "backup/BackupController.h"
+#include "backup/window/BackupController.h"
 #include "backup/BackupList.h"
-#include "backup/RestoreDialog.h"
+#include "backup/window/RestoreDialog.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>

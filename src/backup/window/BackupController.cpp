@@ -1,9 +1,9 @@
 #include "BackupController.h"
 
-#include "BackupNames.h"
-#include "BackupSettings.h"
 #include "RestoreDialog.h"
-#include "Restore.h"
+#include "backup/BackupNames.h"
+#include "backup/BackupSettings.h"
+#include "backup/Restore.h"
 #include "data/ConnectionRegistry.h"
 #include "ui/Messages.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "BackupList.h"
-#include "BackupWriter.h"
-#include "WriteWatch.h"
+#include "backup/BackupList.h"
+#include "backup/BackupWriter.h"
+#include "backup/WriteWatch.h"
 #include "data/Connection.h"
 
 #include <QDateTime>
