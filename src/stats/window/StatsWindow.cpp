@@ -7,6 +7,7 @@
 #include "data/Names.h"
 #include "data/Sql.h"
 #include "report/window/SheetPreview.h"
+#include "rules/NumberReading.h"
 #include "stats/Statement.h"
 #include "stats/StatsExport.h"
 #include "ui/FileDialogs.h"
@@ -22,6 +23,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSplitter>
@@ -100,9 +102,9 @@ StatsWindow::StatsWindow(QSqlDatabase source, QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("统计"));
     setFont(ui::yaheiFont());
     // Its own connection, registered, so that a restore closes and reopens
-    // it with the others; a failure shows in the first query.
-    m_openError = data::openCopy(source.connectionName(), connectionName);
-    m_db = QSqlDatabase::database(connectionName, false);
+    // it with the others.
+    m_sourceName = source.connectionName();
+    openDatabase();
     m_model = new StatsTableModel(this);
     buildControls();
     connect(&m_watcher, &QFutureWatcher<StatsOutcome>::finished, this, &StatsWindow::showOutcome);
@@ -230,15 +232,33 @@ QChart *StatsWindow::chart() const
     return cht1->chart();
 }
 
+bool StatsWindow::openDatabase()
+{
+    if (m_db.isOpen())
+        return true;
+    m_db = QSqlDatabase();
+    const QString error = data::openCopy(m_sourceName, connectionName);
+    m_db = QSqlDatabase::database(connectionName, false);
+    if (error.isEmpty())
+        return true;
+    m_openError = QStringLiteral("无法打开数据库：") + error;
+    return false;
+}
+
 int StatsWindow::showModal()
 {
+    // Without its connection the window could show nothing but failures.
+    if (!openDatabase()) {
+        ui::Messages::error(parentWidget(), m_openError);
+        return QDialog::Rejected;
+    }
     fillStoredValues();
     return exec();
 }
 
 void StatsWindow::fillStoredValues()
 {
-    QString error = m_openError;
+    QString error;
     const QStringList customers = storedTexts(m_db, selectCustomers, &error);
     const QStringList species = storedTexts(m_db, selectSpecies, &error);
     const QStringList handlers = storedTexts(m_db, selectHandlers, &error);
@@ -258,9 +278,9 @@ StatsFilter StatsWindow::filterFromControls() const
     filter.to = dtp_js->date();
     filter.kind = OrderKindFilter(cbb_lx->currentData().toInt());
     // Typed names are matched exactly; blanks typed around them do not count.
-    filter.customer = data::trimBlanks(cbb_kh->currentText());
-    filter.species = data::trimBlanks(cbb_cz->currentText());
-    filter.handler = data::trimBlanks(cbb_jsr->currentText());
+    filter.customer = rules::trimBlanks(cbb_kh->currentText());
+    filter.species = rules::trimBlanks(cbb_cz->currentText());
+    filter.handler = rules::trimBlanks(cbb_jsr->currentText());
     const auto first = GroupField(cbb_fz1->currentData().toInt());
     filter.groups = {first};
     const int second = cbb_fz2->currentData().toInt();
@@ -323,7 +343,7 @@ void StatsWindow::dbg1DblClick(const QModelIndex &index)
 
 QString StatsWindow::statementCustomer() const
 {
-    const QString typed = data::trimBlanks(cbb_kh->currentText());
+    const QString typed = rules::trimBlanks(cbb_kh->currentText());
     if (!typed.isEmpty())
         return typed;
     const int column = int(m_shown.groups.indexOf(GroupField::Customer));

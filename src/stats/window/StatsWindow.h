@@ -33,7 +33,8 @@ public:
     static inline const QString connectionName = QStringLiteral("统计.con1");
 
     // Opens the window's connection as a copy of source (an open connection
-    // of data::openConnection); a failure shows in the first query.
+    // of data::openConnection), registered for restores; a failure shows
+    // when the window is to be shown.
     explicit StatsWindow(QSqlDatabase source, QWidget *parent = nullptr);
     ~StatsWindow() override;
 
@@ -81,12 +82,16 @@ public slots:
 private:
     void buildControls();
     void fillStoredValues();
+    // Opens the window's own connection if it is not open; false and
+    // m_openError when the engine refuses.
+    bool openDatabase();
     void showOutcome();
     void redrawChart();
     void forgetFigures();
     QString conditionsText() const;
     QString statementCustomer() const;
 
+    QString m_sourceName; // the connection the window's own copies
     QSqlDatabase m_db;
     QString m_openError;
     StatsTableModel *m_model = nullptr;
