@@ -4,13 +4,13 @@
 #include "Schema.h"
 #include "SchemaVersion.h"
 #include "SqlDialect.h"
+#include "SqliteStatement.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QUrl>
 
 namespace tesvane::data {
 
@@ -47,9 +47,8 @@ void openReadOnly(QSqlDatabase &db, const QFileInfo &file)
     QString options = sqliteoptions::readOnly + u';' + sqliteoptions::busyTimeout;
     QString name = file.absoluteFilePath();
     if (!QFileInfo(file.absolutePath()).isWritable() && companionsOf(name).isEmpty()) {
-        options += u';' + sqliteoptions::uri;
-        name = QUrl::fromLocalFile(name).toString(QUrl::FullyEncoded)
-               + QStringLiteral("?immutable=1");
+        options += u';' + SqlDialect::unchangingFileOptions();
+        name = SqlDialect::unchangingFileName(name);
     }
     db.setDatabaseName(name);
     db.setConnectOptions(options);
@@ -123,8 +122,9 @@ QString openSqlite(QSqlDatabase &db, const QString &path, bool readOnly)
     // Reading the catalogue is the first access to the file: it fails for a
     // file that is not a database (and for one that stays locked), before
     // anything is written.
+    const SqlDialect dialect(db);
     QSqlQuery probe(db);
-    if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+    if (!probe.exec(dialect.catalogueProbe())) {
         const QString text = probe.lastError().text();
         probe.finish();
         db.close();
@@ -158,10 +158,10 @@ QString openSqlite(QSqlDatabase &db, const QString &path, bool readOnly)
     // it is.
     if (!readOnly) {
         QSqlQuery wal(db);
-        wal.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+        wal.exec(dialect.concurrentReadersStatement());
         // The first read in WAL mode makes the journal files, which are then
         // known as this file's (see DatabaseFile.h).
-        wal.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        wal.exec(dialect.catalogueProbe());
     }
     return {};
 }
@@ -205,6 +205,7 @@ QString openConnection(const DatabaseOptions &options, const QString &connection
     {
         QSqlDatabase db = reopening ? QSqlDatabase::database(connectionName, false)
                                     : QSqlDatabase::addDatabase(options.driver, connectionName);
+        SqliteStatement::finalizeAll(connectionName);
         db.close();
         const bool sqlite = options.isFile();
         error = sqlite ? openSqlite(db, options.path, options.readOnly) : openServer(db, options);
@@ -226,8 +227,29 @@ bool isReadOnly(const QSqlDatabase &db)
     return db.connectOptions().contains(sqliteoptions::readOnly);
 }
 
+QString openedFilePath(const QSqlDatabase &db)
+{
+    const SqlDialect dialect(db);
+    if (!dialect.isFile())
+        return {};
+    // SQLite's own record of the file it opened: a relative name means the
+    // folder it was opened in, not today's current folder.
+    QString file = QFileInfo(db.databaseName()).absoluteFilePath();
+    QSqlQuery list(db);
+    list.setForwardOnly(true);
+    if (list.exec(dialect.fileListStatement())) {
+        while (list.next()) {
+            if (list.value(1).toString() == dialect.mainSchemaName()
+                && !list.value(2).toString().isEmpty())
+                file = list.value(2).toString();
+        }
+    }
+    return file;
+}
+
 void suspendConnection(const QString &connectionName)
 {
+    SqliteStatement::finalizeAll(connectionName);
     QSqlDatabase db = QSqlDatabase::database(connectionName, false);
     if (db.isValid())
         db.close();
@@ -236,6 +258,7 @@ void suspendConnection(const QString &connectionName)
 void closeConnection(const QString &connectionName)
 {
     forgetDatabaseFile(connectionName);
+    SqliteStatement::finalizeAll(connectionName);
     {
         QSqlDatabase db = QSqlDatabase::database(connectionName, false);
         if (db.isValid())

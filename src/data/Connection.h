@@ -52,6 +52,10 @@ QString openConnection(const DatabaseOptions &options, const QString &connection
 // The connection was opened read-only: nothing can be saved through it.
 bool isReadOnly(const QSqlDatabase &db);
 
+// The database file a connection has open, as the engine names it; empty
+// for a server.
+QString openedFilePath(const QSqlDatabase &db);
+
 // Closes a connection but keeps its name and the handles to it, for a reopen
 // through openConnection (the database file is being replaced).
 void suspendConnection(const QString &connectionName);

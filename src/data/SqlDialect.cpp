@@ -1,5 +1,7 @@
 #include "SqlDialect.h"
 
+#include <QUrl>
+
 namespace tesvane::data {
 
 SqlDialect::SqlDialect(const QString &driverName) : m_server(driverName == postgresDriver) {}
@@ -45,6 +47,55 @@ QString SqlDialect::holdsIntegerOrNull(const QString &column) const
 {
     return m_server ? QStringLiteral("1 = 1")
                     : QStringLiteral("(%1 IS NULL OR typeof(%1) = 'integer')").arg(column);
+}
+
+QString SqlDialect::fileVersionRead() const
+{
+    return QStringLiteral("PRAGMA user_version");
+}
+
+QString SqlDialect::fileVersionWrite(int version) const
+{
+    return QStringLiteral("PRAGMA user_version = %1").arg(version);
+}
+
+QString SqlDialect::catalogueProbe() const
+{
+    return m_server ? QStringLiteral("SELECT 1") : QStringLiteral("SELECT count(*) FROM sqlite_master");
+}
+
+QString SqlDialect::concurrentReadersStatement() const
+{
+    return m_server ? QString() : QStringLiteral("PRAGMA journal_mode=WAL");
+}
+
+QString SqlDialect::fileListStatement() const
+{
+    return m_server ? QString() : QStringLiteral("PRAGMA database_list");
+}
+
+QString SqlDialect::mainSchemaName() const
+{
+    return QStringLiteral("main");
+}
+
+QString SqlDialect::unchangingFileName(const QString &path)
+{
+    return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) + QStringLiteral("?immutable=1");
+}
+
+QString SqlDialect::unchangingFileOptions()
+{
+    return sqliteoptions::uri;
+}
+
+QString SqlDialect::rowTrigger(const QString &name, const QString &event, const QString &table,
+                               const QString &statements) const
+{
+    if (m_server)
+        return {};
+    return QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER %2 ON %3 FOR EACH ROW BEGIN %4 END")
+        .arg(name, event, table, statements);
 }
 
 } // namespace tesvane::data
