@@ -74,7 +74,7 @@ PairTiming statsAll(BenchContext &ctx)
     if (QString error = reads.groupedFromLines(filter, &lines); !error.isEmpty())
         timing.error = error;
     else if (programResult.rows.isEmpty() || programResult.rows != lines.rows
-             || programResult.total != lines.total || baselineRows != programResult.rows.size() + 1)
+             || programResult.total != lines.total || baselineRows != programResult.rows.size())
         timing.error = QStringLiteral("stats-all: the program's %1 months differ from the lines' %2")
                            .arg(programResult.rows.size()).arg(lines.rows.size());
     return timing;

@@ -1,5 +1,6 @@
 #include "Connection.h"
 
+#include "ConnectionRegistryDetail.h"
 #include "DatabaseFile.h"
 #include "Schema.h"
 #include "SchemaVersion.h"
@@ -57,8 +58,9 @@ void openReadOnly(QSqlDatabase &db, const QFileInfo &file)
 QString failure(const QString &what, const QString &engineText)
 {
     QString message = what;
+    // The engine's own words follow ours, marked as such.
     if (!engineText.trimmed().isEmpty())
-        message += QStringLiteral("\n\n") + engineText.trimmed();
+        message += QStringLiteral("\n详情：") + engineText.trimmed();
     return message;
 }
 
@@ -217,6 +219,8 @@ QString openConnection(const DatabaseOptions &options, const QString &connection
         if (!error.isEmpty())
             db.close();
     }
+    if (error.isEmpty())
+        registry::addOpened(connectionName, options);
     if (!error.isEmpty() && !reopening)
         QSqlDatabase::removeDatabase(connectionName);
     return error;
@@ -247,16 +251,9 @@ QString openedFilePath(const QSqlDatabase &db)
     return file;
 }
 
-void suspendConnection(const QString &connectionName)
-{
-    SqliteStatement::finalizeAll(connectionName);
-    QSqlDatabase db = QSqlDatabase::database(connectionName, false);
-    if (db.isValid())
-        db.close();
-}
-
 void closeConnection(const QString &connectionName)
 {
+    registry::remove(connectionName);
     forgetDatabaseFile(connectionName);
     SqliteStatement::finalizeAll(connectionName);
     {

@@ -86,8 +86,11 @@ QList<Condition> conditions(const StatsSelection &selection)
     // takes a stored text that carries a time after the date.
     if (selection.from.isValid())
         header(orderDate, ">=", QStringLiteral(":from"), selection.from.toString(dateFormat));
-    if (selection.to.isValid())
-        header(orderDate, "<", QStringLiteral(":before"), selection.to.addDays(1).toString(dateFormat));
+    // After 9999-12-31 comes a five-digit year, which as a text sorts
+    // before it: the last day has no bound after it.
+    const QDate after = selection.to.isValid() ? selection.to.addDays(1) : QDate();
+    if (after.isValid() && after.year() <= 9999)
+        header(orderDate, "<", QStringLiteral(":before"), after.toString(dateFormat));
     if (selection.kind != StatsKind::All)
         header(orderKind, "=", QStringLiteral(":kind"),
                selection.kind == StatsKind::Log ? logOrder : sawnOrder);
@@ -139,10 +142,17 @@ QString positions(int count)
     return list.join(QStringLiteral(", "));
 }
 
-// Grouped sums, and (after UNION ALL) the number of distinct orders over
-// all groups: an order with lines of two species counts in both species
-// groups but once in the total. Only the order count needs the second part;
-// the other totals are the sums of the groups.
+// An order with lines of two species counts in both species groups but
+// once in the total; grouped by header fields only, each order is in one
+// group and the groups' counts add up to the total.
+bool groupsSplitOrders(const StatsSelection &selection)
+{
+    return selection.groups.contains(StatsGroup::Species);
+}
+
+// Grouped sums, and (after UNION ALL, where groups split orders) the
+// number of distinct orders over all groups. Only the order count needs the
+// second part; the other totals are the sums of the groups.
 QString groupedStatement(const QSqlDatabase &db, const StatsSelection &selection,
                          const QList<Condition> &list, bool fromSummaryRows)
 {
@@ -158,6 +168,8 @@ QString groupedStatement(const QSqlDatabase &db, const StatsSelection &selection
     if (columns.isEmpty())
         return statement;
     statement += QStringLiteral(" GROUP BY ") + positions(int(columns.size()));
+    if (!groupsSplitOrders(selection))
+        return statement;
 
     // The total's order count: headers that own a covered line.
     QString exists = QStringLiteral("EXISTS (SELECT 1 FROM [%1] l WHERE l.[%2] = %3")
@@ -186,7 +198,7 @@ BoundStatement bound(const QSqlDatabase &db, const StatsSelection &selection, bo
     statement.sql = sql(db, groupedStatement(db, selection, list, fromSummaryRows));
     for (const Condition &condition : list)
         statement.values.append({condition.placeholder, condition.value});
-    if (!selection.groups.isEmpty()) {
+    if (groupsSplitOrders(selection)) {
         for (const Condition &condition : list)
             statement.values.append({condition.placeholder + QStringLiteral("2"), condition.value});
     }
@@ -323,6 +335,8 @@ QString StatsReads::run(const StatsSelection &selection, bool fromSummaries, Sta
         for (int i = 1; i <= n; ++i)
             values << query.value(i).toString();
         out.rows.append({values, figures});
+        if (!groupsSplitOrders(selection))
+            out.total.orders += figures.orders;
         out.total.pieces += figures.pieces;
         out.total.volume += figures.volume;
         out.total.value += figures.value;

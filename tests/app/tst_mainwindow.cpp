@@ -3,6 +3,7 @@
 #include "app/TForm1.h"
 #include "backup/BackupWriter.h"
 #include "backup/Restore.h"
+#include "data/ConnectionRegistry.h"
 #include "data/Names.h"
 #include "update/ProgramVersion.h"
 
@@ -213,13 +214,12 @@ void TestMainWindow::restoreWhileTheListIsHalfRead()
     const int halfRead = model.rowCount();
     QVERIFY(halfRead > 3 && halfRead < 240);
 
-    data::suspendConnection(data::connections::mainWindow);
+    data::ConnectionRegistry &connections = data::ConnectionRegistry::instance();
+    QCOMPARE(connections.suspendAll(), QString());
     const backup::RestoreOutcome restored =
         backup::restoreDatabase(m_db->path(), backupPath, QDateTime(QDate(2026, 12, 13), QTime(8, 0)));
     QVERIFY2(restored.ok(), qPrintable(restored.error));
-    data::DatabaseOptions options;
-    options.path = m_db->path();
-    QCOMPARE(data::openConnection(options, data::connections::mainWindow), QString());
+    QCOMPARE(connections.reopenAll(), QString());
 
     // What was read stays; the rest of the old file is not read any more.
     while (model.canFetchMore())

@@ -3,6 +3,7 @@
 #include "OrderListDialog.h"
 #include "StatsChart.h"
 #include "StatsTableModel.h"
+#include "data/ConnectionRegistry.h"
 #include "data/Names.h"
 #include "data/Sql.h"
 #include "data/StatsReads.h"
@@ -74,13 +75,17 @@ StatsWindow::StatsWindow(QSqlDatabase source, QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("StatsWindow"));
     setWindowTitle(QStringLiteral("统计"));
     setFont(ui::yaheiFont());
-    if (QSqlDatabase::contains(connectionName))
-        QSqlDatabase::removeDatabase(connectionName);
-    m_db = QSqlDatabase::cloneDatabase(source, connectionName);
-    m_db.open();
+    // Its own connection, registered, so that a restore closes and reopens
+    // it with the others; a failure shows in the first query.
+    m_openError = data::openCopy(source.connectionName(), connectionName);
+    m_db = QSqlDatabase::database(connectionName, false);
     m_model = new StatsTableModel(this);
     buildControls();
     connect(&m_watcher, &QFutureWatcher<StatsOutcome>::finished, this, &StatsWindow::showOutcome);
+    // Figures of the database before a restore are not the database's any
+    // more.
+    connect(&data::ConnectionRegistry::instance(), &data::ConnectionRegistry::reopened, this,
+            &StatsWindow::forgetFigures);
     resize(1180, 680);
 }
 
@@ -88,9 +93,14 @@ StatsWindow::~StatsWindow()
 {
     // The worker copies this window's connection; let it end first.
     m_watcher.waitForFinished();
-    m_db.close();
     m_db = QSqlDatabase();
-    QSqlDatabase::removeDatabase(connectionName);
+    data::closeConnection(connectionName);
+}
+
+void StatsWindow::forgetFigures()
+{
+    m_model->setResult(StatsResult{}, m_shown.groups);
+    lbl_zt->clear();
 }
 
 void StatsWindow::buildControls()
@@ -209,7 +219,9 @@ void StatsWindow::fillStoredValues()
     QStringList customers;
     QStringList species;
     QStringList handlers;
-    QString error = reads.storedTexts(Column::Customer, &customers);
+    QString error = m_openError;
+    if (error.isEmpty())
+        error = reads.storedTexts(Column::Customer, &customers);
     if (error.isEmpty())
         error = reads.storedTexts(Column::Species, &species);
     if (error.isEmpty())

@@ -32,8 +32,8 @@ class StatsWindow : public QDialog
 public:
     static inline const QString connectionName = QStringLiteral("统计.con1");
 
-    // Opens the window's connection as a copy of source (which must be
-    // open); a failure shows in the first query.
+    // Opens the window's connection as a copy of source (an open connection
+    // of data::openConnection); a failure shows in the first query.
     explicit StatsWindow(QSqlDatabase source, QWidget *parent = nullptr);
     ~StatsWindow() override;
 
@@ -83,10 +83,12 @@ private:
     void fillStoredValues();
     void showOutcome();
     void redrawChart();
+    void forgetFigures();
     QString conditionsText() const;
     QString statementCustomer() const;
 
     QSqlDatabase m_db;
+    QString m_openError;
     StatsTableModel *m_model = nullptr;
     QFutureWatcher<StatsOutcome> m_watcher;
     StatsFilter m_running; // the filter of the query that runs or ran last
