@@ -1,7 +1,7 @@
 #include "OrderListModel.h"
 
 #include "data/Names.h"
-#include "data/Sql.h"
+#include "rules/NumberReading.h"
 #include "rules/NumberText.h"
 
 
@@ -88,7 +88,7 @@ QString OrderListModel::showAll()
 
 QString OrderListModel::search(const QString &searchBoxText)
 {
-    return run(Shown::Search, data::trimBlanks(searchBoxText));
+    return run(Shown::Search, rules::trimBlanks(searchBoxText));
 }
 
 QString OrderListModel::refresh()
@@ -125,13 +125,16 @@ QString OrderListModel::run(Shown list, const QString &searchText)
         // Row numbers are positions, which need no count of the rows not
         // yet read: a list of 100,000 orders opens as fast as one of a
         // hundred.
-        readPage();
+        QString readError;
+        readPage(&readError);
+        endResetModel();
+        return readError;
     }
     endResetModel();
     return error;
 }
 
-int OrderListModel::readPage()
+int OrderListModel::readPage(QString *error)
 {
     if (m_list.atEnd())
         return 0;
@@ -141,8 +144,11 @@ int OrderListModel::readPage()
     if (!m_pages.empty())
         page.texts.reserve(m_pages.back().texts.size() + m_pages.back().texts.size() / 4);
     PageFiller filler(page, m_utf8);
-    // At the end, or an engine error midway: the list keeps what it read.
+    // At the end, or an engine error midway: the list keeps what it read,
+    // and the error is told.
     const int read = m_list.read(pageRows, filler);
+    if (m_list.atEnd())
+        *error = m_list.error();
     if (read > 0) {
         m_pages.push_back(std::move(page));
         m_rows += read;
@@ -180,11 +186,14 @@ void OrderListModel::fetchMore(const QModelIndex &parent)
         return;
     // The rows are read first: only those that exist are announced.
     const int first = rowCount();
-    const int read = readPage();
-    if (read == 0)
-        return;
-    beginInsertRows({}, first, first + read - 1);
-    endInsertRows();
+    QString error;
+    const int read = readPage(&error);
+    if (read > 0) {
+        beginInsertRows({}, first, first + read - 1);
+        endInsertRows();
+    }
+    if (!error.isEmpty())
+        emit readFailed(error);
 }
 
 int OrderListModel::rowCount(const QModelIndex &parent) const

@@ -51,12 +51,18 @@ public:
     bool canFetchMore(const QModelIndex &parent = {}) const override;
     void fetchMore(const QModelIndex &parent = {}) override;
 
+signals:
+    // Reading on as the grid scrolled failed: the list ends with the rows
+    // read before.
+    void readFailed(const QString &error);
+
 private:
     enum class Shown { Startup, All, Search };
     QString run(Shown list, const QString &searchText);
     void close();
-    // Reads the next page of rows; the number read.
-    int readPage();
+    // Reads the next page of rows; the number read, and the engine's message
+    // in *error when reading failed part way.
+    int readPage(QString *error);
 
     QSqlDatabase m_db;
     Shown m_lastList = Shown::Startup;

@@ -1,4 +1,5 @@
 #include "StartOptions.h"
+#include "ProgramName.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -49,7 +50,7 @@ QString repeatedOption(const QCommandLineParser &parser, const QList<QCommandLin
 StartOptions parseStartOptions(const QStringList &arguments, const QString &defaultDatabase)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Tesvane：木材码单、统计与备份。"));
+    parser.setApplicationDescription(QStringLiteral(TESVANE_PROGRAM_NAME "：木材码单、统计与备份。"));
     const QString databaseDefault = QDir::isRelativePath(defaultDatabase)
         ? QStringLiteral("当前文件夹中的 %1").arg(defaultDatabase)
         : QDir::toNativeSeparators(defaultDatabase);
@@ -155,7 +156,7 @@ std::unique_ptr<QSettings> openProgramSettings(const QString &configFile, QStrin
     }
     auto settings = configFile.isEmpty()
                         ? std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                                      QStringLiteral("Tesvane"), QStringLiteral("tesvane"))
+                                                      QStringLiteral(TESVANE_PROGRAM_NAME), QStringLiteral("tesvane"))
                         : std::make_unique<QSettings>(configFile, QSettings::IniFormat);
     const QString name = QDir::toNativeSeparators(settings->fileName());
     switch (settings->status()) {

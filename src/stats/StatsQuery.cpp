@@ -1,5 +1,7 @@
 #include "StatsQuery.h"
 
+#include "rules/Rounding.h"
+
 namespace tesvane::stats {
 
 QString runStatistics(const QSqlDatabase &db, const StatsFilter &filter, StatsResult *result)
@@ -17,10 +19,9 @@ QString shareText(rules::Fixed4 part, rules::Fixed4 whole)
 {
     if (whole.units() == 0)
         return QStringLiteral("0.0");
-    // Tenths of a percent, halves away from zero, in 128 bits.
-    const __int128 scaled = __int128(part.units()) * 2000 / whole.units();
-    const __int128 tenths = scaled >= 0 ? (scaled + 1) / 2 : -((-scaled + 1) / 2);
-    return rules::Fixed4::fromUnits(qint64(tenths) * 1000).fixedText(1);
+    // Tenths of a percent, in 128 bits.
+    const qint64 tenths = rules::roundedQuotient(__int128(part.units()) * 1000, whole.units());
+    return rules::Fixed4::fromUnits(tenths * 1000).fixedText(1);
 }
 
 } // namespace tesvane::stats

@@ -81,6 +81,9 @@ public slots:
 private:
     void buildControls();
     void fillStoredValues();
+    // Whether the window's own connection is open; false and m_openError
+    // when it could not be opened.
+    bool openDatabase();
     void showOutcome();
     void redrawChart();
     void forgetFigures();
