@@ -81,6 +81,8 @@ StatsWindow::StatsWindow(QSqlDatabase source, QWidget *parent) : QDialog(parent)
     // Its own connection, registered, so that a restore closes and reopens
     // it with the others; a failure shows in the first query.
     m_openError = data::openCopy(source.connectionName(), connectionName);
+    if (!m_openError.isEmpty())
+        m_openError = QStringLiteral("无法打开数据库：") + m_openError;
     m_db = QSqlDatabase::database(connectionName, false);
     m_model = new StatsTableModel(this);
     buildControls();
