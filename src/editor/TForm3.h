@@ -14,6 +14,7 @@
 
 class QAbstractItemModel;
 class QAction;
+class QStringListModel;
 class QDateEdit;
 class QGroupBox;
 class QLabel;
@@ -79,6 +80,7 @@ public:
     static inline const QString &addFailedText = OrderEditing::addFailedText;
     static inline const QString &noLineToChangeText = OrderEditing::noLineToChangeText;
     static inline const QString &noLineToDeleteText = OrderEditing::noLineToDeleteText;
+    static inline const QString &unsavedLinesQuestion = OrderEditing::unsavedLinesQuestion;
 
     // Controls, named as the window's design names them.
     QLineEdit *edt_cz = nullptr;
@@ -144,6 +146,11 @@ private:
     void buildLineRow();
     void buildGrid();
     void buildHiddenButtons();
+    // Customer, handler and species boxes offer the names stored so far.
+    void buildCompleters();
+    static QStringListModel *offerStoredNames(QLineEdit *box);
+    // Whether the window may close: asks first when typed lines are unsaved.
+    bool FormCloseQuery();
     // What the window does when it closes.
     void FormClose();
 
@@ -177,6 +184,10 @@ private:
     LineFooter *m_footer = nullptr;
     std::unique_ptr<OrderEditing> m_editing; // made once the grid has its line set
     ui::EntryFilter *m_entry = nullptr; // the line edits' keys and clicks
+    // What the customer, handler and species boxes offer.
+    QStringListModel *m_customerNames = nullptr;
+    QStringListModel *m_handlerNames = nullptr;
+    QStringListModel *m_speciesNames = nullptr;
 };
 
 } // namespace tesvane::editor
