@@ -36,6 +36,12 @@ QString OrderListModel::search(const QString &searchBoxText)
     return run(data::orderlist::searchStatement, data::trimBlanks(searchBoxText), true);
 }
 
+QString OrderListModel::listTotals(data::ListTotals *totals) const
+{
+    const data::OrderTable headers(m_db);
+    return m_lastBound ? headers.searchTotals(m_lastSearch, totals) : headers.allTotals(totals);
+}
+
 QString OrderListModel::refresh()
 {
     return run(m_lastTemplate, m_lastSearch, m_lastBound);

@@ -1,5 +1,6 @@
 #include "Program.h"
 
+#include "ApplicationSetup.h"
 #include "DataLocation.h"
 #include "OrderCommands.h"
 #include "SheetExportCommand.h"
@@ -11,7 +12,6 @@
 #include "data/Connection.h"
 #include "editor/TForm3.h"
 #include "settings/TForm2.h"
-#include "ui/Fonts.h"
 #include "ui/Messages.h"
 #include "update/CommandLineUpdate.h"
 #include "update/ProgramVersion.h"
@@ -21,11 +21,7 @@
 #include <QDateTime>
 #include <QGuiApplication>
 #include <QDir>
-#include <QIcon>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QSettings>
-#include <QTranslator>
 #include <cstdio>
 #include <functional>
 
@@ -57,6 +53,7 @@ update::UpdateSettings updateSettings(const QSettings &settings)
 {
     update::UpdateSettings values;
     values.baseUrl = settings.value(settingKeys::updateBaseUrl).toString();
+    values.settingsFile = QDir::toNativeSeparators(settings.fileName());
     values.publicKey = settings.value(settingKeys::updatePublicKey).toString();
     values.programFile = QCoreApplication::applicationFilePath();
     values.installedByPackage = isInstalledProgram(values.programFile);
@@ -163,18 +160,7 @@ int runProgram(int argc, char **argv)
         return runBackupCommand(argc, argv, options);
 
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("OrvaneII"));
-    QApplication::setApplicationDisplayName(QStringLiteral("OrvaneII"));
-    QApplication::setApplicationVersion(update::programVersionText());
-    // Ties the window to its menu entry and icon where it is installed.
-    QGuiApplication::setDesktopFileName(applicationId());
-    QApplication::setWindowIcon(QIcon::fromTheme(applicationId()));
-
-    QTranslator qtTranslator;
-    if (qtTranslator.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
-                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTranslator);
-    ui::installFontSubstitutions();
+    setUpApplication();
 
     const auto settings = readSettings(options, true);
     if (!settings)

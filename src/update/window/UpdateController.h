@@ -32,14 +32,16 @@ public:
     void setProgramVersion(double version) { m_programVersion = version; }
 
     // Runs the check; when an update is offered starts a worker and returns
-    // true. While a worker still downloads no second one starts.
-    bool checkAndDownload();
+    // true. While a worker still downloads no second one starts. Asked for
+    // by the user, a missing update server is also told in a message box.
+    bool checkAndDownload(bool askedByUser = false);
 
     bool isDownloading() const;
     // The main program path when the worker finished with the main file.
     std::optional<QString> takeRestart() { return m_restart.take(); }
 
 private:
+    QWidget *m_window;
     UpdateSettings m_settings;
     double m_programVersion = 0;
     WindowUpdateUi *m_ui;
