@@ -40,7 +40,7 @@ const QString deleteStatement =
     QStringLiteral("DELETE FROM %1 WHERE [%2] = :number").arg(table, orderNumber);
 
 // The values both the insert and the rewrite write.
-Bindings valuesOf(const HeaderRow &row)
+Bindings valuesOf(const StoredHeaderRow &row)
 {
     return {{QStringLiteral(":date"), row.date},         {QStringLiteral(":customer"), row.customer},
             {QStringLiteral(":handler"), row.handler},   {QStringLiteral(":number"), row.number},
@@ -124,14 +124,14 @@ bool OrderTable::numberInUse(const QString &number, bool *taken, QString *error)
     return true;
 }
 
-int OrderTable::insert(const HeaderRow &row, QString *error)
+int OrderTable::insert(const StoredHeaderRow &row, QString *error)
 {
     Bindings values = valuesOf(row);
     values.append({QStringLiteral(":kind"), row.kind});
     return runWrite(m_db, insertStatement, values, error);
 }
 
-int OrderTable::rewrite(const QString &key, const HeaderRow &row, QString *error)
+int OrderTable::rewrite(const QString &key, const StoredHeaderRow &row, QString *error)
 {
     Bindings values = valuesOf(row);
     values.append({QStringLiteral(":key"), key});

@@ -11,9 +11,9 @@
 
 namespace tesvane::data {
 
-// The columns of 码单表 an order's save writes. The sums are column values
+// A stored row of 码单表: the columns an order's save writes. The sums are column values
 // (see columnValue); the date is the stored text (names::dateFormat).
-struct HeaderRow
+struct StoredHeaderRow
 {
     QString kind; // names::logOrder or sawnOrder; never rewritten
     QString number;
@@ -59,9 +59,9 @@ public:
     QString allTotals(ListTotals *totals) const;
     QString searchTotals(const QString &searchText, ListTotals *totals) const;
 
-    int insert(const HeaderRow &row, QString *error);
+    int insert(const StoredHeaderRow &row, QString *error);
     // Rewrites the header stored under key with every column but 订单类型.
-    int rewrite(const QString &key, const HeaderRow &row, QString *error);
+    int rewrite(const QString &key, const StoredHeaderRow &row, QString *error);
     // The header only; its lines are LineTable::removeOrder's.
     bool remove(const QString &number, QString *error);
 

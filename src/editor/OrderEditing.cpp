@@ -74,7 +74,7 @@ QString OrderEditing::orderKind() const
     return m_mode && !isLogMode(*m_mode) ? data::names::sawnOrder : data::names::logOrder;
 }
 
-OrderHeader OrderEditing::orderHeader(const OrderHeaderRow &header) const
+HeaderToWrite OrderEditing::headerToWrite(const HeaderBoxes &header) const
 {
     return {orderKind(), header.number, header.customer, header.handler, header.species,
             header.date};
@@ -152,7 +152,7 @@ EditorStep OrderEditing::loadLine(int row, const QString &speciesBox)
     return step;
 }
 
-EditorStep OrderEditing::saveOrChange(const OrderHeaderRow &header, const LineInput &input,
+EditorStep OrderEditing::saveOrChange(const HeaderBoxes &header, const LineInput &input,
                                       int selectedRow)
 {
     if (!m_mode)
@@ -164,11 +164,11 @@ EditorStep OrderEditing::saveOrChange(const OrderHeaderRow &header, const LineIn
     return changeLine(header, input, selectedRow);
 }
 
-EditorStep OrderEditing::saveNewOrder(const OrderHeaderRow &header)
+EditorStep OrderEditing::saveNewOrder(const HeaderBoxes &header)
 {
     // Header and lines in one transaction: a failure stores nothing and the
     // lines stay pending for the next try.
-    const SaveResult result = OrderWriter(m_db).saveNewOrder(orderHeader(header), m_lines);
+    const SaveResult result = OrderWriter(m_db).saveNewOrder(headerToWrite(header), m_lines);
     if (!result.ok) {
         return EditorStep::withNotice(Notice::Warning,
                                       result.error.isEmpty()
@@ -183,7 +183,7 @@ EditorStep OrderEditing::saveNewOrder(const OrderHeaderRow &header)
     return step;
 }
 
-EditorStep OrderEditing::changeLine(const OrderHeaderRow &header, const LineInput &input,
+EditorStep OrderEditing::changeLine(const HeaderBoxes &header, const LineInput &input,
                                     int selectedRow)
 {
     const int row = currentLine(selectedRow);
@@ -211,11 +211,11 @@ EditorStep OrderEditing::changeLine(const OrderHeaderRow &header, const LineInpu
     return step;
 }
 
-EditorStep OrderEditing::rewriteHeader(const OrderHeaderRow &header)
+EditorStep OrderEditing::rewriteHeader(const HeaderBoxes &header)
 {
     if (!m_mode || isNewMode(*m_mode))
         return {};
-    const QString error = OrderWriter(m_db).rewriteHeader(orderHeader(header), m_lines.sums());
+    const QString error = OrderWriter(m_db).rewriteHeader(headerToWrite(header), m_lines.sums());
     if (!error.isEmpty())
         return EditorStep::withNotice(Notice::Error, error);
     EditorStep step;
@@ -223,7 +223,7 @@ EditorStep OrderEditing::rewriteHeader(const OrderHeaderRow &header)
     return step;
 }
 
-EditorStep OrderEditing::deleteLine(int selectedRow, const OrderHeaderRow &header,
+EditorStep OrderEditing::deleteLine(int selectedRow, const HeaderBoxes &header,
                                     const std::function<bool()> &confirm)
 {
     const int row = currentLine(selectedRow);

@@ -4,7 +4,7 @@
 #include "EditorSettings.h"
 #include "EditorStep.h"
 #include "LineCompute.h"
-#include "OrderHeaderRow.h"
+#include "HeaderBoxes.h"
 #include "PriceLookup.h"
 #include "ui/EntryMessages.h"
 
@@ -17,7 +17,7 @@
 namespace tesvane::editor {
 
 class LineSetModel;
-struct OrderHeader;
+struct HeaderToWrite;
 
 // The names stored in the orders, offered as the header boxes are typed in:
 // each list distinct, the most recently stored order's first.
@@ -86,14 +86,14 @@ public:
     // 保存 / 修改订单: checks the header boxes, then saves a new order, or
     // changes the current line of a reviewed one and rewrites its header.
     // selectedRow: the grid's selected line, -1 for none.
-    EditorStep saveOrChange(const OrderHeaderRow &header, const LineInput &input, int selectedRow);
+    EditorStep saveOrChange(const HeaderBoxes &header, const LineInput &input, int selectedRow);
     // Writes the header boxes and the sums into a reviewed order's header;
     // nothing in the new modes.
-    EditorStep rewriteHeader(const OrderHeaderRow &header);
+    EditorStep rewriteHeader(const HeaderBoxes &header);
     // 删除: asks (confirm) and deletes the current line; the line edits go
     // back to prompts and a reviewed order's header is rewritten, even when
     // the answer was no.
-    EditorStep deleteLine(int selectedRow, const OrderHeaderRow &header,
+    EditorStep deleteLine(int selectedRow, const HeaderBoxes &header,
                           const std::function<bool()> &confirm);
     // Whether the window may close: with lines never saved, only when
     // confirm answers yes.
@@ -109,11 +109,11 @@ public:
 
     // 原木订单 or 锯材订单, as the mode says.
     QString orderKind() const;
-    OrderHeader orderHeader(const OrderHeaderRow &header) const;
+    HeaderToWrite headerToWrite(const HeaderBoxes &header) const;
 
 private:
-    EditorStep changeLine(const OrderHeaderRow &header, const LineInput &input, int selectedRow);
-    EditorStep saveNewOrder(const OrderHeaderRow &header);
+    EditorStep changeLine(const HeaderBoxes &header, const LineInput &input, int selectedRow);
+    EditorStep saveNewOrder(const HeaderBoxes &header);
 
     QSqlDatabase m_db;
     LineSetModel &m_lines;

@@ -282,7 +282,7 @@ void TForm3::setupNewSawnOrder(const QString &orderNumber, const QDateTime &now)
     m_editing->startNewOrder(EditorMode::NewSawn, orderNumber);
 }
 
-void TForm3::setupReviewLogOrder(const OrderHeaderRow &header)
+void TForm3::setupReviewLogOrder(const HeaderBoxes &header)
 {
     applyMode(EditorMode::ReviewLog);
     fillHeader(&header);
@@ -291,7 +291,7 @@ void TForm3::setupReviewLogOrder(const OrderHeaderRow &header)
     showStep(m_editing->openOrder(EditorMode::ReviewLog, header.number, edt_cz->text()));
 }
 
-void TForm3::setupReviewSawnOrder(const OrderHeaderRow &header)
+void TForm3::setupReviewSawnOrder(const HeaderBoxes &header)
 {
     applyMode(EditorMode::ReviewSawn);
     fillHeader(&header);
@@ -300,7 +300,7 @@ void TForm3::setupReviewSawnOrder(const OrderHeaderRow &header)
     showStep(m_editing->openOrder(EditorMode::ReviewSawn, header.number, edt_cz->text()));
 }
 
-void TForm3::fillHeader(const OrderHeaderRow *header)
+void TForm3::fillHeader(const HeaderBoxes *header)
 {
     edt_cz->setText(header ? header->species : QString());
     edt_jsr->setText(header ? header->handler : QString());

@@ -4,7 +4,7 @@
 #include "EditorSettings.h"
 #include "LineEntry.h"
 #include "OrderEditing.h"
-#include "OrderHeaderRow.h"
+#include "HeaderBoxes.h"
 
 #include <QDateTime>
 #include <QDialog>
@@ -52,8 +52,8 @@ public:
     // Mode setups, run just before the window is shown.
     void setupNewLogOrder(const QString &orderNumber, const QDateTime &now);
     void setupNewSawnOrder(const QString &orderNumber, const QDateTime &now);
-    void setupReviewLogOrder(const OrderHeaderRow &header);
-    void setupReviewSawnOrder(const OrderHeaderRow &header);
+    void setupReviewLogOrder(const HeaderBoxes &header);
+    void setupReviewSawnOrder(const HeaderBoxes &header);
 
     // None before the first mode setup.
     std::optional<EditorMode> mode() const { return m_editing->mode(); }
@@ -159,7 +159,7 @@ private:
     void setPrompts(EditorMode mode);
     // Length, width (or diameter), price and count show their prompts.
     void showLinePrompts(const QString &widthPrompt);
-    void fillHeader(const OrderHeaderRow *header);
+    void fillHeader(const HeaderBoxes *header);
 
     // A taken key or Enter in a line edit, before it reaches the box.
     void lineBoxKeyPress(LineBox box, ui::KeyVerdict verdict);
@@ -170,7 +170,7 @@ private:
     // The tally-line work: the boxes as the workflow takes them, and what
     // it answers shown.
     LineInput lineInput() const;
-    OrderHeaderRow headerBoxes() const;
+    HeaderBoxes headerBoxes() const;
     // The grid's selected line; -1 for none.
     int selectedRow() const;
     void showStep(const EditorStep &step);

@@ -23,7 +23,7 @@ LineInput TForm3::lineInput() const
             edt_cz->text()};
 }
 
-OrderHeaderRow TForm3::headerBoxes() const
+HeaderBoxes TForm3::headerBoxes() const
 {
     return {edt_jcdd->text(), dtm1->date(), edt_kh->text(), edt_jsr->text(), edt_cz->text()};
 }
