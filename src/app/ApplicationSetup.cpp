@@ -1,6 +1,7 @@
 #include "ApplicationSetup.h"
 
 #include "DataLocation.h"
+#include "ProgramName.h"
 #include "ui/Fonts.h"
 #include "update/ProgramVersion.h"
 
@@ -16,7 +17,7 @@ void setUpApplication()
 {
     // The name is what the system shows for the program. No display name:
     // Qt would append it to every window caption.
-    QApplication::setApplicationName(QStringLiteral("OrvaneII"));
+    QApplication::setApplicationName(QStringLiteral(TESVANE_APPLICATION_TITLE));
     QApplication::setApplicationVersion(update::programVersionText());
     // Ties the window to its menu entry and icon where it is installed.
     QGuiApplication::setDesktopFileName(applicationId());

@@ -4,6 +4,7 @@
 #include "DataLocation.h"
 #include "OrderCommands.h"
 #include "SheetExportCommand.h"
+#include "SettingKeys.h"
 #include "StartOptions.h"
 #include "TForm1.h"
 #include "backup/BackupController.h"
@@ -15,6 +16,7 @@
 #include "ui/Messages.h"
 #include "update/CommandLineUpdate.h"
 #include "update/ProgramVersion.h"
+#include "ProgramName.h"
 
 #include <QAction>
 #include <QApplication>
@@ -38,23 +40,21 @@ void printOut(FILE *stream, const QString &text)
 data::DatabaseOptions databaseOptions(const QSettings &settings, const QString &path)
 {
     data::DatabaseOptions options;
-    options.driver = settings.value(QStringLiteral("database/driver"), options.driver).toString();
+    options.driver = settingKeys::databaseDriver.read(settings).toString();
     options.path = path;
-    options.host = settings.value(QStringLiteral("database/host")).toString();
-    options.port = settings.value(QStringLiteral("database/port"), 0).toInt();
-    options.user = settings.value(QStringLiteral("database/user")).toString();
-    options.password = settings.value(QStringLiteral("database/password"),
-                                       QStringLiteral("p2ve4rk"))
-                           .toString();
+    options.host = settingKeys::databaseHost.read(settings).toString();
+    options.port = settingKeys::databasePort.read(settings).toInt();
+    options.user = settingKeys::databaseUser.read(settings).toString();
+    options.password = settingKeys::databasePassword.read(settings).toString();
     return options;
 }
 
 update::UpdateSettings updateSettings(const QSettings &settings)
 {
     update::UpdateSettings values;
-    values.baseUrl = settings.value(settingKeys::updateBaseUrl).toString();
+    values.baseUrl = settingKeys::updateBaseUrl.read(settings).toString();
     values.settingsFile = QDir::toNativeSeparators(settings.fileName());
-    values.publicKey = settings.value(settingKeys::updatePublicKey).toString();
+    values.publicKey = settingKeys::updatePublicKey.read(settings).toString();
     values.programFile = QCoreApplication::applicationFilePath();
     values.installedByPackage = isInstalledProgram(values.programFile);
     return values;
@@ -78,8 +78,8 @@ std::unique_ptr<QSettings> readSettings(const StartOptions &options, bool showMe
 
 backup::BackupPlace backupPlace(const QSettings &settings, const QString &databasePath)
 {
-    return backup::backupPlace(databasePath, settings.value(settingKeys::backupFolder),
-                               settings.value(settingKeys::backupKeep));
+    return backup::backupPlace(databasePath, settingKeys::backupFolder.read(settings),
+                               settingKeys::backupKeep.read(settings));
 }
 
 // --backup and --restore: no window, no display.

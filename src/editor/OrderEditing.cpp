@@ -4,7 +4,7 @@
 #include "OrderWriter.h"
 #include "data/Names.h"
 #include "data/OrderTable.h"
-#include "data/Sql.h"
+#include "rules/NumberReading.h"
 #include "rules/NumberText.h"
 
 namespace tesvane::editor {
@@ -197,7 +197,7 @@ EditorStep OrderEditing::changeLine(const HeaderBoxes &header, const LineInput &
     // keeps its own unless the user changed the box for it.
     if (input.species == m_speciesAtLoad) {
         const QString stored = m_lines.line(row).species;
-        if (!data::trimBlanks(stored).isEmpty())
+        if (!rules::trimBlanks(stored).isEmpty())
             lineInput.species = stored;
     }
     const LineOutcome outcome = changedLine(lineInput, sawn);
