@@ -55,6 +55,8 @@ StartOptions parseStartOptions(const QStringList &arguments, const QString &defa
     parser.addOptions({database, config, exportSheet, output, update, backup, restore});
     const stats::StatsCommandLine statsOptions;
     parser.addOptions(statsOptions.options());
+    const compare::CompareCommandLine compareOptions;
+    parser.addOptions(compareOptions.options());
     parser.addOptions({help, version});
 
     StartOptions options;
@@ -76,7 +78,8 @@ StartOptions parseStartOptions(const QStringList &arguments, const QString &defa
     if (parser.isSet(exportSheet) && (options.exportSheet.isEmpty() || options.outputPath.isEmpty()))
         options.error = QStringLiteral("--export-sheet needs an order number and --output FILE");
     else if (parser.isSet(output) && !parser.isSet(exportSheet) && !parser.isSet(backup)
-             && !parser.isSet(QStringLiteral("statement")))
+             && !parser.isSet(QStringLiteral("statement"))
+             && !parser.isSet(QStringLiteral("compare-scales")))
         options.error = QStringLiteral("--output is only used with --export-sheet, --statement or --backup");
     options.runUpdate = parser.isSet(update);
     options.runBackup = parser.isSet(backup);
@@ -85,6 +88,8 @@ StartOptions parseStartOptions(const QStringList &arguments, const QString &defa
         options.error = QStringLiteral("--restore needs a FILE");
     if (options.error.isEmpty())
         options.error = statsOptions.read(parser, options.outputPath, &options.stats);
+    if (options.error.isEmpty())
+        options.error = compareOptions.read(parser, options.outputPath, &options.compare);
     // Each of these runs without a window and exits: one per start.
     const int commands = int(parser.isSet(exportSheet)) + int(options.runUpdate)
                          + int(options.runBackup) + int(parser.isSet(restore))
@@ -92,6 +97,9 @@ StartOptions parseStartOptions(const QStringList &arguments, const QString &defa
     if (options.error.isEmpty() && commands > 1)
         options.error = QStringLiteral("--export-sheet, --update, --stats, --statement, --backup and "
                                        "--restore cannot be combined");
+    if (options.error.isEmpty() && options.compare.requested && commands > 0)
+        options.error = QStringLiteral("--compare-scales 不能与 --export-sheet、--update、--stats、"
+                                       "--statement、--backup 或 --restore 同时使用");
     return options;
 }
 

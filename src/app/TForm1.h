@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QSqlDatabase>
 
+class QAction;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -76,6 +77,7 @@ public:
     QLabel *statusPanel4 = nullptr; // fourth panel: the listed orders and their totals
     QProgressBar *ProgressBar1 = nullptr;
     QMenu *pm1 = nullptr;
+    QAction *pmnCompare = nullptr; // 材积对照: the current order under other log scales
 
     static inline const QString searchPrompt =
         QStringLiteral("请输入需要搜索的订单号或客户名称。");
