@@ -26,7 +26,7 @@ struct StartOptions
     compare::CompareRequest compare; // --compare-scales
     bool runBackup = false; // --backup: back the database up (to --output if given) and exit
     QString restoreFrom;    // --restore: the backup file that replaces the database
-    QString error;      // usage error, shown with the usage
+    QString error;      // usage error: one line, shown with a pointer to --help
     QString helpText;
 };
 
