@@ -199,7 +199,7 @@ PairTiming saveOrder(BenchContext &ctx)
 {
     const QList<BenchLine> lines = makeLines(1000);
     editor::LineSetModel pending;
-    editor::OrderHeader header;
+    editor::HeaderToWrite header;
     QString baselineNumber;
 
     Step program;

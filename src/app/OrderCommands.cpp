@@ -101,7 +101,7 @@ void OrderCommands::openHeaderRecord(const QSqlRecord &record)
                             QStringLiteral("“%1”不是有效的日期（应为 yyyy-mm-dd）。").arg(dateText));
         return;
     }
-    const editor::OrderHeaderRow header{record.value(n::orderNumber).toString(), date,
+    const editor::HeaderBoxes header{record.value(n::orderNumber).toString(), date,
                                         record.value(n::customer).toString(),
                                         record.value(n::handler).toString(),
                                         record.value(n::species).toString()};

@@ -91,6 +91,12 @@ QString OrderListModel::search(const QString &searchBoxText)
     return run(Shown::Search, rules::trimBlanks(searchBoxText));
 }
 
+QString OrderListModel::listTotals(data::ListTotals *totals) const
+{
+    const data::OrderTable headers(m_db);
+    return m_lastBound ? headers.searchTotals(m_lastSearch, totals) : headers.allTotals(totals);
+}
+
 QString OrderListModel::refresh()
 {
     return run(m_lastList, m_lastSearch);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/OrderList.h"
+#include "data/OrderTable.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -34,6 +35,11 @@ public:
     // Runs the last statement again (the same search, if one was shown), so
     // the list shows what an order's change stored.
     QString refresh();
+
+    // The number of orders the last query lists and the sums of their
+    // 根数, 材积 and 价值 (asked of the engine: the list reads its rows
+    // only as they are shown).
+    QString listTotals(data::ListTotals *totals) const;
 
     int serialColumn() const;
     QSqlDatabase database() const { return m_db; }

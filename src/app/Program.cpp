@@ -1,5 +1,6 @@
 #include "Program.h"
 
+#include "ApplicationSetup.h"
 #include "BackupMenu.h"
 #include "DataLocation.h"
 #include "OrderCommands.h"
@@ -13,7 +14,6 @@
 #include "data/Connection.h"
 #include "editor/TForm3.h"
 #include "settings/TForm2.h"
-#include "ui/Fonts.h"
 #include "ui/Messages.h"
 #include "update/CommandLineUpdate.h"
 #include "update/ProgramVersion.h"
@@ -24,11 +24,7 @@
 #include <QDateTime>
 #include <QGuiApplication>
 #include <QDir>
-#include <QIcon>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QSettings>
-#include <QTranslator>
 #include <cstdio>
 #include <functional>
 
@@ -58,6 +54,7 @@ update::UpdateSettings updateSettings(const QSettings &settings)
 {
     update::UpdateSettings values;
     values.baseUrl = settingKeys::updateBaseUrl.read(settings).toString();
+    values.settingsFile = QDir::toNativeSeparators(settings.fileName());
     values.publicKey = settingKeys::updatePublicKey.read(settings).toString();
     values.programFile = QCoreApplication::applicationFilePath();
     values.installedByPackage = isInstalledProgram(values.programFile);
@@ -168,18 +165,7 @@ int runProgram(int argc, char **argv)
         });
 
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral(TESVANE_APPLICATION_TITLE));
-    QApplication::setApplicationDisplayName(QStringLiteral(TESVANE_APPLICATION_TITLE));
-    QApplication::setApplicationVersion(update::programVersionText());
-    // Ties the window to its menu entry and icon where it is installed.
-    QGuiApplication::setDesktopFileName(applicationId());
-    QApplication::setWindowIcon(QIcon::fromTheme(applicationId()));
-
-    QTranslator qtTranslator;
-    if (qtTranslator.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
-                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTranslator);
-    ui::installFontSubstitutions();
+    setUpApplication();
 
     const auto settings = readSettings(options, true);
     if (!settings)

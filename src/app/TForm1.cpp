@@ -44,6 +44,13 @@ QPushButton *makeButton(QWidget *parent, const char *name, const QString &text, 
     return button;
 }
 
+QString listTotalsText(const data::ListTotals &totals)
+{
+    return QStringLiteral("订单 %1 个　根数 %2　材积 %3　价值 %4")
+        .arg(totals.orders)
+        .arg(totals.sums.piecesText(), totals.sums.volumeText(), totals.sums.valueText());
+}
+
 } // namespace
 
 TForm1::TForm1(QSqlDatabase db, QWidget *parent) : QMainWindow(parent), m_db(std::move(db))
@@ -157,6 +164,9 @@ void TForm1::buildControls()
     statusPanel3->setObjectName(QStringLiteral("StatusBar1.Panel2"));
     statusPanel3->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     statusBar1->addWidget(statusPanel3, 1);
+    statusPanel4 = new QLabel(statusBar1);
+    statusPanel4->setObjectName(QStringLiteral("StatusBar1.Panel3"));
+    statusBar1->addPermanentWidget(statusPanel4);
     setStatusBar(statusBar1);
 
     m_update = new update::UpdateController(this, statusPanel1, ProgressBar1, this);
@@ -194,6 +204,7 @@ void TForm1::FormCreate()
     // The list opens whatever happened before, so the user always sees it.
     showListError(m_model->showStartupList());
     configureListColumns();
+    showListTotals();
 }
 
 void TForm1::configureListColumns()
@@ -241,16 +252,26 @@ void TForm1::showListError(const QString &error)
         ui::Messages::error(this, error);
 }
 
+void TForm1::showListTotals()
+{
+    data::ListTotals totals;
+    const QString error = m_model->listTotals(&totals);
+    // The list itself has said what went wrong; the panel just stays empty.
+    statusPanel4->setText(error.isEmpty() ? listTotalsText(totals) : QString());
+}
+
 void TForm1::btn_sClick()
 {
     showListError(m_model->search(edit1->text()));
     configureListColumns();
+    showListTotals();
 }
 
 void TForm1::btn_qbClick()
 {
     showListError(m_model->showAll());
     configureListColumns();
+    showListTotals();
 }
 
 void TForm1::btn_djClick()
@@ -274,6 +295,7 @@ void TForm1::refreshListKeepingRow()
     const QModelIndex current = dbg1->currentIndex();
     showListError(m_model->refresh());
     configureListColumns();
+    showListTotals();
     // The list reads its rows as they are shown: read as far as the kept row.
     while (current.isValid() && current.row() >= m_model->rowCount() && m_model->canFetchMore())
         m_model->fetchMore();
@@ -301,8 +323,13 @@ void TForm1::setUpdateSettings(const update::UpdateSettings &settings)
 
 void TForm1::btn_gxClick()
 {
+    runUpdateCheck(true);
+}
+
+void TForm1::runUpdateCheck(bool askedByUser)
+{
     // Until the check has answered, a second click would start a second one.
-    if (m_update->checkAndDownload())
+    if (m_update->checkAndDownload(askedByUser))
         btn_gx->setEnabled(false);
 }
 
@@ -312,7 +339,8 @@ void TForm1::showEvent(QShowEvent *event)
     if (m_checkWhenShown) {
         m_checkWhenShown = false;
         // Queued, so the window is painted before anything else happens.
-        QMetaObject::invokeMethod(this, &TForm1::btn_gxClick, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { runUpdateCheck(false); }, Qt::QueuedConnection);
     }
 }
 

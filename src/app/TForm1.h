@@ -74,6 +74,7 @@ public:
     QLabel *statusPanel1 = nullptr; // first panel of StatusBar1
     QLabel *statusPanel2 = nullptr; // second panel: the database in use
     QLabel *statusPanel3 = nullptr; // third panel: backups
+    QLabel *statusPanel4 = nullptr; // fourth panel: the listed orders and their totals
     QProgressBar *ProgressBar1 = nullptr;
     QMenu *pm1 = nullptr;
     QAction *pmnCompare = nullptr; // 材积对照: the current order under other log scales
@@ -111,6 +112,10 @@ private:
     void buildControls();
     void configureListColumns();
     void showListError(const QString &error);
+    // The update check of 更新 and of the start-up.
+    void runUpdateCheck(bool askedByUser);
+    // After every query of the list: how many orders it lists, and their sums.
+    void showListTotals();
 
     QSqlDatabase m_db;
     OrderListModel *m_model = nullptr;

@@ -1,6 +1,7 @@
 #include "OrderTable.h"
 
 #include "Names.h"
+#include "OrderList.h"
 #include "Sql.h"
 
 #include <QSqlQuery>
@@ -39,7 +40,7 @@ const QString deleteStatement =
     QStringLiteral("DELETE FROM %1 WHERE [%2] = :number").arg(table, orderNumber);
 
 // The values both the insert and the rewrite write.
-Bindings valuesOf(const HeaderRow &row)
+Bindings valuesOf(const StoredHeaderRow &row)
 {
     return {{QStringLiteral(":date"), row.date},         {QStringLiteral(":customer"), row.customer},
             {QStringLiteral(":handler"), row.handler},   {QStringLiteral(":number"), row.number},
@@ -47,7 +48,58 @@ Bindings valuesOf(const HeaderRow &row)
             {QStringLiteral(":volume"), row.volume},     {QStringLiteral(":pieces"), row.pieces}};
 }
 
+QString nameColumn(NameColumn column)
+{
+    switch (column) {
+    case NameColumn::Customer:
+        return customer;
+    case NameColumn::Handler:
+        return handler;
+    case NameColumn::Species:
+        return species;
+    }
+    return customer;
+}
+
 } // namespace
+
+QString OrderTable::recentNames(NameColumn column, QStringList *names) const
+{
+    names->clear();
+    // The column name is one of ours, never outside text.
+    const QString statement =
+        QStringLiteral("SELECT [%1] FROM %2 WHERE [%1] IS NOT NULL AND [%1] <> '' "
+                       "GROUP BY [%1] ORDER BY max([%3]) DESC")
+            .arg(nameColumn(column), table, orderSerial);
+    return forEachRow(m_db, statement, {},
+                      [&](const QSqlQuery &row) { names->append(row.value(0).toString()); });
+}
+
+QString OrderTable::allTotals(ListTotals *totals) const
+{
+    return readTotals(orderlist::allTotalsStatement, {}, totals);
+}
+
+QString OrderTable::searchTotals(const QString &searchText, ListTotals *totals) const
+{
+    const QString pattern = QLatin1Char('%') + searchText + QLatin1Char('%');
+    return readTotals(orderlist::searchTotalsStatement,
+                      {{QStringLiteral(":number"), pattern}, {QStringLiteral(":customer"), pattern}},
+                      totals);
+}
+
+QString OrderTable::readTotals(const QString &statementTemplate, const Bindings &bindings,
+                               ListTotals *totals) const
+{
+    *totals = {};
+    return forEachRow(m_db, statementTemplate, bindings, [&](const QSqlQuery &row) {
+        // sum() of no rows is NULL, which reads as 0.
+        totals->orders = row.value(0).toLongLong();
+        totals->sums.pieces = row.value(1).toLongLong();
+        totals->sums.volume = rules::Fixed4::fromUnits(row.value(2).toLongLong());
+        totals->sums.value = rules::Fixed4::fromUnits(row.value(3).toLongLong());
+    });
+}
 
 QString OrderTable::readRecord(const QString &number, QSqlRecord *record, bool *found) const
 {
@@ -81,14 +133,14 @@ bool OrderTable::numberInUse(const QString &number, bool *taken, QString *error)
     return true;
 }
 
-int OrderTable::insert(const HeaderRow &row, QString *error)
+int OrderTable::insert(const StoredHeaderRow &row, QString *error)
 {
     Bindings values = valuesOf(row);
     values.append({QStringLiteral(":kind"), row.kind});
     return runWrite(m_db, insertStatement, values, error);
 }
 
-int OrderTable::rewrite(const QString &key, const HeaderRow &row, QString *error)
+int OrderTable::rewrite(const QString &key, const StoredHeaderRow &row, QString *error)
 {
     Bindings values = valuesOf(row);
     values.append({QStringLiteral(":key"), key});

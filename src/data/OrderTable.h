@@ -1,15 +1,19 @@
 #pragma once
 
+#include "LineSums.h"
+#include "Sql.h"
+
 #include <QSqlDatabase>
+#include <QStringList>
 #include <QSqlRecord>
 #include <QString>
 #include <QVariant>
 
 namespace tesvane::data {
 
-// The columns of 码单表 an order's save writes. The sums are column values
+// A stored row of 码单表: the columns an order's save writes. The sums are column values
 // (see columnValue); the date is the stored text (names::dateFormat).
-struct HeaderRow
+struct StoredHeaderRow
 {
     QString kind; // names::logOrder or sawnOrder; never rewritten
     QString number;
@@ -21,6 +25,16 @@ struct HeaderRow
     QVariant volume;
     QVariant value;
 };
+
+// The headers a list shows and what their lines add up to.
+struct ListTotals
+{
+    qint64 orders = 0;
+    LineSums sums; // of the headers' 根数, 材积 and 价值
+};
+
+// A column of 码单表 whose stored names the editor offers while typing.
+enum class NameColumn { Customer, Handler, Species };
 
 // Reads and writes 码单表 (order headers) on one connection by bound
 // parameters. Writes run inside the caller's transaction and give the rows
@@ -37,13 +51,25 @@ public:
     // Whether any header or line carries the number.
     bool numberInUse(const QString &number, bool *taken, QString *error) const;
 
-    int insert(const HeaderRow &row, QString *error);
+    // The distinct non-empty names stored in a column, the most recently
+    // stored order's first.
+    QString recentNames(NameColumn column, QStringList *names) const;
+
+    // The totals of all headers, or of those the main list's search for
+    // searchText finds (the text as the search binds it, already trimmed).
+    QString allTotals(ListTotals *totals) const;
+    QString searchTotals(const QString &searchText, ListTotals *totals) const;
+
+    int insert(const StoredHeaderRow &row, QString *error);
     // Rewrites the header stored under key with every column but 订单类型.
-    int rewrite(const QString &key, const HeaderRow &row, QString *error);
+    int rewrite(const QString &key, const StoredHeaderRow &row, QString *error);
     // The header only; its lines are LineTable::removeOrder's.
     bool remove(const QString &number, QString *error);
 
 private:
+    QString readTotals(const QString &statementTemplate, const Bindings &bindings,
+                       ListTotals *totals) const;
+
     QSqlDatabase m_db;
 };
 

@@ -41,6 +41,9 @@ struct EditorStep
     bool resetLineBoxes = false;
     // The diameter box after a log compute: the next diameter class.
     std::optional<QString> diameter;
+    // The price box after the diameter advanced in smart price mode: the
+    // common price of the new size, empty when it has none.
+    std::optional<QString> price;
     // The number the order was saved under (it may be the next free one).
     std::optional<QString> orderNumber;
     Notice notice = Notice::None;

@@ -3,6 +3,8 @@
 #include "LineSetModel.h"
 #include "OrderWriter.h"
 #include "data/Names.h"
+#include "data/OrderTable.h"
+#include "rules/NumberReading.h"
 #include "rules/NumberText.h"
 
 namespace tesvane::editor {
@@ -29,9 +31,11 @@ void OrderEditing::startNewOrder(EditorMode mode, const QString &orderNumber)
     m_lines.startPending(orderNumber);
 }
 
-EditorStep OrderEditing::openOrder(EditorMode mode, const QString &orderNumber)
+EditorStep OrderEditing::openOrder(EditorMode mode, const QString &orderNumber,
+                                   const QString &speciesBox)
 {
     m_mode = mode;
+    m_speciesAtLoad = speciesBox;
     const QString error = m_lines.loadOrder(m_db, orderNumber);
     EditorStep step = error.isEmpty() ? EditorStep() : EditorStep::withNotice(Notice::Error, error);
     if (m_lines.lineCount() > 0)
@@ -42,6 +46,20 @@ EditorStep OrderEditing::openOrder(EditorMode mode, const QString &orderNumber)
 QString OrderEditing::readSettings()
 {
     return readEditorSettings(m_db, &m_settings);
+}
+
+QString OrderEditing::readStoredNames(StoredNames *names) const
+{
+    *names = {};
+    const data::OrderTable headers(m_db);
+    QString error = headers.recentNames(data::NameColumn::Customer, &names->customers);
+    if (error.isEmpty())
+        error = headers.recentNames(data::NameColumn::Handler, &names->handlers);
+    if (error.isEmpty())
+        error = headers.recentNames(data::NameColumn::Species, &names->species);
+    if (!error.isEmpty())
+        *names = {};
+    return error;
 }
 
 LookupResult OrderEditing::lookUpPrice(const TypedSizes &sizes) const
@@ -56,7 +74,7 @@ QString OrderEditing::orderKind() const
     return m_mode && !isLogMode(*m_mode) ? data::names::sawnOrder : data::names::logOrder;
 }
 
-OrderHeader OrderEditing::orderHeader(const OrderHeaderRow &header) const
+HeaderToWrite OrderEditing::headerToWrite(const HeaderBoxes &header) const
 {
     return {orderKind(), header.number, header.customer, header.handler, header.species,
             header.date};
@@ -100,15 +118,28 @@ EditorStep OrderEditing::compute(const LineInput &input, const QString &diameter
         return step;
     }
     step.diameter = *next;
+    if (m_settings.smartPriceMode()) {
+        // The price typed or found for the last diameter is not this one's:
+        // an empty box stops the next compute rather than use it.
+        const LookupResult price = lookUpPrice({input.length, *next, input.height});
+        if (!price.error.isEmpty()) {
+            step.price = QString();
+            step.notice = Notice::Error;
+            step.noticeText = price.error;
+        } else if (price.ran) {
+            step.price = price.priceText;
+        }
+    }
     step.focus = LineBox::Price;
     step.enableSave = true;
     return step;
 }
 
-EditorStep OrderEditing::loadLine(int row) const
+EditorStep OrderEditing::loadLine(int row, const QString &speciesBox)
 {
     if (row < 0 || row >= m_lines.lineCount())
         return {};
+    m_speciesAtLoad = speciesBox;
     const TallyLine line = m_lines.line(row);
     // An empty column reads as 0, which leaves its box empty.
     EditorStep step;
@@ -121,7 +152,7 @@ EditorStep OrderEditing::loadLine(int row) const
     return step;
 }
 
-EditorStep OrderEditing::saveOrChange(const OrderHeaderRow &header, const LineInput &input,
+EditorStep OrderEditing::saveOrChange(const HeaderBoxes &header, const LineInput &input,
                                       int selectedRow)
 {
     if (!m_mode)
@@ -133,11 +164,11 @@ EditorStep OrderEditing::saveOrChange(const OrderHeaderRow &header, const LineIn
     return changeLine(header, input, selectedRow);
 }
 
-EditorStep OrderEditing::saveNewOrder(const OrderHeaderRow &header)
+EditorStep OrderEditing::saveNewOrder(const HeaderBoxes &header)
 {
     // Header and lines in one transaction: a failure stores nothing and the
     // lines stay pending for the next try.
-    const SaveResult result = OrderWriter(m_db).saveNewOrder(orderHeader(header), m_lines);
+    const SaveResult result = OrderWriter(m_db).saveNewOrder(headerToWrite(header), m_lines);
     if (!result.ok) {
         return EditorStep::withNotice(Notice::Warning,
                                       result.error.isEmpty()
@@ -152,7 +183,7 @@ EditorStep OrderEditing::saveNewOrder(const OrderHeaderRow &header)
     return step;
 }
 
-EditorStep OrderEditing::changeLine(const OrderHeaderRow &header, const LineInput &input,
+EditorStep OrderEditing::changeLine(const HeaderBoxes &header, const LineInput &input,
                                     int selectedRow)
 {
     const int row = currentLine(selectedRow);
@@ -161,7 +192,15 @@ EditorStep OrderEditing::changeLine(const OrderHeaderRow &header, const LineInpu
         return EditorStep::withNotice(Notice::Information, noLineToChangeText);
     }
     const bool sawn = !isLogMode(*m_mode);
-    const LineOutcome outcome = changedLine(input, sawn);
+    LineInput lineInput = input;
+    // The species box holds the order's species; a line of another species
+    // keeps its own unless the user changed the box for it.
+    if (input.species == m_speciesAtLoad) {
+        const QString stored = m_lines.line(row).species;
+        if (!rules::trimBlanks(stored).isEmpty())
+            lineInput.species = stored;
+    }
+    const LineOutcome outcome = changedLine(lineInput, sawn);
     QString error = outcome.error;
     if (error.isEmpty())
         error = m_lines.changeLine(row, outcome.texts, sawn);
@@ -172,11 +211,11 @@ EditorStep OrderEditing::changeLine(const OrderHeaderRow &header, const LineInpu
     return step;
 }
 
-EditorStep OrderEditing::rewriteHeader(const OrderHeaderRow &header)
+EditorStep OrderEditing::rewriteHeader(const HeaderBoxes &header)
 {
     if (!m_mode || isNewMode(*m_mode))
         return {};
-    const QString error = OrderWriter(m_db).rewriteHeader(orderHeader(header), m_lines.sums());
+    const QString error = OrderWriter(m_db).rewriteHeader(headerToWrite(header), m_lines.sums());
     if (!error.isEmpty())
         return EditorStep::withNotice(Notice::Error, error);
     EditorStep step;
@@ -184,7 +223,7 @@ EditorStep OrderEditing::rewriteHeader(const OrderHeaderRow &header)
     return step;
 }
 
-EditorStep OrderEditing::deleteLine(int selectedRow, const OrderHeaderRow &header,
+EditorStep OrderEditing::deleteLine(int selectedRow, const HeaderBoxes &header,
                                     const std::function<bool()> &confirm)
 {
     const int row = currentLine(selectedRow);
@@ -201,9 +240,19 @@ EditorStep OrderEditing::deleteLine(int selectedRow, const OrderHeaderRow &heade
     return step;
 }
 
+bool OrderEditing::hasUnsavedLines() const
+{
+    return m_mode && isNewMode(*m_mode) && m_lines.hasPendingWrites();
+}
+
+bool OrderEditing::mayClose(const std::function<bool()> &confirm) const
+{
+    return !hasUnsavedLines() || confirm();
+}
+
 void OrderEditing::close()
 {
-    // Lines never saved are dropped; no question, the main list stays.
+    // Lines never saved are dropped; the main list stays.
     m_lines.reset();
 }
 

@@ -4,19 +4,29 @@
 #include "EditorSettings.h"
 #include "EditorStep.h"
 #include "LineCompute.h"
-#include "OrderHeaderRow.h"
+#include "HeaderBoxes.h"
 #include "PriceLookup.h"
 #include "ui/EntryMessages.h"
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
 namespace tesvane::editor {
 
 class LineSetModel;
-struct OrderHeader;
+struct HeaderToWrite;
+
+// The names stored in the orders, offered as the header boxes are typed in:
+// each list distinct, the most recently stored order's first.
+struct StoredNames
+{
+    QStringList customers;
+    QStringList handlers;
+    QStringList species;
+};
 
 // The order editor's workflow without its window: it holds the editor mode
 // and runs the compute, load, change, delete and save of tally lines, the
@@ -35,6 +45,8 @@ public:
     static inline const QString noLineToChangeText =
         QStringLiteral("该订单没有详细信息，无法修改。请先在表格中选择一条详细信息。");
     static inline const QString noLineToDeleteText = QStringLiteral("没有可删除的详细信息。");
+    static inline const QString unsavedLinesQuestion =
+        QStringLiteral("有未保存的明细，确定要关闭吗？");
 
     // db: the editor's own connection, open; lines: the set the grid shows.
     OrderEditing(QSqlDatabase db, LineSetModel &lines);
@@ -47,37 +59,49 @@ public:
     // Mode setups. A new order starts with an empty set whose lines wait in
     // memory until a save; a reviewed order's lines are read, and every
     // change is written at once (an error notice when they cannot be read).
+    // speciesBox: the species box as the setup fills it.
     void startNewOrder(EditorMode mode, const QString &orderNumber);
-    EditorStep openOrder(EditorMode mode, const QString &orderNumber);
+    EditorStep openOrder(EditorMode mode, const QString &orderNumber,
+                         const QString &speciesBox = {});
 
     // Reads the report title and the smart price flag (each time the window
     // is shown); on failure the previous ones stay and the message returns.
     QString readSettings();
     const EditorSettings &settings() const { return m_settings; }
+    // The customer, handler and species names stored so far; on failure the
+    // lists are empty and the message returns.
+    QString readStoredNames(StoredNames *names) const;
 
     // The common unit price of the sizes typed so far (smart price mode).
     LookupResult lookUpPrice(const TypedSizes &sizes) const;
 
     // 计算 (new modes only): checks the boxes, appends the line computed by
     // the rule of the order's kind and, for logs, advances the diameter by
-    // the step.
+    // the step (in smart price mode the price of the new diameter follows).
     EditorStep compute(const LineInput &input, const QString &diameterStep);
     // A click on a line of the grid: its values into the line edits.
-    EditorStep loadLine(int row) const;
+    // speciesBox: the species box as it stands; a later change of the line
+    // keeps the line's own species unless the box was changed since.
+    EditorStep loadLine(int row, const QString &speciesBox = {});
     // 保存 / 修改订单: checks the header boxes, then saves a new order, or
     // changes the current line of a reviewed one and rewrites its header.
     // selectedRow: the grid's selected line, -1 for none.
-    EditorStep saveOrChange(const OrderHeaderRow &header, const LineInput &input, int selectedRow);
+    EditorStep saveOrChange(const HeaderBoxes &header, const LineInput &input, int selectedRow);
     // Writes the header boxes and the sums into a reviewed order's header;
     // nothing in the new modes.
-    EditorStep rewriteHeader(const OrderHeaderRow &header);
+    EditorStep rewriteHeader(const HeaderBoxes &header);
     // 删除: asks (confirm) and deletes the current line; the line edits go
     // back to prompts and a reviewed order's header is rewritten, even when
     // the answer was no.
-    EditorStep deleteLine(int selectedRow, const OrderHeaderRow &header,
+    EditorStep deleteLine(int selectedRow, const HeaderBoxes &header,
                           const std::function<bool()> &confirm);
+    // Whether the window may close: with lines never saved, only when
+    // confirm answers yes.
+    bool mayClose(const std::function<bool()> &confirm) const;
     // Closing the window: lines never saved are dropped.
     void close();
+    // A new order holds lines, changes or deletions not saved yet.
+    bool hasUnsavedLines() const;
 
     // The line an action on "the current line" works on: the selected one,
     // else the first; -1 when the set is empty.
@@ -85,17 +109,20 @@ public:
 
     // 原木订单 or 锯材订单, as the mode says.
     QString orderKind() const;
-    OrderHeader orderHeader(const OrderHeaderRow &header) const;
+    HeaderToWrite headerToWrite(const HeaderBoxes &header) const;
 
 private:
-    EditorStep changeLine(const OrderHeaderRow &header, const LineInput &input, int selectedRow);
-    EditorStep saveNewOrder(const OrderHeaderRow &header);
+    EditorStep changeLine(const HeaderBoxes &header, const LineInput &input, int selectedRow);
+    EditorStep saveNewOrder(const HeaderBoxes &header);
 
     QSqlDatabase m_db;
     LineSetModel &m_lines;
     PriceLookup m_priceLookup;
     EditorSettings m_settings;
     std::optional<EditorMode> m_mode;
+    // The species box when the current line was loaded (or the order
+    // opened): a change keeps the line's species while the box still shows it.
+    QString m_speciesAtLoad;
 };
 
 } // namespace tesvane::editor

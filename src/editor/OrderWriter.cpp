@@ -15,7 +15,7 @@ namespace {
 
 // The header row of the boxes and the sums; the sums are the footer texts,
 // strictly checked for their numeric columns.
-std::optional<data::HeaderRow> headerRow(const OrderHeader &header, const data::LineSums &sums,
+std::optional<data::StoredHeaderRow> headerRow(const HeaderToWrite &header, const data::LineSums &sums,
                                          QString *error)
 {
     using data::NumberColumn;
@@ -26,7 +26,7 @@ std::optional<data::HeaderRow> headerRow(const OrderHeader &header, const data::
                                : std::nullopt;
     if (!pieces)
         return std::nullopt;
-    return data::HeaderRow{header.kind,    header.number,
+    return data::StoredHeaderRow{header.kind,    header.number,
                            header.customer, header.handler,
                            header.species, header.date.toString(data::names::dateFormat),
                            *pieces,        *volume,
@@ -35,14 +35,14 @@ std::optional<data::HeaderRow> headerRow(const OrderHeader &header, const data::
 
 // 1 when the header was stored, 0 when the statement stored nothing, -1 on
 // an engine error.
-int insertHeader(QSqlDatabase db, const OrderHeader &header, const data::LineSums &sums,
+int insertHeader(QSqlDatabase db, const HeaderToWrite &header, const data::LineSums &sums,
                  QString *error)
 {
     const auto row = headerRow(header, sums, error);
     return row ? qMin(1, data::OrderTable(std::move(db)).insert(*row, error)) : -1;
 }
 
-int updateHeader(QSqlDatabase db, const OrderHeader &header, const data::LineSums &sums,
+int updateHeader(QSqlDatabase db, const HeaderToWrite &header, const data::LineSums &sums,
                  QString *error)
 {
     const auto row = headerRow(header, sums, error);
@@ -76,7 +76,7 @@ QString freeNumber(QSqlDatabase db, const QString &number, QString *error)
 
 } // namespace
 
-SaveResult OrderWriter::saveNewOrder(const OrderHeader &header, LineSetModel &lines)
+SaveResult OrderWriter::saveNewOrder(const HeaderToWrite &header, LineSetModel &lines)
 {
     SaveResult result;
     if (lines.writeMode() != LineSetModel::WriteMode::Pending) {
@@ -92,7 +92,7 @@ SaveResult OrderWriter::saveNewOrder(const OrderHeader &header, LineSetModel &li
 
     // A later save rewrites the header the first one stored: one header per
     // order number. Should that header be gone, the save stores it anew.
-    OrderHeader stored = header;
+    HeaderToWrite stored = header;
     int written = 0;
     if (lines.orderStored()) {
         written = updateHeader(m_db, stored, sums, &result.error);
@@ -134,7 +134,7 @@ SaveResult OrderWriter::saveNewOrder(const OrderHeader &header, LineSetModel &li
     return result;
 }
 
-QString OrderWriter::rewriteHeader(const OrderHeader &header, const data::LineSums &sums)
+QString OrderWriter::rewriteHeader(const HeaderToWrite &header, const data::LineSums &sums)
 {
     return data::writeInTransaction(m_db, [&](QString *error) {
         const int stored = updateHeader(m_db, header, sums, error);

@@ -10,8 +10,9 @@ namespace tesvane::editor {
 
 class LineSetModel;
 
-// The header boxes of the editor, as an order header stores them.
-struct OrderHeader
+// The typed header boxes with the order's kind: what a save or a header
+// rewrite turns into a data::StoredHeaderRow (with the sums).
+struct HeaderToWrite
 {
     QString kind;     // data::names::logOrder or sawnOrder
     QString number;
@@ -52,11 +53,11 @@ public:
     // another order (header or lines) already has takes the next free number
     // instead, so two orders never merge; the set takes it on with the
     // commit.
-    SaveResult saveNewOrder(const OrderHeader &header, LineSetModel &lines);
+    SaveResult saveNewOrder(const HeaderToWrite &header, LineSetModel &lines);
 
     // Rewrites a stored header (found by header.number) with the header
     // boxes and the sums; 订单类型 stays. Empty text on success.
-    QString rewriteHeader(const OrderHeader &header, const data::LineSums &sums);
+    QString rewriteHeader(const HeaderToWrite &header, const data::LineSums &sums);
 
 private:
     QSqlDatabase m_db;

@@ -6,7 +6,7 @@
 
 namespace tesvane::editor {
 
-report::EditorSheetInput sheetInput(const OrderEditing &editing, const OrderHeaderRow &header)
+report::EditorSheetInput sheetInput(const OrderEditing &editing, const HeaderBoxes &header)
 {
     const LineSetModel &lines = editing.lines();
     report::EditorSheetInput input;
@@ -21,19 +21,19 @@ report::EditorSheetInput sheetInput(const OrderEditing &editing, const OrderHead
 }
 
 std::optional<report::TallySheet> storedTallySheet(const OrderEditing &editing,
-                                                   const OrderHeaderRow &header, QString *error)
+                                                   const HeaderBoxes &header, QString *error)
 {
     // The sheet's rows are the stored lines; its totals are the footers,
     // which count lines not saved yet as well.
     return report::editorTallySheet(editing.database(), sheetInput(editing, header), error);
 }
 
-report::TallySheet gridTallySheet(const OrderEditing &editing, const OrderHeaderRow &header)
+report::TallySheet gridTallySheet(const OrderEditing &editing, const HeaderBoxes &header)
 {
     return report::gridTallySheet(editing.lines(), sheetInput(editing, header));
 }
 
-QString gridPrintTitle(const OrderHeaderRow &header)
+QString gridPrintTitle(const HeaderBoxes &header)
 {
     return QStringLiteral("订单编号：%1    客户名称：%2    材种：%3")
         .arg(header.number, header.customer, header.species);

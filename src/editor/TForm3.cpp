@@ -13,6 +13,8 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCompleter>
+#include <QStringListModel>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -76,6 +78,7 @@ TForm3::TForm3(QSqlDatabase db, QWidget *parent)
     buildLineRow();
     buildGrid();
     buildHiddenButtons();
+    buildCompleters();
     m_editing = std::make_unique<OrderEditing>(m_db, *m_lines);
 }
 
@@ -234,6 +237,28 @@ void TForm3::buildHiddenButtons()
     connect(btn1, &QPushButton::clicked, this, &TForm3::btn1Click);
 }
 
+QStringListModel *TForm3::offerStoredNames(QLineEdit *box)
+{
+    // One customer typed three ways splits the statistics: offer the stored
+    // spellings, matched anywhere and regardless of case, in the list's
+    // most-recent-first order.
+    auto *names = new QStringListModel(box);
+    auto *completer = new QCompleter(names, box);
+    completer->setCaseSensitivity(Qt::CaseInsensitive);
+    completer->setFilterMode(Qt::MatchContains);
+    completer->setModelSorting(QCompleter::UnsortedModel);
+    completer->setCompletionMode(QCompleter::PopupCompletion);
+    box->setCompleter(completer);
+    return names;
+}
+
+void TForm3::buildCompleters()
+{
+    m_customerNames = offerStoredNames(edt_kh);
+    m_handlerNames = offerStoredNames(edt_jsr);
+    m_speciesNames = offerStoredNames(edt_cz);
+}
+
 void TForm3::setLineModel(QAbstractItemModel *model)
 {
     m_lineModel = model;
@@ -260,25 +285,25 @@ void TForm3::setupNewSawnOrder(const QString &orderNumber, const QDateTime &now)
     m_editing->startNewOrder(EditorMode::NewSawn, orderNumber);
 }
 
-void TForm3::setupReviewLogOrder(const OrderHeaderRow &header)
+void TForm3::setupReviewLogOrder(const HeaderBoxes &header)
 {
     applyMode(EditorMode::ReviewLog);
     fillHeader(&header);
     dtm1->setDate(header.date);
     edt_jcdd->setText(header.number);
-    showStep(m_editing->openOrder(EditorMode::ReviewLog, header.number));
+    showStep(m_editing->openOrder(EditorMode::ReviewLog, header.number, edt_cz->text()));
 }
 
-void TForm3::setupReviewSawnOrder(const OrderHeaderRow &header)
+void TForm3::setupReviewSawnOrder(const HeaderBoxes &header)
 {
     applyMode(EditorMode::ReviewSawn);
     fillHeader(&header);
     dtm1->setDate(header.date);
     edt_jcdd->setText(header.number);
-    showStep(m_editing->openOrder(EditorMode::ReviewSawn, header.number));
+    showStep(m_editing->openOrder(EditorMode::ReviewSawn, header.number, edt_cz->text()));
 }
 
-void TForm3::fillHeader(const OrderHeaderRow *header)
+void TForm3::fillHeader(const HeaderBoxes *header)
 {
     edt_cz->setText(header ? header->species : QString());
     edt_jsr->setText(header ? header->handler : QString());
@@ -348,7 +373,14 @@ void TForm3::FormShow()
 {
     // Settings changed since the last use take effect now; on a failed read
     // the previous title and flag stay.
-    const QString error = m_editing->readSettings();
+    QString error = m_editing->readSettings();
+    StoredNames names;
+    const QString namesError = m_editing->readStoredNames(&names);
+    if (error.isEmpty())
+        error = namesError;
+    m_customerNames->setStringList(names.customers);
+    m_handlerNames->setStringList(names.handlers);
+    m_speciesNames->setStringList(names.species);
     if (!error.isEmpty())
         ui::Messages::error(this, error);
 }
@@ -439,6 +471,10 @@ void TForm3::keyPressEvent(QKeyEvent *event)
 
 void TForm3::closeEvent(QCloseEvent *event)
 {
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
     FormClose();
     QDialog::closeEvent(event);
 }

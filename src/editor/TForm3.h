@@ -4,7 +4,7 @@
 #include "EditorSettings.h"
 #include "LineEntry.h"
 #include "OrderEditing.h"
-#include "OrderHeaderRow.h"
+#include "HeaderBoxes.h"
 
 #include <QDateTime>
 #include <QDialog>
@@ -14,6 +14,7 @@
 
 class QAbstractItemModel;
 class QAction;
+class QStringListModel;
 class QDateEdit;
 class QGroupBox;
 class QLabel;
@@ -51,8 +52,8 @@ public:
     // Mode setups, run just before the window is shown.
     void setupNewLogOrder(const QString &orderNumber, const QDateTime &now);
     void setupNewSawnOrder(const QString &orderNumber, const QDateTime &now);
-    void setupReviewLogOrder(const OrderHeaderRow &header);
-    void setupReviewSawnOrder(const OrderHeaderRow &header);
+    void setupReviewLogOrder(const HeaderBoxes &header);
+    void setupReviewSawnOrder(const HeaderBoxes &header);
 
     // None before the first mode setup.
     std::optional<EditorMode> mode() const { return m_editing->mode(); }
@@ -79,6 +80,7 @@ public:
     static inline const QString &addFailedText = OrderEditing::addFailedText;
     static inline const QString &noLineToChangeText = OrderEditing::noLineToChangeText;
     static inline const QString &noLineToDeleteText = OrderEditing::noLineToDeleteText;
+    static inline const QString &unsavedLinesQuestion = OrderEditing::unsavedLinesQuestion;
 
     // Controls, named as the window's design names them.
     QLineEdit *edt_cz = nullptr;
@@ -147,6 +149,11 @@ private:
     void buildLineRow();
     void buildGrid();
     void buildHiddenButtons();
+    // Customer, handler and species boxes offer the names stored so far.
+    void buildCompleters();
+    static QStringListModel *offerStoredNames(QLineEdit *box);
+    // Whether the window may close: asks first when typed lines are unsaved.
+    bool FormCloseQuery();
     // What the window does when it closes.
     void FormClose();
 
@@ -155,7 +162,7 @@ private:
     void setPrompts(EditorMode mode);
     // Length, width (or diameter), price and count show their prompts.
     void showLinePrompts(const QString &widthPrompt);
-    void fillHeader(const OrderHeaderRow *header);
+    void fillHeader(const HeaderBoxes *header);
 
     // A taken key or Enter in a line edit, before it reaches the box.
     void lineBoxKeyPress(LineBox box, ui::KeyVerdict verdict);
@@ -166,7 +173,7 @@ private:
     // The tally-line work: the boxes as the workflow takes them, and what
     // it answers shown.
     LineInput lineInput() const;
-    OrderHeaderRow headerBoxes() const;
+    HeaderBoxes headerBoxes() const;
     // The grid's selected line; -1 for none.
     int selectedRow() const;
     void showStep(const EditorStep &step);
@@ -180,6 +187,10 @@ private:
     LineFooter *m_footer = nullptr;
     std::unique_ptr<OrderEditing> m_editing; // made once the grid has its line set
     ui::EntryFilter *m_entry = nullptr; // the line edits' keys and clicks
+    // What the customer, handler and species boxes offer.
+    QStringListModel *m_customerNames = nullptr;
+    QStringListModel *m_handlerNames = nullptr;
+    QStringListModel *m_speciesNames = nullptr;
 };
 
 } // namespace tesvane::editor

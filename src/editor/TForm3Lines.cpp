@@ -23,7 +23,7 @@ LineInput TForm3::lineInput() const
             edt_cz->text()};
 }
 
-OrderHeaderRow TForm3::headerBoxes() const
+HeaderBoxes TForm3::headerBoxes() const
 {
     return {edt_jcdd->text(), dtm1->date(), edt_kh->text(), edt_jsr->text(), edt_cz->text()};
 }
@@ -95,6 +95,10 @@ void TForm3::showStep(const EditorStep &step)
         resetLineBoxes();
     if (step.diameter)
         edt_k->setText(*step.diameter);
+    if (step.price) {
+        edt_y->setText(*step.price);
+        lineBoxChanged(edt_y);
+    }
     if (step.orderNumber)
         edt_jcdd->setText(*step.orderNumber);
     if (step.required) {
@@ -131,7 +135,7 @@ void TForm3::btn_jsClick()
 
 void TForm3::dbg1CellClick(const QModelIndex &index)
 {
-    showStep(m_editing->loadLine(index.isValid() ? index.row() : -1));
+    showStep(m_editing->loadLine(index.isValid() ? index.row() : -1, edt_cz->text()));
 }
 
 void TForm3::btn_bcClick()
@@ -149,6 +153,11 @@ void TForm3::N1Click()
     showStep(m_editing->deleteLine(selectedRow(), headerBoxes(), [this] {
         return ui::Messages::question(this, deleteQuestion);
     }));
+}
+
+bool TForm3::FormCloseQuery()
+{
+    return m_editing->mayClose([this] { return ui::Messages::yesNo(this, unsavedLinesQuestion); });
 }
 
 void TForm3::FormClose()

@@ -28,7 +28,7 @@ void TForm3::btn_dyClick()
 
 void TForm3::N2Click()
 {
-    const OrderHeaderRow header = headerBoxes();
+    const HeaderBoxes header = headerBoxes();
     const QString path = ui::askSaveFileName(this, QStringLiteral("导出XLS"),
                                              header.number + QStringLiteral(".xlsx"),
                                              QStringLiteral("Excel 表格 (*.xlsx)"),
@@ -45,7 +45,7 @@ void TForm3::N2Click()
 
 void TForm3::N3Click()
 {
-    const OrderHeaderRow header = headerBoxes();
+    const HeaderBoxes header = headerBoxes();
     const QString path = ui::askSaveFileName(this, QStringLiteral("打印表格"),
                                              header.number + QStringLiteral("-表格.pdf"),
                                              QStringLiteral("PDF 文件 (*.pdf)"),

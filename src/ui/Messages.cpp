@@ -1,5 +1,6 @@
 #include "Messages.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 
@@ -31,6 +32,11 @@ void Messages::warning(QWidget *parent, const QString &text)
 bool Messages::question(QWidget *parent, const QString &text, const QString &caption)
 {
     return show(parent, {MessageKind::Question, caption, text});
+}
+
+bool Messages::yesNo(QWidget *parent, const QString &text, const QString &caption)
+{
+    return show(parent, {MessageKind::YesNoQuestion, caption, text});
 }
 
 void Messages::error(QWidget *parent, const QString &text)
@@ -65,6 +71,14 @@ bool Messages::show(QWidget *parent, const ShownMessage &message)
         box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
         box.setDefaultButton(QMessageBox::Ok);
         break;
+    case MessageKind::YesNoQuestion:
+        box.setIcon(QMessageBox::Information);
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        // The words themselves, not Qt's "是(&Y)".
+        box.button(QMessageBox::Yes)->setText(QStringLiteral("是"));
+        box.button(QMessageBox::No)->setText(QStringLiteral("否"));
+        box.setDefaultButton(QMessageBox::No);
+        return box.exec() == QMessageBox::Yes;
     }
     return box.exec() == QMessageBox::Ok;
 }

@@ -7,7 +7,13 @@ class QWidget;
 
 namespace tesvane::ui {
 
-enum class MessageKind { Information, Warning, Error, Question };
+enum class MessageKind {
+    Information,
+    Warning,
+    Error,
+    Question,      // 确定 and 取消
+    YesNoQuestion, // 是 and 否
+};
 
 struct ShownMessage
 {
@@ -30,6 +36,9 @@ public:
     // Returns true when the user answered OK.
     static bool question(QWidget *parent, const QString &text,
                          const QString &caption = noticeCaption);
+    // A question answered 是 or 否; returns true for 是.
+    static bool yesNo(QWidget *parent, const QString &text,
+                      const QString &caption = noticeCaption);
     static void error(QWidget *parent, const QString &text);
 
     // Tests (and headless runs) replace the modal box: the interceptor sees

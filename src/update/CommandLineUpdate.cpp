@@ -51,7 +51,7 @@ int runCommandLineUpdate(const UpdateSettings &settings, double programVersion,
         return 1;
     }
     if (settings.baseUrl.trimmed().isEmpty()) {
-        console.print(texts::noBaseUrl);
+        console.print(texts::noServer(settings.settingsFile));
         return 2;
     }
     if (settings.publicKey.trimmed().isEmpty()) {

@@ -35,7 +35,7 @@ bool UpdateChecker::checkupdate()
 {
     m_list.clear();
     if (m_settings.baseUrl.trimmed().isEmpty())
-        return fail(texts::noBaseUrl);
+        return fail(texts::noServer(m_settings.settingsFile));
     // Without a key nothing could be verified, so nothing is fetched.
     if (m_settings.publicKey.trimmed().isEmpty())
         return fail(texts::noPublicKey);

@@ -12,6 +12,8 @@ struct UpdateSettings
 {
     // Base address of the update server; names from the list are appended.
     QString baseUrl;
+    // The settings file the address is written in (told when it is missing).
+    QString settingsFile;
     // Base64 of the raw 32-byte Ed25519 public key that signs "update.txt".
     QString publicKey;
     // The running program file; its folder is the program folder.

@@ -9,13 +9,21 @@ inline const QString upToDate = QStringLiteral("当前版本已经是最新版�
 inline const QString question = QStringLiteral("远程有更新文件，是否更新?");
 inline const QString questionCaption = QStringLiteral("更新提示");
 inline const QString succeeded = QStringLiteral("升级成功,将关闭程序");
-inline const QString noBaseUrl = QStringLiteral("未设置更新服务器地址（update/base-url），无法检查更新。");
 inline const QString noPublicKey = QStringLiteral("未设置更新公钥（update/public-key），无法校验更新列表。");
 inline const QString badPublicKey = QStringLiteral("更新公钥（update/public-key）无效，无法校验更新列表。");
 inline const QString noSignature = QStringLiteral("更新列表没有签名，已拒绝更新。");
 inline const QString badSignature = QStringLiteral("更新列表签名无效，已拒绝更新。");
 inline const QString packageManaged = QStringLiteral("本程序由软件包安装，请用软件包管理器更新。");
 inline const QString busy = QStringLiteral("正在下载更新，请稍候。");
+
+// No update server is set: where the user sets one.
+inline QString noServer(const QString &settingsFile)
+{
+    if (settingsFile.isEmpty())
+        return QStringLiteral("尚未设置更新服务器，无法检查更新。请在程序的设置文件中填写更新服务器的网址。");
+    return QStringLiteral("尚未设置更新服务器，无法检查更新。请在设置文件“%1”中填写更新服务器的网址。")
+        .arg(settingsFile);
+}
 
 inline QString progress(int total, int done)
 {

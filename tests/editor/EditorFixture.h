@@ -51,7 +51,7 @@ struct EditorFixture
     void setupMode(editor::EditorMode mode)
     {
         using editor::EditorMode;
-        const editor::OrderHeaderRow header{QStringLiteral("YM20261201080000001"),
+        const editor::HeaderBoxes header{QStringLiteral("YM20261201080000001"),
                                             QDate(2026, 12, 1), QStringLiteral("甲木业"),
                                             QStringLiteral("张三"), QStringLiteral("樟子松")};
         const QDateTime now(QDate(2026, 12, 12), QTime(9, 30));

@@ -26,7 +26,7 @@ editor::LineTexts randomLine(QRandomGenerator &random)
 
 bool save(editor::OrderWriter &writer, const QString &number, editor::LineSetModel &lines)
 {
-    const editor::OrderHeader header{data::names::logOrder, number, QStringLiteral("李四"),
+    const editor::HeaderToWrite header{data::names::logOrder, number, QStringLiteral("李四"),
                                      QStringLiteral("王五"), QStringLiteral("樟子松"),
                                      QDate::currentDate()};
     const auto result = writer.saveNewOrder(header, lines);

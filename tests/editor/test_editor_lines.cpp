@@ -86,6 +86,10 @@ private slots:
     void reviewLogChangeThroughTheWindow();
     void reviewOrderWithoutLines();
     void closeDropsPendingLinesAndResets();
+    void closeAnsweredNoKeepsTheLines();
+    void smartPriceFollowsTheDiameterStep_data();
+    void smartPriceFollowsTheDiameterStep();
+    void changedLineKeepsItsOwnSpecies();
 
 private:
     void computeLogLine(const QString &len, const QString &dia, const QString &count,
@@ -643,9 +647,12 @@ void TestEditorLines::closeDropsPendingLinesAndResets()
     f.messages->clear();
 
     const QDate dayBefore = QDate::currentDate();
+    f.messages->answerNext(true); // 是
     QVERIFY(w.close());
     const QDate dayAfter = QDate::currentDate(); // the close may cross midnight
-    QCOMPARE(f.messages->texts(), QStringList()); // no question
+    QCOMPARE(f.messages->texts(), QStringList{QStringLiteral("有未保存的明细，确定要关闭吗？")});
+    QCOMPARE(f.messages->messages().first().kind, ui::MessageKind::YesNoQuestion);
+    QCOMPARE(f.messages->messages().first().caption, QStringLiteral("提示"));
     QCOMPARE(w.lineSet()->rowCount(), 0);
     QCOMPARE(w.footer()->text(editor::ColVolume), QStringLiteral("0"));
     QCOMPARE(lineRows(*f.db, newLogNumber), 1);
@@ -662,6 +669,143 @@ void TestEditorLines::closeDropsPendingLinesAndResets()
         QVERIFY(box->text().isEmpty());
     QVERIFY2(w.dtm1->date() == dayBefore || w.dtm1->date() == dayAfter,
              qPrintable(w.dtm1->date().toString(Qt::ISODate)));
+}
+
+void TestEditorLines::closeAnsweredNoKeepsTheLines()
+{
+    f.setupMode(EditorMode::NewLog);
+    QVERIFY(f.showForm());
+    TForm3 &w = *f.form;
+    fillHeader(w);
+    computeLogLine("4", "20", "3", "1200");
+    computeLogLine("4", "10", "5", "900");
+    f.messages->clear();
+
+    f.messages->answerNext(false); // 否
+    QVERIFY(!w.close());
+    QCOMPARE(f.messages->texts(), QStringList{QStringLiteral("有未保存的明细，确定要关闭吗？")});
+    QVERIFY(w.isVisible());
+    QCOMPARE(w.lineSet()->rowCount(), 2);
+    QCOMPARE(w.edt_jcdd->text(), newLogNumber);
+    QCOMPARE(w.edt_kh->text(), QStringLiteral("李四"));
+
+    // Both lines are still there to be saved: the worked 0.4806 + 0.226 m³.
+    f.messages->clear();
+    w.btn_bc->click();
+    QCOMPARE(f.messages->texts(), QStringList{TForm3::addedText});
+    QCOMPARE(lineRows(*f.db, newLogNumber), 2);
+    QCOMPARE(headerColumn(*f.db, "材积", newLogNumber), QStringLiteral("0.7066"));
+
+    // Everything saved: closing asks nothing.
+    f.messages->clear();
+    QVERIFY(w.close());
+    QCOMPARE(f.messages->texts(), QStringList());
+}
+
+void TestEditorLines::smartPriceFollowsTheDiameterStep_data()
+{
+    QTest::addColumn<bool>("smart");
+    QTest::addColumn<QStringList>("storedPrices"); // per line, in order
+    QTest::addColumn<QString>("priceAfter");       // the price box after the last Enter
+    // 20 and 22 cm have a price, 24 cm none: the third Enter stops there.
+    QTest::newRow("smart on") << true << QStringList{"1200", "1250"} << "";
+    QTest::newRow("smart off") << false << QStringList{"1200", "1200", "1200"} << "1200";
+}
+
+void TestEditorLines::smartPriceFollowsTheDiameterStep()
+{
+    QFETCH(bool, smart);
+    QFETCH(QStringList, storedPrices);
+    QFETCH(QString, priceAfter);
+    const QString addPrice = QStringLiteral(
+        "INSERT INTO [单价表] ([类型], [长（M）], [宽、径（CM）], [单价]) VALUES ('原木', 4, ?, ?)");
+    QVERIFY(f.db->exec(addPrice, {20, 1200}));
+    QVERIFY(f.db->exec(addPrice, {22, 1250}));
+    QVERIFY(f.setSmartPrice(smart));
+    f.setupMode(EditorMode::NewLog);
+    QVERIFY(f.showForm());
+    TForm3 &w = *f.form;
+    fillHeader(w);
+    QTest::mouseClick(w.edt_c, Qt::LeftButton);
+    typeIntoFocus("4");
+    press(focusedBox());
+    typeIntoFocus("20");
+    press(focusedBox());
+    typeIntoFocus("3");
+    press(focusedBox());
+    QCOMPARE(focusedBox(), w.edt_y);
+    if (!smart)
+        typeIntoFocus("1200");
+    QCOMPARE(w.edt_y->text(), QStringLiteral("1200"));
+    press(focusedBox()); // 20 cm
+    press(focusedBox()); // 22 cm
+    f.messages->clear();
+    press(focusedBox()); // 24 cm: computed only where a price stands
+
+    QCOMPARE(w.edt_y->text(), priceAfter);
+    if (smart) {
+        QCOMPARE(f.messages->texts(), QStringList{TForm3::requiredText});
+        QCOMPARE(w.edt_k->text(), QStringLiteral("24"));
+    }
+    QCOMPARE(w.lineSet()->rowCount(), storedPrices.size());
+    f.messages->clear();
+    w.btn_bc->click();
+    QCOMPARE(f.messages->texts(), QStringList{TForm3::addedText});
+    QStringList stored;
+    QSqlQuery query(f.db->db());
+    QVERIFY(query.exec(QStringLiteral("SELECT 径, 单价 FROM 详单表 ORDER BY ID")));
+    for (int diameter = 20; query.next(); diameter += 2) {
+        QCOMPARE(query.value(0).toInt(), diameter);
+        stored << QString::number(query.value(1).toDouble());
+    }
+    QCOMPARE(stored, storedPrices);
+}
+
+void TestEditorLines::changedLineKeepsItsOwnSpecies()
+{
+    // A log order whose second line was tallied as 落叶松 under the header's 樟子松.
+    const QString number = QStringLiteral("YM20261201080000001");
+    QVERIFY(f.db->addOrder(data::names::logOrder, number, QStringLiteral("李四")));
+    const QString insert = QStringLiteral(
+        "INSERT INTO [详单表] ([订单编号], [长], [径], [根], [材积], [单价], [价值], [材种]) "
+        "VALUES (?, 4, ?, ?, ?, ?, ?, ?)");
+    QVERIFY(f.db->exec(insert, {number, 20, 3, 0.4806, 1200.0, 576.72, QStringLiteral("樟子松")}));
+    QVERIFY(f.db->exec(insert, {number, 10, 5, 0.226, 900.0, 203.4, QStringLiteral("落叶松")}));
+    TForm3 &w = *f.form;
+    w.setupReviewLogOrder({number, QDate(2026, 12, 1), QStringLiteral("李四"),
+                           QStringLiteral("张三"), QStringLiteral("樟子松")});
+    QVERIFY(f.showForm());
+    editor::LineSetModel &lines = *w.lineSet();
+    auto speciesOf = [&](int row) {
+        return f.db->scalar("SELECT [材种] FROM [详单表] WHERE [ID] = ?", {lines.line(row).id})
+            .toString();
+    };
+    auto changeCount = [&](int row, const QString &count) {
+        QTest::mouseClick(w.dbg1->viewport(), Qt::LeftButton, {},
+                          w.dbg1->visualRect(lines.index(row, editor::ColPieces)).center());
+        w.edt_gs->setText(count);
+        press(w.edt_y);
+    };
+
+    changeCount(1, "6");
+    QCOMPARE(f.messages->texts(), QStringList());
+    QCOMPARE(f.db->scalar("SELECT [根] FROM [详单表] WHERE [ID] = ?", {lines.line(1).id}).toInt(), 6);
+    QCOMPARE(speciesOf(1), QStringLiteral("落叶松"));
+    QCOMPARE(speciesOf(0), QStringLiteral("樟子松"));
+
+    // The species box changed after the line was loaded: the line takes it.
+    QTest::mouseClick(w.dbg1->viewport(), Qt::LeftButton, {},
+                      w.dbg1->visualRect(lines.index(1, editor::ColPieces)).center());
+    w.edt_cz->setText(QStringLiteral("红松"));
+    w.edt_gs->setText(QStringLiteral("7"));
+    press(w.edt_y);
+    QCOMPARE(speciesOf(1), QStringLiteral("红松"));
+
+    // Loading the first line takes the box as it now stands: unchanged, the
+    // line keeps its 樟子松.
+    changeCount(0, "4");
+    QCOMPARE(speciesOf(0), QStringLiteral("樟子松"));
+    QCOMPARE(f.messages->texts(), QStringList());
 }
 
 QTEST_MAIN(TestEditorLines)

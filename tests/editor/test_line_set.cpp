@@ -31,7 +31,7 @@ void addTwoLogLines(LineSetModel &lines)
     QCOMPARE(lines.appendLine(logLine("4", "20", "2", "900", "0.226", "203.4")), QString());
 }
 
-editor::OrderHeader headerOf(const QString &orderNumber, const QString &customer = "李四")
+editor::HeaderToWrite headerOf(const QString &orderNumber, const QString &customer = "李四")
 {
     return {data::names::logOrder, orderNumber, customer, QStringLiteral("王五"),
             QStringLiteral("樟子松"), QDate(2026, 12, 12)};
@@ -368,7 +368,7 @@ void TestLineSet::reviewHeaderRewrite()
     QCOMPARE(lines.loadOrder(database.db(), jc), QString());
     QCOMPARE(lines.removeLine(2), QString());
 
-    editor::OrderHeader header{QStringLiteral("ignored"), jc, QStringLiteral("赵六"),
+    editor::HeaderToWrite header{QStringLiteral("ignored"), jc, QStringLiteral("赵六"),
                                QStringLiteral("孙八"), QStringLiteral("红松"), QDate(2026, 1, 2)};
     editor::OrderWriter writer(database.db());
     QCOMPARE(writer.rewriteHeader(header, lines.sums()), QString());

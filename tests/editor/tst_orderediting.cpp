@@ -69,7 +69,7 @@ private:
     // The order as each mode starts from it: two computed (pending) lines in
     // a new mode, two stored lines under a stored header in a review mode.
     void prepare(EditorMode mode);
-    editor::OrderHeaderRow header() const;
+    editor::HeaderBoxes header() const;
     QString headerColumn(const QString &column) const;
     int storedLines() const;
 
@@ -96,7 +96,7 @@ void TestOrderEditing::cleanup()
     m_db.reset();
 }
 
-editor::OrderHeaderRow TestOrderEditing::header() const
+editor::HeaderBoxes TestOrderEditing::header() const
 {
     return {m_number, QDate(2026, 12, 12), QStringLiteral("李四"), QStringLiteral("王五"),
             QStringLiteral("樟子松")};
@@ -370,7 +370,7 @@ void TestOrderEditing::requiredBoxesStopComputeAndSave()
     QCOMPARE(step.noticeText, OrderEditing::requiredText);
     QCOMPARE(m_lines->lineCount(), 2);
 
-    editor::OrderHeaderRow boxes = header();
+    editor::HeaderBoxes boxes = header();
     boxes.customer.clear();
     step = m_editing->saveOrChange(boxes, input, -1);
     QCOMPARE(step.required, std::optional<editor::RequiredBox>(editor::RequiredBox::Customer));

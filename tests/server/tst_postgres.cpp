@@ -151,7 +151,7 @@ void TestPostgres::saveWritesHeaderAndLinesExactly()
     QCOMPARE(lines.appendLine({"樟子松", "4", "10", "", "5", "0.226", "900", "203.4"}), QString());
 
     editor::OrderWriter writer(db);
-    const editor::OrderHeader header{data::names::logOrder, "YM20261212000000001", "客户", "张三",
+    const editor::HeaderToWrite header{data::names::logOrder, "YM20261212000000001", "客户", "张三",
                                      "樟子松", QDate(2026, 12, 12)};
     const editor::SaveResult first = writer.saveNewOrder(header, lines);
     QVERIFY2(first.ok, qPrintable(first.error));
@@ -278,7 +278,7 @@ void TestPostgres::saveTakesTheNextFreeNumber()
     editor::LineSetModel lines;
     lines.startPending("YM20261213080000999");
     QCOMPARE(lines.appendLine({"樟子松", "4", "20", "", "3", "0.4806", "1200", "576.72"}), QString());
-    const editor::OrderHeader header{data::names::logOrder, "YM20261213080000999", "客户", "张三",
+    const editor::HeaderToWrite header{data::names::logOrder, "YM20261213080000999", "客户", "张三",
                                      "樟子松", QDate(2026, 12, 13)};
     const editor::SaveResult saved = editor::OrderWriter(db).saveNewOrder(header, lines);
     QVERIFY2(saved.ok, qPrintable(saved.error));

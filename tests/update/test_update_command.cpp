@@ -30,20 +30,24 @@ void TestUpdateCommand::update_data()
 {
     QTest::addColumn<QString>("version"); // offered by the list
     QTest::addColumn<bool>("withKey");
+    QTest::addColumn<bool>("withServer");
     QTest::addColumn<QString>("programFolder"); // in the sandbox
     QTest::addColumn<QByteArray>("guide"); // what the server holds as docs/guide.txt
     QTest::addColumn<int>("exitCode");
-    QTest::addColumn<QString>("lastLine");
+    QTest::addColumn<QString>("lastLine"); // CONFIG stands for the settings file
     const QByteArray guide = "the guide";
-    QTest::newRow("update installed") << "99" << true << "prog" << guide << 0 << QString();
+    QTest::newRow("update installed") << "99" << true << true << "prog" << guide << 0 << QString();
     QTest::newRow("a file fails its hash")
-        << "99" << true << "prog" << QByteArray("altered guide") << 1
+        << "99" << true << true << "prog" << QByteArray("altered guide") << 1
         << update::texts::stopped("docs/guide.txt", update::texts::reasons::hashMismatch);
-    QTest::newRow("already newest") << "2.2" << true << "prog" << guide << 1 << update::texts::upToDate;
-    QTest::newRow("no key in settings") << "99" << false << "prog" << guide << 2 << update::texts::noPublicKey;
+    QTest::newRow("already newest") << "2.2" << true << true << "prog" << guide << 1 << update::texts::upToDate;
+    QTest::newRow("no key in settings") << "99" << false << true << "prog" << guide << 2 << update::texts::noPublicKey;
+    QTest::newRow("no server in settings")
+        << "99" << true << false << "prog" << guide << 2
+        << QString("尚未设置更新服务器，无法检查更新。请在设置文件“CONFIG”中填写更新服务器的网址。");
     // Laid out as a package installs it, beside its menu entry: the package
     // manager owns the files.
-    QTest::newRow("installed by a package") << "99" << true << "usr/bin" << guide << 1
+    QTest::newRow("installed by a package") << "99" << true << true << "usr/bin" << guide << 1
                                             << QString("本程序由软件包安装，请用软件包管理器更新。");
 }
 
@@ -51,6 +55,7 @@ void TestUpdateCommand::update()
 {
     QFETCH(QString, version);
     QFETCH(bool, withKey);
+    QFETCH(bool, withServer);
     QFETCH(QString, programFolder);
     QFETCH(QByteArray, guide);
     QFETCH(int, exitCode);
@@ -78,7 +83,8 @@ void TestUpdateCommand::update()
     const QString config = sandbox.filePath("tesvane.ini");
     {
         QSettings settings(config, QSettings::IniFormat);
-        settings.setValue("update/base-url", m_server->baseUrl());
+        if (withServer)
+            settings.setValue("update/base-url", m_server->baseUrl());
         if (withKey)
             settings.setValue("update/public-key", m_server->publicKeyBase64());
     }
@@ -90,7 +96,7 @@ void TestUpdateCommand::update()
     const QStringList lines = QString::fromUtf8(run.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     QCOMPARE(run.exitCode(), exitCode);
     if (exitCode != 0) {
-        QCOMPARE(lines.value(lines.size() - 1), lastLine);
+        QCOMPARE(lines.value(lines.size() - 1), QString(lastLine).replace("CONFIG", config));
         QCOMPARE(readFile(program + "/tesvane"), oldProgram);
         // Nothing installed, no script; at most the list waits in the
         // update folder (a package install gets not even that).

@@ -26,6 +26,7 @@ private slots:
     void updateButtonDownloadsAndRestarts();
     void startupCheckFailureStillOpensTheList();
     void packageInstallationOffersNoUpdate();
+    void noServerSaysWhereToSetIt();
     void closingTheWindowStopsTheWorker_data();
     void closingTheWindowStopsTheWorker();
 
@@ -179,6 +180,37 @@ void TestUpdateWindow::closingTheWindowStopsTheWorker()
         }
     }
     QVERIFY(!QFile::exists(program.filePath("update/tesvane")));
+}
+
+void TestUpdateWindow::noServerSaysWhereToSetIt()
+{
+    TempDatabase database;
+    QVERIFY2(database.isOpen(), qPrintable(database.error()));
+    QTemporaryDir program;
+    MessageRecorder recorder;
+    app::TForm1 window(database.db());
+    update::UpdateSettings values = settingsFor(program.path());
+    values.baseUrl.clear();
+    values.settingsFile = "/home/li/.config/Tesvane/tesvane.ini";
+    window.setUpdateSettings(values);
+    const QString told = QStringLiteral("尚未设置更新服务器，无法检查更新。"
+                                        "请在设置文件“/home/li/.config/Tesvane/tesvane.ini”中填写更新服务器的网址。");
+
+    // At start the status bar says it (whole on hovering), without a box.
+    QSignalSpy finished(window.updater(), &update::UpdateController::checkFinished);
+    window.FormCreate();
+    window.show();
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(window.statusPanel1->text(), told);
+    QCOMPARE(window.statusPanel1->toolTip(), told);
+    QCOMPARE(recorder.texts(), QStringList());
+
+    // Asked for with 更新, a box says it too.
+    QVERIFY(window.btn_gx->isEnabled());
+    window.btn_gx->click();
+    QCOMPARE(recorder.texts(), QStringList{told});
+    QCOMPARE(recorder.messages().first().kind, ui::MessageKind::Information);
+    QVERIFY(window.btn_gx->isEnabled());
 }
 
 QTEST_MAIN(TestUpdateWindow)

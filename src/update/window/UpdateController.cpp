@@ -4,6 +4,7 @@
 #include "update/UpdateCheck.h"
 #include "update/UpdateTexts.h"
 #include "WindowUpdateUi.h"
+#include "ui/Messages.h"
 
 #include <QThread>
 
@@ -27,7 +28,7 @@ void stopAndDelete(QThread *thread)
 
 UpdateController::UpdateController(QWidget *window, QLabel *statusPanel,
                                    QProgressBar *progressBar, QObject *parent)
-    : QObject(parent), m_ui(new WindowUpdateUi(window, statusPanel, progressBar, this))
+    : QObject(parent), m_window(window), m_ui(new WindowUpdateUi(window, statusPanel, progressBar, this))
 {
 }
 
@@ -43,10 +44,16 @@ bool UpdateController::isDownloading() const
     return !m_worker.isNull() && m_worker->isRunning();
 }
 
-bool UpdateController::checkAndDownload()
+bool UpdateController::checkAndDownload(bool askedByUser)
 {
     if (isChecking())
         return false;
+    if (askedByUser && m_settings.baseUrl.trimmed().isEmpty() && !m_settings.installedByPackage) {
+        const QString text = texts::noServer(m_settings.settingsFile);
+        m_ui->showStatus(text);
+        ui::Messages::info(m_window, text);
+        return false;
+    }
     if (m_settings.installedByPackage) {
         m_ui->showStatus(texts::packageManaged);
         return false;

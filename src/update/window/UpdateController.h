@@ -35,8 +35,9 @@ public:
     // Starts the check on a thread of its own and returns true; checkFinished
     // follows, and when an update is offered the download worker starts
     // before it. False when no check starts: one runs already, the program
-    // is the package manager's, or a worker still downloads.
-    bool checkAndDownload();
+    // is the package manager's, a worker still downloads, or (asked for by
+    // the user) no update server is set, which a message box then tells.
+    bool checkAndDownload(bool askedByUser = false);
 
     bool isChecking() const { return !m_check.isNull(); }
     bool isDownloading() const;
@@ -49,6 +50,7 @@ signals:
 private:
     void checked(bool offered, const QByteArray &verifiedList);
 
+    QWidget *m_window;
     UpdateSettings m_settings;
     double m_programVersion = 0;
     WindowUpdateUi *m_ui;

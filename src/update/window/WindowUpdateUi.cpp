@@ -26,8 +26,11 @@ void WindowUpdateUi::onWindowThread(std::function<void()> action)
 void WindowUpdateUi::showStatus(const QString &text)
 {
     onWindowThread([this, text] {
-        if (m_statusPanel)
+        if (m_statusPanel) {
             m_statusPanel->setText(text);
+            // The panel is narrow: the whole text on hovering.
+            m_statusPanel->setToolTip(text);
+        }
     });
 }
 

@@ -5,9 +5,10 @@
 
 namespace tesvane::editor {
 
-// An order's header boxes: as a review mode setup receives them from the
-// main list, and as the editor's workflow takes them from the window.
-struct OrderHeaderRow
+// The editor's header boxes as typed: as a review mode setup receives them
+// from the main list, and as the editor's workflow takes them from the
+// window. What is stored is data::StoredHeaderRow.
+struct HeaderBoxes
 {
     QString number;   // 检尺码单号
     QDate date;       // 检尺日期
