@@ -11,6 +11,7 @@
 #include "data/Connection.h"
 #include "editor/TForm3.h"
 #include "settings/TForm2.h"
+#include "ui/FocusFrames.h"
 #include "ui/Fonts.h"
 #include "ui/Messages.h"
 #include "update/CommandLineUpdate.h"
@@ -175,6 +176,7 @@ int runProgram(int argc, char **argv)
                           QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTranslator);
     ui::installFontSubstitutions();
+    ui::showKeyboardFocus();
 
     const auto settings = readSettings(options, true);
     if (!settings)

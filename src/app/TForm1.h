@@ -110,6 +110,8 @@ protected:
 private:
     void buildControls();
     void configureListColumns();
+    // The list follows the window's size; the buttons stay where they are.
+    void fitListToWindow();
     void showListError(const QString &error);
 
     QSqlDatabase m_db;

@@ -9,11 +9,13 @@
 #include "ui/GridSetup.h"
 #include "ui/InfoPanel.h"
 #include "ui/Messages.h"
+#include "ui/WindowPlacement.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QDateEdit>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -72,6 +74,7 @@ TForm3::TForm3(QSqlDatabase db, QWidget *parent)
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(743, 572);
+    ui::keepOnScreen(this);
     setFont(ui::yaheiFont());
     buildHeader();
     buildLineRow();
@@ -174,6 +177,10 @@ void TForm3::buildGrid()
     dbg1->setObjectName(QStringLiteral("dbg1"));
     dbg1->setGeometry(8, 184, 713, 329);
     ui::setUpDataGrid(dbg1, QAbstractItemView::SingleSelection, QColor(235, 235, 235));
+    // The row indicator numbers the lines: it widens with their count
+    // (1000 lines and more) instead of cutting the numbers.
+    dbg1->verticalHeader()->setMinimumWidth(14);
+    dbg1->verticalHeader()->setMaximumWidth(QWIDGETSIZE_MAX);
     connect(dbg1, &QTableView::clicked, this, &TForm3::dbg1CellClick);
     setTabOrder(btn_dy, dbg1);
 
