@@ -20,6 +20,13 @@ QFuture<StatsOutcome> startStatistics(const QString &connectionName, const Stats
                 outcome.error = db.lastError().text();
             else
                 outcome.error = runStatistics(db, filter, &outcome.result);
+            if (outcome.error.isEmpty() && filter.groups.size() == 2) {
+                StatsFilter firstLevel = filter;
+                firstLevel.groups = {filter.groups.first()};
+                StatsResult subtotals;
+                outcome.error = runStatistics(db, firstLevel, &subtotals);
+                outcome.subtotals = subtotals.rows;
+            }
             db.close();
         }
         QSqlDatabase::removeDatabase(workerName);

@@ -24,6 +24,8 @@ struct StatsFilter
     QString species;  // exact 材种 of the line; empty: every species
     QString handler;  // exact 经手人; empty: every handler
     QList<GroupField> groups; // none, one or two levels
+
+    bool operator==(const StatsFilter &) const = default;
 };
 
 } // namespace tesvane::stats

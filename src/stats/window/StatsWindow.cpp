@@ -12,6 +12,7 @@
 #include "ui/Fonts.h"
 #include "ui/GridSetup.h"
 #include "ui/Messages.h"
+#include "ui/WindowPlacement.h"
 
 #include <QChartView>
 #include <QComboBox>
@@ -106,6 +107,7 @@ StatsWindow::StatsWindow(QSqlDatabase source, QWidget *parent) : QDialog(parent)
     buildControls();
     connect(&m_watcher, &QFutureWatcher<StatsOutcome>::finished, this, &StatsWindow::showOutcome);
     resize(1180, 680);
+    ui::keepOnScreen(this);
 }
 
 StatsWindow::~StatsWindow()
@@ -223,6 +225,15 @@ QChart *StatsWindow::chart() const
 int StatsWindow::showModal()
 {
     fillStoredValues();
+    // The figures shown belong to the filters shown: the same filters are
+    // run again (orders may have changed meanwhile); after a change, or at
+    // the first opening, the table stays empty until 查询.
+    if (!m_model->isEmpty() && filterFromControls() == m_shown) {
+        btn_cxClick();
+    } else {
+        m_model->clear();
+        lbl_zt->setText(queryPrompt);
+    }
     return exec();
 }
 
@@ -285,7 +296,7 @@ void StatsWindow::showOutcome()
         ui::Messages::error(this, outcome.error);
     } else {
         m_shown = m_running;
-        m_model->setResult(outcome.result, m_shown.groups);
+        m_model->setResult(outcome.result, m_shown.groups, outcome.subtotals);
         dbg1->horizontalHeader()->resizeSections(QHeaderView::ResizeToContents);
         lbl_zt->setText(QStringLiteral("共 %1 组").arg(outcome.result.rows.size()));
     }
@@ -295,7 +306,7 @@ void StatsWindow::showOutcome()
 void StatsWindow::redrawChart()
 {
     fillChart(cht1->chart(), m_model->result(), m_model->groups(),
-              ChartMeasure(cbb_tb->currentData().toInt()));
+              ChartMeasure(cbb_tb->currentData().toInt()), m_shown.from, m_shown.to);
 }
 
 void StatsWindow::dbg1DblClick(const QModelIndex &index)
@@ -380,7 +391,7 @@ void StatsWindow::btn_xlsxClick()
                                              QStringLiteral("Excel 文件 (*.xlsx)"),
                                              QStringLiteral("xlsx"));
     QString error;
-    if (!path.isEmpty() && !writeStatsXlsx(m_model->table(), path, &error))
+    if (!path.isEmpty() && !writeStatsXlsx(m_model->table(), conditionsText(), path, &error))
         ui::Messages::warning(this, error);
 }
 

@@ -31,6 +31,8 @@ class StatsWindow : public QDialog
     Q_OBJECT
 public:
     static inline const QString connectionName = QStringLiteral("统计.con1");
+    // Shown while the table is empty for want of a query.
+    static inline const QString queryPrompt = QStringLiteral("请设置条件后点击“查询”。");
 
     // Opens the window's connection as a copy of source (which must be
     // open); a failure shows in the first query.
@@ -41,7 +43,8 @@ public:
     using OrderOpener = std::function<void(const QString &orderNumber)>;
     void setOrderOpener(OrderOpener opener) { m_openOrder = std::move(opener); }
 
-    // Refreshes the lists of stored values, then shows the window modally.
+    // Refreshes the lists of stored values, then shows the window modally
+    // with the figures of the filters it shows (run again), or with none.
     int showModal();
 
     // The filter and grouping as the controls give them.
