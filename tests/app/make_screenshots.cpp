@@ -1,8 +1,8 @@
 // Makes the screenshots in docs/ from the real windows on a sample
 // database: the main window, and the statistics window on a 1024 x 768
-// screen. Run it offscreen on that screen:
-//   QT_QPA_PLATFORM=offscreen:configfile=tests/support/screens/small-1024x768.json \
-//     build/tests/make_screenshots docs
+// screen. Run it offscreen on that screen, from the source folder:
+//   export QT_QPA_PLATFORM=offscreen:configfile=tests/support/screens/small-1024x768.json
+//   build/tests/make_screenshots docs
 #include "AppWindowFixture.h"
 #include "stats/window/StatsWindow.h"
 #include "ui/FocusFrames.h"
@@ -12,6 +12,8 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QLabel>
+#include <QPushButton>
 #include <QTest>
 
 using namespace tesvane;
@@ -104,7 +106,7 @@ int main(int argc, char **argv)
             window->dtp_ks->setDate(QDate(2026, 1, 1));
             window->dtp_js->setDate(QDate(2026, 12, 31));
             window->cbb_fz1->setCurrentIndex(window->cbb_fz1->findText(QStringLiteral("客户名称")));
-            window->cbb_fz2->setCurrentIndex(window->cbb_fz2->findText(QStringLiteral("订单类型")));
+            window->cbb_fz2->setCurrentIndex(window->cbb_fz2->findText(QStringLiteral("材种")));
             window->cbb_tb->setCurrentIndex(window->cbb_tb->findText(QStringLiteral("图表：价值")));
             QObject::connect(window, &stats::StatsWindow::queryFinished, [&] { done = true; });
             window->btn_cx->click();
@@ -120,7 +122,7 @@ int main(int argc, char **argv)
         },
     });
     f.main()->btn_tj->click();
-    QTest::qWaitFor([&] { return script.finished(); }, 30000);
+    const bool finished = QTest::qWaitFor([&] { return script.finished(); }, 30000);
     f.close();
-    return saved && script.finished() ? 0 : 1;
+    return saved && finished ? 0 : 1;
 }

@@ -141,8 +141,11 @@ void fillChart(QChart *chart, const StatsResult &result, const QList<GroupField>
         months->setRange(-0.5, qMax<qsizetype>(count, 1) - 0.5);
         for (qsizetype i = 0; i < count; i += step)
             months->append(groupsAndFigures[i].first, double(i));
-        if ((count + step - 1) / step > 6)
-            months->setLabelsAngle(-45);
+        // Side by side "yyyy-MM" needs more room than a month has; upright
+        // labels only need their line height. (Slanted ones are cut short
+        // at the width of their place, like side-by-side ones.)
+        if ((count + step - 1) / step > 4)
+            months->setLabelsAngle(-90);
         chart->addAxis(months, Qt::AlignBottom);
         chart->addAxis(values, Qt::AlignLeft);
         auto *line = new QLineSeries;
@@ -162,12 +165,13 @@ void fillChart(QChart *chart, const StatsResult &result, const QList<GroupField>
     auto *categories = new QBarCategoryAxis;
     categories->append(labels);
     categories->setLabelsFont(font);
-    // Long or many labels would be cut short side by side.
+    // Long or many labels would be cut short side by side: upright they
+    // need no more than their line height of a bar's place.
     qsizetype longest = 0;
     for (const QString &label : std::as_const(labels))
         longest = qMax(longest, label.size());
     if (longest > 6 || labels.size() > 8)
-        categories->setLabelsAngle(-45);
+        categories->setLabelsAngle(-90);
     chart->addAxis(categories, Qt::AlignBottom);
     chart->addAxis(values, Qt::AlignLeft);
 
