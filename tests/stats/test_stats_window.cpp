@@ -478,11 +478,15 @@ void StatsWindowTest::reopeningShowsFiguresOfTheShownFilters()
     ModalScript reopen({test::closeAfter<stats::StatsWindow>([&](stats::StatsWindow *shown) {
         changedRows = shown->model()->rowCount();
         changedPrompt = shown->lbl_zt->text();
+        // Nothing to export: the user is told to run the query first.
+        f.messages().clear();
+        shown->btn_xlsx->click();
     })});
     f.main()->btn_tj->click();
     QTRY_VERIFY2(reopen.finished(), qPrintable(reopen.failure()));
     QCOMPARE(changedRows, 0);
     QCOMPARE(changedPrompt, stats::StatsWindow::queryPrompt);
+    QCOMPARE(f.messages().texts(), QStringList{stats::StatsWindow::queryPrompt});
 }
 
 QTEST_MAIN(StatsWindowTest)

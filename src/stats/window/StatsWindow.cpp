@@ -384,8 +384,18 @@ QString StatsWindow::conditionsText() const
     return parts.join(QStringLiteral("    "));
 }
 
+bool StatsWindow::hasFiguresToExport()
+{
+    if (!m_model->isEmpty())
+        return true;
+    ui::Messages::info(this, queryPrompt);
+    return false;
+}
+
 void StatsWindow::btn_xlsxClick()
 {
+    if (!hasFiguresToExport())
+        return;
     const QString path = ui::askSaveFileName(this, QStringLiteral("导出Excel"),
                                              QStringLiteral("统计.xlsx"),
                                              QStringLiteral("Excel 文件 (*.xlsx)"),
@@ -397,6 +407,8 @@ void StatsWindow::btn_xlsxClick()
 
 void StatsWindow::btn_pdfClick()
 {
+    if (!hasFiguresToExport())
+        return;
     const QString path = ui::askSaveFileName(this, QStringLiteral("导出PDF"),
                                              QStringLiteral("统计.pdf"),
                                              QStringLiteral("PDF 文件 (*.pdf)"),

@@ -87,6 +87,9 @@ private:
     void showOutcome();
     void redrawChart();
     QString conditionsText() const;
+    // False, after telling the user to run the query, while the table is
+    // empty.
+    bool hasFiguresToExport();
     QString statementCustomer() const;
 
     QSqlDatabase m_db;
