@@ -1,19 +1,24 @@
 // Makes the screenshots in docs/ from the real windows on a sample
-// database: the main window, and the statistics window on a 1024 x 768
-// screen. Run it offscreen on that screen, from the source folder:
+// database: the main window, the order editor with the customer box
+// offering stored names, and the statistics window on a 1024 x 768 screen. Run it offscreen on that screen, from the source folder:
 //   export QT_QPA_PLATFORM=offscreen:configfile=tests/support/screens/small-1024x768.json
 //   build/tests/make_screenshots docs
 #include "AppWindowFixture.h"
+#include "editor/TForm3.h"
 #include "stats/window/StatsWindow.h"
 #include "ui/FocusFrames.h"
 #include "ui/Fonts.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDateEdit>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 using namespace tesvane;
@@ -122,7 +127,40 @@ int main(int argc, char **argv)
         },
     });
     f.main()->btn_tj->click();
-    const bool finished = QTest::qWaitFor([&] { return script.finished(); }, 30000);
+    bool finished = QTest::qWaitFor([&] { return script.finished(); }, 30000);
+
+    // A new order: typing in the customer box offers the stored names. The
+    // list is a window of its own, so the shot is taken from the screen.
+    test::ModalScript editorScript({[&](QWidget *modal) {
+        auto *editorWindow = qobject_cast<editor::TForm3 *>(modal);
+        if (!editorWindow)
+            return false;
+        QLineEdit *box = editorWindow->edt_kh;
+        QCompleter *completer = box->completer();
+        if (!completer) {
+            qInfo("the customer box offers no names: no editor screenshot");
+        } else {
+            const QString typed = QStringLiteral("木");
+            box->setFocus();
+            box->setText(typed);
+            completer->setCompletionPrefix(typed);
+            completer->complete();
+            QTest::qWait(200);
+            const QRect area = editorWindow->geometry().united(completer->popup()->geometry());
+            const QPixmap shot = editorWindow->screen()->grabWindow(0, area.x(), area.y(),
+                                                                    area.width(), area.height());
+            const QString path = target.filePath(QStringLiteral("editor-completer.png"));
+            const bool written = shot.save(path);
+            qInfo("%s %s", written ? "wrote" : "could not write", qPrintable(path));
+            saved = written && saved;
+            completer->popup()->hide();
+            box->clear();
+        }
+        editorWindow->close();
+        return true;
+    }});
+    f.main()->btn_xym->click();
+    finished = QTest::qWaitFor([&] { return editorScript.finished(); }, 30000) && finished;
     f.close();
     return saved && finished ? 0 : 1;
 }
