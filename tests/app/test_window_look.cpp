@@ -3,6 +3,7 @@
 // four-digit line numbers whole, and every button shows the keyboard focus.
 #include "AppWindowFixture.h"
 #include "data/Names.h"
+#include "stats/window/StatsWindow.h"
 #include "ui/FocusFrames.h"
 
 #include <QHeaderView>
@@ -125,6 +126,9 @@ void WindowLookTest::everyButtonShowsTheFocus()
     test::ModalScript script({test::closeAfter<editor::TForm3>(checkButtons)});
     f.main()->btn_xym->click();
     QTRY_VERIFY2(script.finished(), qPrintable(script.failure()));
+    test::ModalScript statistics({test::closeAfter<stats::StatsWindow>(checkButtons)});
+    f.main()->btn_tj->click();
+    QTRY_VERIFY2(statistics.finished(), qPrintable(statistics.failure()));
 }
 
 QTEST_MAIN(WindowLookTest)
