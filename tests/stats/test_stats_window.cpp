@@ -6,7 +6,9 @@
 #include "PdfReader.h"
 #include "StatsFixture.h"
 #include "XlsxReader.h"
+#include "TestSupport.h"
 #include "app/OrderCommands.h"
+#include "data/Connection.h"
 #include "app/TForm1.h"
 #include "editor/TForm3.h"
 #include "stats/window/OrderListDialog.h"
@@ -74,6 +76,7 @@ private slots:
     void monthLineHasEveryMonthWithReadableLabels();
     void valueAxisIsRoundAndBarLabelsShowWhenTheyFit();
     void reopeningShowsFiguresOfTheShownFilters();
+    void connectionThatCannotOpenShowsTheErrorBox();
 
 private:
     // Opens 统计 from the main window, lets set fill the filters, runs the
@@ -487,6 +490,28 @@ void StatsWindowTest::reopeningShowsFiguresOfTheShownFilters()
     QCOMPARE(changedRows, 0);
     QCOMPARE(changedPrompt, stats::StatsWindow::queryPrompt);
     QCOMPARE(f.messages().texts(), QStringList{stats::StatsWindow::queryPrompt});
+}
+
+// The window's own connection fails to open (its database's folder has
+// gone): the standard error box says so instead of a window of failures.
+void StatsWindowTest::connectionThatCannotOpenShowsTheErrorBox()
+{
+    const QString name = QStringLiteral("gone");
+    {
+        QTemporaryDir folder;
+        data::DatabaseOptions options;
+        options.path = folder.filePath(QStringLiteral("db.sqlite"));
+        QCOMPARE(data::openConnection(options, name), QString());
+        QVERIFY(folder.remove());
+        test::MessageRecorder &recorder = f.messages();
+        recorder.clear();
+        stats::StatsWindow window(QSqlDatabase::database(name));
+        QCOMPARE(window.showModal(), int(QDialog::Rejected));
+        QCOMPARE(recorder.messages().size(), 1);
+        QVERIFY2(recorder.lastText().startsWith(QStringLiteral("无法打开数据库")),
+                 qPrintable(recorder.lastText()));
+    }
+    data::closeConnection(name);
 }
 
 QTEST_MAIN(StatsWindowTest)
