@@ -16,6 +16,7 @@ const QList<Workload> &workloads()
         {"sheet-growth", sheetGrowth},
         {"stats-year", statsYear},
         {"rules", logRules},
+        {"compare-1000", compare1000},
     };
     return table;
 }

@@ -46,5 +46,6 @@ PairTiming sheet1000(BenchContext &ctx);
 PairTiming sheetGrowth(BenchContext &ctx);
 PairTiming statsYear(BenchContext &ctx);
 PairTiming logRules(BenchContext &ctx);
+PairTiming compare1000(BenchContext &ctx);
 
 } // namespace tesvane::bench

@@ -1,12 +1,13 @@
 #include "Program.h"
 
+#include "BackupMenu.h"
 #include "DataLocation.h"
 #include "OrderCommands.h"
 #include "SheetExportCommand.h"
 #include "SettingKeys.h"
 #include "StartOptions.h"
 #include "TForm1.h"
-#include "backup/BackupController.h"
+#include "backup/window/BackupController.h"
 #include "backup/BackupSettings.h"
 #include "backup/CommandLine.h"
 #include "data/Connection.h"
@@ -136,7 +137,7 @@ int runProgram(int argc, char **argv)
         arguments << QString::fromLocal8Bit(argv[i]);
     const StartOptions options = parseStartOptions(arguments);
     if (!options.error.isEmpty()) {
-        printOut(stderr, options.error + QLatin1Char('\n') + options.helpText);
+        printOut(stderr, QStringLiteral("tesvane: %1\n用 --help 查看用法。\n").arg(options.error));
         return 2;
     }
     if (options.showHelp) {
@@ -162,6 +163,10 @@ int runProgram(int argc, char **argv)
         });
     if (options.runBackup || !options.restoreFrom.isEmpty())
         return runBackupCommand(argc, argv, options);
+    if (options.compare.requested)
+        return runPrintingCommand(argc, argv, options, [&](const data::DatabaseOptions &database) {
+            return compare::runCompareCommand(database, options.compare, stdout, stderr);
+        });
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral(TESVANE_APPLICATION_TITLE));
@@ -196,7 +201,6 @@ int runProgram(int argc, char **argv)
     int exitCode = 0;
     {
         TForm1 mainWindow(QSqlDatabase::database(data::connections::mainWindow));
-        backups.setWindow(&mainWindow, mainWindow.statusPanel3);
         mainWindow.setUpdateSettings(updateSettings(*settings));
         mainWindow.FormCreate();
         QString windowError = data::openConnection(database, data::connections::settingsWindow);
@@ -215,17 +219,7 @@ int runProgram(int argc, char **argv)
             auto *editorWindow =
                 new editor::TForm3(QSqlDatabase::database(data::connections::editor), &mainWindow);
             OrderCommands orderCommands(&mainWindow, editorWindow);
-            backups.setWindowConnections({data::connections::mainWindow,
-                                          data::connections::settingsWindow,
-                                          data::connections::editor});
-            backups.setAfterRestore([&] {
-                settingsWindow.FormCreate();
-                mainWindow.refreshListKeepingRow();
-            });
-            QObject::connect(mainWindow.pmnBackupNow, &QAction::triggered, &backups,
-                             &backup::BackupController::backupNow);
-            QObject::connect(mainWindow.pmnRestore, &QAction::triggered, &backups,
-                             &backup::BackupController::restore);
+            attachBackups(mainWindow, backups, &settingsWindow);
             mainWindow.show();
             backups.startIfDue(QDateTime::currentDateTime());
             exitCode = QApplication::exec();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DataLocation.h"
+#include "compare/CompareCommand.h"
 #include "stats/StatsCommandLine.h"
 
 #include <QString>
@@ -22,9 +23,10 @@ struct StartOptions
     QString outputPath;  // the PDF file of --export-sheet or --statement
     bool runUpdate = false; // --update: install an online update without a window
     stats::StatsRequest stats; // --stats or --statement
+    compare::CompareRequest compare; // --compare-scales
     bool runBackup = false; // --backup: back the database up (to --output if given) and exit
     QString restoreFrom;    // --restore: the backup file that replaces the database
-    QString error;      // usage error, shown with the usage
+    QString error;      // usage error: one line, shown with a pointer to --help
     QString helpText;
 };
 

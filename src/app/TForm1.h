@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QSqlDatabase>
 
+class QAction;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -75,6 +76,7 @@ public:
     QLabel *statusPanel3 = nullptr; // third panel: backups
     QProgressBar *ProgressBar1 = nullptr;
     QMenu *pm1 = nullptr;
+    QAction *pmnCompare = nullptr; // 材积对照: the current order under other log scales
 
     static inline const QString searchPrompt =
         QStringLiteral("请输入需要搜索的订单号或客户名称。");

@@ -34,8 +34,9 @@ public:
     // Shown while the table is empty for want of a query.
     static inline const QString queryPrompt = QStringLiteral("请设置条件后点击“查询”。");
 
-    // Opens the window's connection as a copy of source (which must be
-    // open); a failure shows in the first query.
+    // Opens the window's connection as a copy of source (an open connection
+    // of data::openConnection), registered for restores; a failure shows
+    // when the window is to be shown.
     explicit StatsWindow(QSqlDatabase source, QWidget *parent = nullptr);
     ~StatsWindow() override;
 
@@ -89,12 +90,14 @@ private:
     bool openDatabase();
     void showOutcome();
     void redrawChart();
+    void forgetFigures();
     QString conditionsText() const;
     // False, after telling the user to run the query, while the table is
     // empty.
     bool hasFiguresToExport();
     QString statementCustomer() const;
 
+    QString m_sourceName; // the connection the window's own copies
     QSqlDatabase m_db;
     QString m_openError;
     StatsTableModel *m_model = nullptr;
