@@ -15,6 +15,7 @@ const QList<Workload> &workloads()
         {"sheet-1000", sheet1000},
         {"sheet-growth", sheetGrowth},
         {"stats-year", statsYear},
+        {"stats-all", statsAll},
         {"rules", logRules},
         {"compare-1000", compare1000},
     };

@@ -6,6 +6,7 @@
 #include "data/ConnectionRegistry.h"
 #include "data/Names.h"
 #include "data/Sql.h"
+#include "data/StatsReads.h"
 #include "report/window/SheetPreview.h"
 #include "rules/NumberReading.h"
 #include "stats/Statement.h"
@@ -29,18 +30,11 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QSqlError>
-#include <QSqlQuery>
 #include <QTableView>
 
 namespace tesvane::stats {
 
 namespace {
-
-const QString selectCustomers = QStringLiteral("SELECT DISTINCT [客户名称] FROM [码单表]");
-// The headers' species: reading every line's would take long in a big
-// database; a line's own species can still be typed.
-const QString selectSpecies = QStringLiteral("SELECT DISTINCT [材种] FROM [码单表]");
-const QString selectHandlers = QStringLiteral("SELECT DISTINCT [经手人] FROM [码单表]");
 
 QComboBox *editableCombo(QWidget *parent, const char *name)
 {
@@ -69,21 +63,10 @@ void fillGroupCombo(QComboBox *combo, bool withNone)
         combo->addItem(title(field), int(field));
 }
 
-// Stored texts of a column, in code-point order, empty ones left out.
-QStringList storedTexts(const QSqlDatabase &db, const QString &statement, QString *error)
+bool sameFilter(const StatsFilter &a, const StatsFilter &b)
 {
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    QStringList texts;
-    if (!data::prepare(query, statement, error) || !data::exec(query, error))
-        return texts;
-    while (query.next()) {
-        const QString text = query.value(0).toString();
-        if (!text.isEmpty())
-            texts << text;
-    }
-    std::sort(texts.begin(), texts.end(), codePointLess);
-    return texts;
+    return a.from == b.from && a.to == b.to && a.kind == b.kind && a.customer == b.customer
+           && a.species == b.species && a.handler == b.handler && a.groups == b.groups;
 }
 
 void setItemsKeepingText(QComboBox *combo, const QStringList &items)
@@ -258,7 +241,7 @@ int StatsWindow::showModal()
     // The figures shown belong to the filters shown: the same filters are
     // run again (orders may have changed meanwhile); after a change, or at
     // the first opening, the table stays empty until 查询.
-    if (!m_model->isEmpty() && filterFromControls() == m_shown) {
+    if (!m_model->isEmpty() && sameFilter(filterFromControls(), m_shown)) {
         btn_cxClick();
     } else {
         m_model->clear();
@@ -269,10 +252,18 @@ int StatsWindow::showModal()
 
 void StatsWindow::fillStoredValues()
 {
-    QString error;
-    const QStringList customers = storedTexts(m_db, selectCustomers, &error);
-    const QStringList species = storedTexts(m_db, selectSpecies, &error);
-    const QStringList handlers = storedTexts(m_db, selectHandlers, &error);
+    using Column = data::StatsReads::HeaderText;
+    const data::StatsReads reads(m_db);
+    QStringList customers;
+    QStringList species;
+    QStringList handlers;
+    QString error = m_db.isOpen() ? QString() : m_openError;
+    if (error.isEmpty())
+        error = reads.storedTexts(Column::Customer, &customers);
+    if (error.isEmpty())
+        error = reads.storedTexts(Column::Species, &species);
+    if (error.isEmpty())
+        error = reads.storedTexts(Column::Handler, &handlers);
     if (!error.isEmpty()) {
         lbl_zt->setText(QStringLiteral("无法读取数据库：") + error);
         return;
