@@ -14,6 +14,7 @@
 #include "data/Connection.h"
 #include "editor/TForm3.h"
 #include "settings/TForm2.h"
+#include "ui/FocusFrames.h"
 #include "ui/Messages.h"
 #include "update/CommandLineUpdate.h"
 #include "update/ProgramVersion.h"
@@ -166,6 +167,7 @@ int runProgram(int argc, char **argv)
 
     QApplication application(argc, argv);
     setUpApplication();
+    ui::showKeyboardFocus();
 
     const auto settings = readSettings(options, true);
     if (!settings)

@@ -11,6 +11,7 @@
 #include "ui/Fonts.h"
 #include "ui/GridSetup.h"
 #include "ui/Messages.h"
+#include "ui/WindowPlacement.h"
 #include "update/ProgramVersion.h"
 #include "update/ReplacementScript.h"
 #include "update/window/UpdateController.h"
@@ -33,6 +34,14 @@
 namespace tesvane::app {
 
 namespace {
+
+// The list's designed place in the client area (997 x 565 under the
+// status bar): it keeps its left and top, and its distance to the right
+// and bottom edges, as the window is resized.
+const QRect designedListPlace(8, 48, 963, 489);
+constexpr int listRightGap = 997 - (8 + 963);
+constexpr int listBottomGap = 565 - (48 + 489);
+const QSize smallestList(120, 80);
 
 QPushButton *makeButton(QWidget *parent, const char *name, const QString &text, QRect place,
                         const QFont &font)
@@ -64,6 +73,7 @@ TForm1::TForm1(QSqlDatabase db, QWidget *parent) : QMainWindow(parent), m_db(std
     buildControls();
     move(407, 170);
     resize(997, 590);
+    ui::keepOnScreen(this);
 }
 
 void TForm1::buildControls()
@@ -114,7 +124,7 @@ void TForm1::buildControls()
             Qt::QueuedConnection);
     dbg1 = new QTableView(client);
     dbg1->setObjectName(QStringLiteral("dbg1"));
-    dbg1->setGeometry(8, 48, 963, 489);
+    dbg1->setGeometry(designedListPlace);
     dbg1->setFont(yahei);
     dbg1->setModel(m_model);
     // Several orders may be chosen at once for deletion.
@@ -124,6 +134,9 @@ void TForm1::buildControls()
     // Every double click in the list counts, on a row or on the empty area
     // (an empty list is all empty area): the command itself looks at the rows.
     dbg1->viewport()->installEventFilter(this);
+    client->installEventFilter(this);
+    // Reached by widening the window: it stays in sight above the list.
+    btn_gx->raise();
 
     pm1 = new QMenu(this);
     pm1->setObjectName(QStringLiteral("pm1"));
@@ -375,8 +388,18 @@ void TForm1::changeEvent(QEvent *event)
         checkDatabaseFile();
 }
 
+void TForm1::fitListToWindow()
+{
+    const QWidget *client = centralWidget();
+    const QSize size(client->width() - designedListPlace.left() - listRightGap,
+                     client->height() - designedListPlace.top() - listBottomGap);
+    dbg1->setGeometry(QRect(designedListPlace.topLeft(), size.expandedTo(smallestList)));
+}
+
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == centralWidget() && event->type() == QEvent::Resize)
+        fitListToWindow();
     if (watched == edit1 && event->type() == QEvent::MouseButtonPress
         && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         edit1Click();

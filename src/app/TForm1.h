@@ -111,6 +111,8 @@ protected:
 private:
     void buildControls();
     void configureListColumns();
+    // The list follows the window's size; the buttons stay where they are.
+    void fitListToWindow();
     void showListError(const QString &error);
     // The update check of 更新 and of the start-up.
     void runUpdateCheck(bool askedByUser);

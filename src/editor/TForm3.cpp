@@ -10,6 +10,7 @@
 #include "ui/GridSetup.h"
 #include "ui/InfoPanel.h"
 #include "ui/Messages.h"
+#include "ui/WindowPlacement.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -17,6 +18,7 @@
 #include <QStringListModel>
 #include <QDateEdit>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -73,6 +75,7 @@ TForm3::TForm3(QSqlDatabase db, QWidget *parent)
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(743, 572);
+    ui::keepOnScreen(this);
     setFont(ui::yaheiFont());
     buildHeader();
     buildLineRow();
@@ -176,6 +179,10 @@ void TForm3::buildGrid()
     dbg1->setObjectName(QStringLiteral("dbg1"));
     dbg1->setGeometry(8, 184, 713, 329);
     ui::setUpDataGrid(dbg1, QAbstractItemView::SingleSelection, QColor(235, 235, 235));
+    // The row indicator numbers the lines: it widens with their count
+    // (1000 lines and more) instead of cutting the numbers.
+    dbg1->verticalHeader()->setMinimumWidth(14);
+    dbg1->verticalHeader()->setMaximumWidth(QWIDGETSIZE_MAX);
     connect(dbg1, &QTableView::clicked, this, &TForm3::dbg1CellClick);
     setTabOrder(btn_dy, dbg1);
 

@@ -2,6 +2,7 @@
 
 #include "ui/Fonts.h"
 
+#include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPen>
@@ -13,6 +14,9 @@ namespace {
 
 constexpr double thinLineMm = 0.2;
 constexpr double templateDpi = 96.0;
+// The smallest size a text is set at to fit its cell, pixels at 96 dpi;
+// below it a text wraps instead.
+constexpr int smallestFontPixels = 9;
 
 double pixels(double mm, double dpi)
 {
@@ -24,6 +28,19 @@ double pixels(double mm, double dpi)
 QFont memoFont(const Memo &memo, const QString &installedFamily, double dpi)
 {
     return ui::font(installedFamily, qMax(1, qRound(memo.fontPixels * dpi / templateDpi)), memo.bold);
+}
+
+bool textFits(const QFont &font, QPaintDevice *device, const QRectF &room, int flags,
+              const QString &text)
+{
+    const QFontMetricsF metrics(font, device);
+    // Tolerance for rounding: a text that fits exactly must not shrink.
+    constexpr double slack = 0.5;
+    if (!text.contains(QLatin1Char('\n')))
+        return metrics.horizontalAdvance(text) <= room.width() + slack
+               && metrics.height() <= room.height() + slack;
+    const QRectF needed = metrics.boundingRect(room, flags, text);
+    return needed.width() <= room.width() + slack && needed.height() <= room.height() + slack;
 }
 
 } // namespace
@@ -188,11 +205,24 @@ void BandedReport::paintMemo(QPainter &painter, const Memo &memo, QPointF bandOr
     const QRectF inner = cell.adjusted(memo.gapX * dpiX / templateDpi, memo.gapY * dpiY / templateDpi,
                                        -memo.gapX * dpiX / templateDpi,
                                        -memo.gapY * dpiY / templateDpi);
+    // A text too long for its cell is set smaller, down to the smallest
+    // size, and then wrapped within the cell: printed whole, never cut.
+    QFont font = fontOf(memo, dpiY);
+    int flags = int(memo.alignment);
+    if (!textFits(font, painter.device(), inner, flags, text)) {
+        bool fits = false;
+        for (int size = memo.fontPixels - 1; size >= smallestFontPixels && !fits; --size) {
+            font.setPixelSize(qMax(1, qRound(size * dpiY / templateDpi)));
+            fits = textFits(font, painter.device(), inner, flags, text);
+        }
+        if (!fits)
+            flags |= Qt::TextWordWrap | Qt::TextWrapAnywhere;
+    }
     painter.save();
-    // drawText neither clips nor elides: keep every text inside its cell.
+    // drawText neither clips nor elides: nothing may reach a neighbour.
     painter.setClipRect(cell, Qt::IntersectClip);
-    painter.setFont(fontOf(memo, dpiY));
-    painter.drawText(inner, int(memo.alignment), text);
+    painter.setFont(font);
+    painter.drawText(inner, flags, text);
     painter.restore();
 }
 

@@ -3,6 +3,7 @@
 #include "PriceGroup.h"
 #include "SystemGroup.h"
 #include "ui/Messages.h"
+#include "ui/WindowPlacement.h"
 
 namespace tesvane::settings {
 
@@ -23,6 +24,7 @@ TForm2::TForm2(QSqlDatabase db, QWidget *parent) : QDialog(parent)
 
     move(480, 364);
     resize(944, 540);
+    ui::keepOnScreen(this);
 }
 
 void TForm2::FormCreate()

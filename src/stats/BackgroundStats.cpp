@@ -15,6 +15,13 @@ QFuture<StatsOutcome> startStatistics(const QString &connectionName, const Stats
         outcome.error = connection.error();
         if (outcome.error.isEmpty())
             outcome.error = runStatistics(connection.db(), filter, &outcome.result);
+        if (outcome.error.isEmpty() && filter.groups.size() == 2) {
+            StatsFilter firstLevel = filter;
+            firstLevel.groups = {filter.groups.first()};
+            StatsResult subtotals;
+            outcome.error = runStatistics(connection.db(), firstLevel, &subtotals);
+            outcome.subtotals = subtotals.rows;
+        }
         return outcome;
     });
 }

@@ -11,7 +11,9 @@ namespace tesvane::stats {
 namespace {
 
 // Number formats of the figure columns: orders, pieces, volume, value, share.
-const char *const figureFormats[] = {"0", "0", "0.0000", "0.00", "0.0"};
+const char *const figureFormats[] = {"0", "0", "#,##0.0000", "#,##0.00", "0.0"};
+// Rows above the titles: 统计表, the conditions, a blank row.
+constexpr int headingRows = 3;
 // Their widths on the printed page, millimetres; the group columns share
 // the rest of the 190 mm.
 const double figureWidths[] = {18, 22, 30, 35, 20};
@@ -86,31 +88,48 @@ report::ReportTemplate tableTemplate(const StatsTable &table)
 
 } // namespace
 
-bool writeStatsXlsx(const StatsTable &table, const QString &path, QString *error)
+bool writeStatsXlsx(const StatsTable &table, const QString &conditions, const QString &path,
+                    QString *error)
 {
-    return report::writeXlsxFile(path, error, [&table](lxw_workbook *book) {
+    return report::writeXlsxFile(path, error, [&table, &conditions](lxw_workbook *book) {
         lxw_worksheet *sheet = workbook_add_worksheet(book, "统计");
+        lxw_format *heading = workbook_add_format(book);
+        format_set_bold(heading);
+        format_set_font_size(heading, 16);
+        worksheet_write_string(sheet, 0, 0, "统计表", heading);
+        worksheet_write_string(sheet, 1, 0, conditions.toUtf8().constData(), nullptr);
         lxw_format *bold = workbook_add_format(book);
         format_set_bold(bold);
         format_set_align(bold, LXW_ALIGN_CENTER);
-        QList<lxw_format *> formats;
-        for (const char *numberFormat : figureFormats) {
-            lxw_format *format = workbook_add_format(book);
-            format_set_num_format(format, numberFormat);
-            formats << format;
+        // Plain and bold (subtotal and total rows) formats of each column.
+        QList<lxw_format *> formats[2];
+        for (int strong = 0; strong < 2; ++strong) {
+            formats[strong] << nullptr; // group columns: text
+            for (const char *numberFormat : figureFormats) {
+                lxw_format *format = workbook_add_format(book);
+                format_set_num_format(format, numberFormat);
+                if (strong)
+                    format_set_bold(format);
+                formats[strong] << format;
+            }
         }
+        lxw_format *boldText = workbook_add_format(book);
+        format_set_bold(boldText);
+        formats[1][0] = boldText;
         for (qsizetype c = 0; c < table.titles.size(); ++c) {
-            worksheet_write_string(sheet, 0, c, table.titles[c].toUtf8().constData(), bold);
-            worksheet_set_column(sheet, c, c, c < table.groupColumns ? 16 : 12, nullptr);
+            worksheet_write_string(sheet, headingRows, c, table.titles[c].toUtf8().constData(), bold);
+            worksheet_set_column(sheet, c, c, c < table.groupColumns ? 16 : 14, nullptr);
         }
         for (qsizetype r = 0; r < table.rows.size(); ++r) {
             const QStringList &row = table.rows[r];
+            const int strong = table.kinds.value(r) == StatsRowKind::Group ? 0 : 1;
+            const lxw_row_t at = lxw_row_t(headingRows + 1 + r);
             for (qsizetype c = 0; c < row.size(); ++c) {
                 if (c < table.groupColumns)
-                    worksheet_write_string(sheet, r + 1, c, row[c].toUtf8().constData(), nullptr);
+                    worksheet_write_string(sheet, at, c, row[c].toUtf8().constData(), formats[strong][0]);
                 else
-                    worksheet_write_number(sheet, r + 1, c, row[c].toDouble(),
-                                           formats[c - table.groupColumns]);
+                    worksheet_write_number(sheet, at, c, row[c].toDouble(),
+                                           formats[strong][1 + c - table.groupColumns]);
             }
         }
     });
@@ -123,7 +142,10 @@ bool writeStatsPdf(const StatsTable &table, const QString &conditions, const QSt
     report::ReportData data;
     data.rowCount = int(table.rows.size());
     data.field = [&table](int row, const QString &field) -> QVariant {
-        return table.rows.at(row).value(field.toInt());
+        const int column = field.toInt();
+        const QString text = table.rows.at(row).value(column);
+        const int figure = column - table.groupColumns;
+        return figure >= 0 && isGroupedFigure(figure) ? groupedDigits(text) : text;
     };
     data.variable = [&table, &conditions](const QString &name, QString *value) {
         if (name == QStringLiteral("条件")) {

@@ -179,6 +179,52 @@ private slots:
         QVERIFY(darkPixels(page, dpi, QRectF(39.6, 66, 0.8, 8)) > 0);
     }
 
+    void longTextShrinksThenWrapsInItsCell_data()
+    {
+        QTest::addColumn<QString>("customer");
+        QTest::addColumn<QString>("title");
+        // The cell's text as printed (blanks removed), the cell on paper in
+        // millimetres, and the number of lines it takes there.
+        QTest::addColumn<QString>("printed");
+        QTest::addColumn<QRectF>("cell");
+        QTest::addColumn<int>("lines");
+
+        // 18 characters at 15 px need about 71 mm; the cell is 63.8 mm wide:
+        // set smaller, on one line.
+        const QString farm = QStringLiteral("福建省南平市建阳区长青林场");
+        QTest::newRow("customer shrinks")
+            << farm << QStringLiteral("林海木材检尺码单") << QStringLiteral("客户名称：") + farm
+            << QRectF(21, 37, 63.8, 6) << 1;
+        // 72 characters do not fit the 150 mm title on one line even at
+        // 9 px (about 63 do): two lines.
+        const QString longTitle = QStringLiteral("福建省南平市建阳区长青林场木材加工厂").repeated(4);
+        QTest::newRow("title wraps") << QStringLiteral("王五") << longTitle << longTitle
+                                     << QRectF(30, 15, 150.1, 20.7) << 2;
+    }
+
+    void longTextShrinksThenWrapsInItsCell()
+    {
+        QFETCH(QString, customer);
+        QFETCH(QString, title);
+        QFETCH(QString, printed);
+        QFETCH(QRectF, cell);
+        QFETCH(int, lines);
+        TallySheet sheet = sampleSheet();
+        sheet.customer = customer;
+        sheet.title = title;
+        const QString path = write(sheet, QStringLiteral("long-text.pdf"));
+        const QString inCell = pdfText(path, 1, cell);
+        QCOMPARE(squeezed(inCell), printed);
+        int textLines = 0;
+        for (const QString &line : inCell.split(QLatin1Char('\n')))
+            textLines += line.trimmed().isEmpty() ? 0 : 1;
+        QCOMPARE(textLines, lines);
+        // Nothing of it spills into the row beside or below the cell.
+        const QString around = squeezed(pdfText(path, 1, QRectF(cell.right(), cell.top(), 25, cell.height())))
+                               + squeezed(pdfText(path, 1, QRectF(cell.left(), cell.bottom(), cell.width(), 1.5)));
+        QVERIFY2(!around.contains(printed.right(2)), qPrintable(around));
+    }
+
     void unwritableTargetReportsAnError()
     {
         QString error;

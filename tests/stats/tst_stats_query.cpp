@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 #include "stats/Statement.h"
 #include "stats/StatsQuery.h"
+#include "stats/StatsTable.h"
 #include "stats/StatsText.h"
 
 #include <QtTest>
@@ -47,6 +48,8 @@ private slots:
     void oddStoredValuesAreSummedAsTheEditorSumsThem();
     void groupOrdersAndShares();
     void statementListsTheCustomersOrdersInDateOrder();
+    void figuresReadWithThousandsSeparators_data();
+    void figuresReadWithThousandsSeparators();
 
 private:
     std::unique_ptr<test::TempDatabase> m_db;
@@ -221,6 +224,25 @@ void StatsQueryTest::statementListsTheCustomersOrdersInDateOrder()
     QVERIFY(stats::loadStatement(m_db->db(), QStringLiteral("王老板"), QDate(2025, 1, 1),
                                  QDate(2025, 12, 31), &statement, &error));
     QVERIFY(statement.orders.isEmpty());
+}
+
+void StatsQueryTest::figuresReadWithThousandsSeparators_data()
+{
+    QTest::addColumn<QString>("plain");
+    QTest::addColumn<QString>("grouped");
+    QTest::newRow("below a thousand") << "576.72" << "576.72";
+    QTest::newRow("a thousand") << "1000.00" << "1,000.00";
+    QTest::newRow("three groups") << "1234567.8901" << "1,234,567.8901";
+    QTest::newRow("whole number") << "123456" << "123,456";
+    QTest::newRow("negative") << "-1234.50" << "-1,234.50";
+    QTest::newRow("not a figure") << "合计" << "合计";
+}
+
+void StatsQueryTest::figuresReadWithThousandsSeparators()
+{
+    QFETCH(QString, plain);
+    QFETCH(QString, grouped);
+    QCOMPARE(stats::groupedDigits(plain), grouped);
 }
 
 QTEST_GUILESS_MAIN(StatsQueryTest)

@@ -1,5 +1,7 @@
 #include "RestoreDialog.h"
 
+#include "ui/WindowPlacement.h"
+
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -68,6 +70,7 @@ RestoreDialog::RestoreDialog(const QList<BackupEntry> &backups, QWidget *parent)
             accept();
     });
     resize(520, 360);
+    ui::keepOnScreen(this);
     updateButtons();
 }
 

@@ -3,6 +3,7 @@
 #include "stats/StatsText.h"
 #include "ui/Fonts.h"
 #include "ui/Messages.h"
+#include "ui/WindowPlacement.h"
 
 #include <QHeaderView>
 #include <QTableWidget>
@@ -19,6 +20,7 @@ OrderListDialog::OrderListDialog(QSqlDatabase db, StatsFilter filter, QStringLis
     setWindowTitle(QStringLiteral("订单：") + m_groupValues.join(QStringLiteral(" / ")));
     setFont(ui::yaheiFont());
     resize(860, 420);
+    ui::keepOnScreen(this);
     dbg1 = new QTableWidget(this);
     dbg1->setObjectName(QStringLiteral("dbg1"));
     dbg1->setColumnCount(8);

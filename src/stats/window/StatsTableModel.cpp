@@ -2,16 +2,30 @@
 
 #include <QFont>
 #include <algorithm>
-#include <numeric>
 
 namespace tesvane::stats {
 
-void StatsTableModel::setResult(const StatsResult &result, const QList<GroupField> &groups)
+void StatsTableModel::setResult(const StatsResult &result, const QList<GroupField> &groups,
+                                const QList<GroupRow> &subtotals)
 {
     beginResetModel();
     m_result = result;
     m_groups = groups;
-    m_table = statsTable(m_result, m_groups);
+    m_table = statsTable(m_result, m_groups, subtotals);
+    m_resultRow.clear();
+    int next = 0;
+    for (StatsRowKind rowKind : std::as_const(m_table.kinds))
+        m_resultRow << (rowKind == StatsRowKind::Group ? next++ : -1);
+    endResetModel();
+}
+
+void StatsTableModel::clear()
+{
+    beginResetModel();
+    m_result = {};
+    m_groups.clear();
+    m_table = {};
+    m_resultRow.clear();
     endResetModel();
 }
 
@@ -20,11 +34,17 @@ StatsTable StatsTableModel::table() const
     return m_table;
 }
 
+StatsRowKind StatsTableModel::kind(int row) const
+{
+    return m_table.kinds.value(row, StatsRowKind::Group);
+}
+
 QStringList StatsTableModel::groupValues(int row) const
 {
-    if (row < 0 || row >= int(m_result.rows.size()))
+    if (row < 0 || row >= int(m_table.rows.size()) || isTotalRow(row))
         return {};
-    return m_table.rows[row].mid(0, m_groups.size());
+    const qsizetype count = isSubtotalRow(row) ? 1 : m_groups.size();
+    return m_table.rows[row].mid(0, count);
 }
 
 int StatsTableModel::rowCount(const QModelIndex &parent) const
@@ -41,12 +61,15 @@ QVariant StatsTableModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid())
         return {};
-    if (role == Qt::DisplayRole)
-        return m_table.rows[index.row()].value(index.column());
+    const int figureColumn = index.column() - m_table.groupColumns;
+    if (role == Qt::DisplayRole) {
+        const QString text = m_table.rows[index.row()].value(index.column());
+        return figureColumn >= 0 && isGroupedFigure(figureColumn) ? groupedDigits(text) : text;
+    }
     if (role == Qt::TextAlignmentRole)
-        return int(index.column() < m_table.groupColumns ? Qt::AlignLeft | Qt::AlignVCenter
-                                                         : Qt::AlignRight | Qt::AlignVCenter);
-    if (role == Qt::FontRole && isTotalRow(index.row())) {
+        return int(figureColumn < 0 ? Qt::AlignLeft | Qt::AlignVCenter
+                                    : Qt::AlignRight | Qt::AlignVCenter);
+    if (role == Qt::FontRole && kind(index.row()) != StatsRowKind::Group) {
         QFont bold;
         bold.setBold(true);
         return bold;
@@ -65,30 +88,84 @@ void StatsTableModel::sort(int column, Qt::SortOrder order)
 {
     if (m_table.rows.size() < 2 || column < 0 || column >= m_table.titles.size())
         return;
-    beginResetModel();
     const int groups = m_table.groupColumns;
-    const auto key = [column, groups](const QStringList &row) { return row.value(column); };
-    auto less = [&](const QStringList &a, const QStringList &b) {
-        if (column < groups)
-            return codePointLess(key(a), key(b));
+    const auto less = [&](int a, int b) {
+        const QString &left = m_table.rows[a][column];
+        const QString &right = m_table.rows[b][column];
         // Figures are plain decimal texts; compare them as numbers.
-        return key(a).toDouble() < key(b).toDouble();
+        const bool lower = column < groups ? codePointLess(left, right)
+                                           : left.toDouble() < right.toDouble();
+        const bool higher = column < groups ? codePointLess(right, left)
+                                            : right.toDouble() < left.toDouble();
+        return order == Qt::AscendingOrder ? lower : higher;
     };
-    // The total row stays last; groups and their texts move together.
-    QList<int> positions(m_result.rows.size());
-    std::iota(positions.begin(), positions.end(), 0);
-    std::stable_sort(positions.begin(), positions.end(), [&](int a, int b) {
-        return order == Qt::AscendingOrder ? less(m_table.rows[a], m_table.rows[b])
-                                           : less(m_table.rows[b], m_table.rows[a]);
-    });
-    StatsResult sorted = m_result;
-    StatsTable table = m_table;
-    for (qsizetype i = 0; i < positions.size(); ++i) {
-        sorted.rows[i] = m_result.rows[positions[i]];
-        table.rows[i] = m_table.rows[positions[i]];
+
+    // Blocks that move as one: a first-level group's rows with their
+    // subtotal, or a single row where there are no subtotals. The total row
+    // stays last.
+    struct Block
+    {
+        QList<int> rows;
+        int subtotal = -1;
+    };
+    QList<Block> blocks;
+    const bool withSubtotals = m_table.kinds.contains(StatsRowKind::Subtotal);
+    int total = -1;
+    for (int row = 0; row < int(m_table.rows.size()); ++row) {
+        switch (kind(row)) {
+        case StatsRowKind::Total:
+            total = row;
+            break;
+        case StatsRowKind::Subtotal:
+            if (blocks.isEmpty())
+                blocks.append(Block{});
+            blocks.last().subtotal = row;
+            blocks.append(Block{}); // the next rows start a new block
+            break;
+        case StatsRowKind::Group:
+            if (!withSubtotals || blocks.isEmpty())
+                blocks.append(Block{});
+            blocks.last().rows << row;
+            break;
+        }
     }
-    m_result = sorted;
+    blocks.removeIf([](const Block &block) { return block.rows.isEmpty() && block.subtotal < 0; });
+
+    beginResetModel();
+    for (Block &block : blocks)
+        std::stable_sort(block.rows.begin(), block.rows.end(), less);
+    // Blocks order by their subtotal; by the second level's column (where
+    // a subtotal reads 小计) they keep their order.
+    if (!withSubtotals || column != 1) {
+        std::stable_sort(blocks.begin(), blocks.end(), [&](const Block &a, const Block &b) {
+            return less(a.subtotal >= 0 ? a.subtotal : a.rows.value(0),
+                        b.subtotal >= 0 ? b.subtotal : b.rows.value(0));
+        });
+    }
+    QList<int> rows;
+    for (const Block &block : std::as_const(blocks)) {
+        rows << block.rows;
+        if (block.subtotal >= 0)
+            rows << block.subtotal;
+    }
+    if (total >= 0)
+        rows << total;
+
+    StatsTable table = m_table;
+    QList<int> resultRow;
+    StatsResult result = m_result;
+    result.rows.clear();
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        table.rows[i] = m_table.rows[rows[i]];
+        table.kinds[i] = m_table.kinds[rows[i]];
+        const int from = m_resultRow[rows[i]];
+        resultRow << (from >= 0 ? int(result.rows.size()) : -1);
+        if (from >= 0)
+            result.rows << m_result.rows[from];
+    }
     m_table = table;
+    m_result = result;
+    m_resultRow = resultRow;
     endResetModel();
 }
 

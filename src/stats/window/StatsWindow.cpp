@@ -15,6 +15,7 @@
 #include "ui/Fonts.h"
 #include "ui/GridSetup.h"
 #include "ui/Messages.h"
+#include "ui/WindowPlacement.h"
 
 #include <QChartView>
 #include <QComboBox>
@@ -62,6 +63,12 @@ void fillGroupCombo(QComboBox *combo, bool withNone)
         combo->addItem(title(field), int(field));
 }
 
+bool sameFilter(const StatsFilter &a, const StatsFilter &b)
+{
+    return a.from == b.from && a.to == b.to && a.kind == b.kind && a.customer == b.customer
+           && a.species == b.species && a.handler == b.handler && a.groups == b.groups;
+}
+
 void setItemsKeepingText(QComboBox *combo, const QStringList &items)
 {
     const QString text = combo->currentText();
@@ -90,6 +97,7 @@ StatsWindow::StatsWindow(QSqlDatabase source, QWidget *parent) : QDialog(parent)
     connect(&data::ConnectionRegistry::instance(), &data::ConnectionRegistry::reopened, this,
             &StatsWindow::forgetFigures);
     resize(1180, 680);
+    ui::keepOnScreen(this);
 }
 
 StatsWindow::~StatsWindow()
@@ -230,6 +238,15 @@ int StatsWindow::showModal()
         return QDialog::Rejected;
     }
     fillStoredValues();
+    // The figures shown belong to the filters shown: the same filters are
+    // run again (orders may have changed meanwhile); after a change, or at
+    // the first opening, the table stays empty until 查询.
+    if (!m_model->isEmpty() && sameFilter(filterFromControls(), m_shown)) {
+        btn_cxClick();
+    } else {
+        m_model->clear();
+        lbl_zt->setText(queryPrompt);
+    }
     return exec();
 }
 
@@ -300,7 +317,7 @@ void StatsWindow::showOutcome()
         ui::Messages::error(this, outcome.error);
     } else {
         m_shown = m_running;
-        m_model->setResult(outcome.result, m_shown.groups);
+        m_model->setResult(outcome.result, m_shown.groups, outcome.subtotals);
         dbg1->horizontalHeader()->resizeSections(QHeaderView::ResizeToContents);
         lbl_zt->setText(QStringLiteral("共 %1 组").arg(outcome.result.rows.size()));
     }
@@ -310,7 +327,7 @@ void StatsWindow::showOutcome()
 void StatsWindow::redrawChart()
 {
     fillChart(cht1->chart(), m_model->result(), m_model->groups(),
-              ChartMeasure(cbb_tb->currentData().toInt()));
+              ChartMeasure(cbb_tb->currentData().toInt()), m_shown.from, m_shown.to);
 }
 
 void StatsWindow::dbg1DblClick(const QModelIndex &index)
@@ -388,19 +405,31 @@ QString StatsWindow::conditionsText() const
     return parts.join(QStringLiteral("    "));
 }
 
+bool StatsWindow::hasFiguresToExport()
+{
+    if (!m_model->isEmpty())
+        return true;
+    ui::Messages::info(this, queryPrompt);
+    return false;
+}
+
 void StatsWindow::btn_xlsxClick()
 {
+    if (!hasFiguresToExport())
+        return;
     const QString path = ui::askSaveFileName(this, QStringLiteral("导出Excel"),
                                              QStringLiteral("统计.xlsx"),
                                              QStringLiteral("Excel 文件 (*.xlsx)"),
                                              QStringLiteral("xlsx"));
     QString error;
-    if (!path.isEmpty() && !writeStatsXlsx(m_model->table(), path, &error))
+    if (!path.isEmpty() && !writeStatsXlsx(m_model->table(), conditionsText(), path, &error))
         ui::Messages::warning(this, error);
 }
 
 void StatsWindow::btn_pdfClick()
 {
+    if (!hasFiguresToExport())
+        return;
     const QString path = ui::askSaveFileName(this, QStringLiteral("导出PDF"),
                                              QStringLiteral("统计.pdf"),
                                              QStringLiteral("PDF 文件 (*.pdf)"),

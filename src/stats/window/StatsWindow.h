@@ -31,6 +31,8 @@ class StatsWindow : public QDialog
     Q_OBJECT
 public:
     static inline const QString connectionName = QStringLiteral("统计.con1");
+    // Shown while the table is empty for want of a query.
+    static inline const QString queryPrompt = QStringLiteral("请设置条件后点击“查询”。");
 
     // Opens the window's connection as a copy of source (an open connection
     // of data::openConnection), registered for restores; a failure shows
@@ -42,7 +44,8 @@ public:
     using OrderOpener = std::function<void(const QString &orderNumber)>;
     void setOrderOpener(OrderOpener opener) { m_openOrder = std::move(opener); }
 
-    // Refreshes the lists of stored values, then shows the window modally.
+    // Refreshes the lists of stored values, then shows the window modally
+    // with the figures of the filters it shows (run again), or with none.
     int showModal();
 
     // The filter and grouping as the controls give them.
@@ -89,6 +92,9 @@ private:
     void redrawChart();
     void forgetFigures();
     QString conditionsText() const;
+    // False, after telling the user to run the query, while the table is
+    // empty.
+    bool hasFiguresToExport();
     QString statementCustomer() const;
 
     QString m_sourceName; // the connection the window's own copies
