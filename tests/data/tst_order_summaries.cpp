@@ -130,7 +130,7 @@ private:
     bool save(QSqlDatabase db, QString *error)
     {
         const QString number = m_prefix + QString::number(++m_serial);
-        data::HeaderRow header;
+        data::StoredHeaderRow header;
         header.kind = pick(3) ? data::names::logOrder : data::names::sawnOrder;
         header.number = number;
         header.customer = QStringList{QStringLiteral("王老板"), QStringLiteral("张老板"), QString()}[pick(3)];
