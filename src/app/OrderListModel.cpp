@@ -94,7 +94,7 @@ QString OrderListModel::search(const QString &searchBoxText)
 QString OrderListModel::listTotals(data::ListTotals *totals) const
 {
     const data::OrderTable headers(m_db);
-    return m_lastBound ? headers.searchTotals(m_lastSearch, totals) : headers.allTotals(totals);
+    return m_lastList == Shown::Search ? headers.searchTotals(m_lastSearch, totals) : headers.allTotals(totals);
 }
 
 QString OrderListModel::refresh()
