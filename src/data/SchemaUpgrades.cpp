@@ -1,6 +1,8 @@
 #include "SchemaUpgrades.h"
 
+#include "Names.h"
 #include "Sql.h"
+#include "SqlDialect.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -62,6 +64,24 @@ QString orderDateIndex(QSqlDatabase db)
                        "CREATE INDEX IF NOT EXISTS [码单表_检尺日期] ON [码单表] ([检尺日期])"));
 }
 
+// The rows of imported packing lists, with the supplier's declared volumes.
+QString packingListTable(QSqlDatabase db)
+{
+    using namespace names;
+    const SqlDialect dialect(db);
+    QString error = run(db, QStringLiteral("CREATE TABLE %1 ([%2] VARCHAR(50), [%3] INTEGER, "
+                                           "[%4] VARCHAR(50), [%5] VARCHAR(50), [%6] %7, "
+                                           "[%8] INTEGER, [%9] INTEGER, [%10] %7, [%11] VARCHAR(50))")
+                                .arg(bracketed(packingTable), lineOrderNumber, packingRowNumber,
+                                     packingBundle, packingSpecies, packingLength,
+                                     dialect.realType(), packingDiameter, packingPieces,
+                                     declaredVolume, supplierScale));
+    if (error.isEmpty())
+        error = run(db, QStringLiteral("CREATE INDEX [%1_%2] ON [%1] ([%2])")
+                            .arg(packingTable, lineOrderNumber));
+    return error;
+}
+
 } // namespace
 
 const QList<SchemaStep> &schemaSteps()
@@ -69,6 +89,7 @@ const QList<SchemaStep> &schemaSteps()
     static const QList<SchemaStep> steps = {
         {1, uniqueOrderNumbers},
         {2, orderDateIndex},
+        {3, packingListTable},
     };
     return steps;
 }

@@ -5,6 +5,7 @@
 #include "EditorStep.h"
 #include "LineCompute.h"
 #include "OrderHeaderRow.h"
+#include "OrderWriter.h"
 #include "PriceLookup.h"
 #include "ui/EntryMessages.h"
 
@@ -48,6 +49,11 @@ public:
     // memory until a save; a reviewed order's lines are read, and every
     // change is written at once (an error notice when they cannot be read).
     void startNewOrder(EditorMode mode, const QString &orderNumber);
+    // A new order made from an imported packing list: its lines wait as a
+    // typed order's do, and firstSaveWrite stores the packing rows with the
+    // first save.
+    QString startImportedOrder(const QString &orderNumber, const QList<LineTexts> &lines,
+                               OrderWriter::FirstSaveWrite firstSaveWrite);
     EditorStep openOrder(EditorMode mode, const QString &orderNumber);
 
     // Reads the report title and the smart price flag (each time the window
@@ -96,6 +102,7 @@ private:
     PriceLookup m_priceLookup;
     EditorSettings m_settings;
     std::optional<EditorMode> m_mode;
+    OrderWriter::FirstSaveWrite m_firstSaveWrite; // until the first save stored it
 };
 
 } // namespace tesvane::editor

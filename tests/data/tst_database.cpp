@@ -16,8 +16,8 @@ using namespace tesvane;
 
 namespace {
 
-// The layout version this program's databases carry: two upgrade steps.
-constexpr int currentVersion = 2;
+// The layout version this program's databases carry: three upgrade steps.
+constexpr int currentVersion = 3;
 
 const QString insertHeaderSql =
     QStringLiteral("INSERT INTO [码单表] ([订单类型], [检尺码单号]) VALUES ('原木订单', ?)");

@@ -205,7 +205,7 @@ void TestPostgres::layoutVersionAndUniqueOrderNumbers()
     QSqlQuery query(db);
     QVERIFY(query.exec(data::sql(db, "SELECT [版本] FROM [数据库版本]")));
     QVERIFY(query.next());
-    QCOMPARE(query.value(0).toInt(), 2);
+    QCOMPARE(query.value(0).toInt(), 3);
     QVERIFY(!query.next());
     QVERIFY(query.exec("SELECT indexname FROM pg_indexes WHERE tablename = '码单表' ORDER BY indexname"));
     QStringList indexes;
@@ -248,7 +248,7 @@ void TestPostgres::unversionedDatabaseWithRepeatedNumbersIsRefusedThenUpgraded()
         QSqlDatabase db = QSqlDatabase::database("unversioned");
         QSqlQuery query(db);
         QVERIFY(query.exec(data::sql(db, "SELECT [版本] FROM [数据库版本]")) && query.next());
-        QCOMPARE(query.value(0).toInt(), 2);
+        QCOMPARE(query.value(0).toInt(), 3);
         QVERIFY(!query.exec(data::sql(db, "INSERT INTO [码单表] ([检尺码单号]) VALUES ('YM2')")));
     }
     data::closeConnection("unversioned");
@@ -257,10 +257,10 @@ void TestPostgres::unversionedDatabaseWithRepeatedNumbersIsRefusedThenUpgraded()
     {
         QSqlDatabase raw = QSqlDatabase::database("raw");
         QSqlQuery query(raw);
-        QVERIFY(query.exec(data::sql(raw, "UPDATE [数据库版本] SET [版本] = 3")));
+        QVERIFY(query.exec(data::sql(raw, "UPDATE [数据库版本] SET [版本] = 4")));
     }
     const QString later = data::openConnection(options, "unversioned");
-    QVERIFY2(later.contains("3") && later.contains("新版"), qPrintable(later));
+    QVERIFY2(later.contains("4") && later.contains("新版"), qPrintable(later));
     data::closeConnection("raw");
 }
 

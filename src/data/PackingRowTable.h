@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+
+namespace tesvane::data {
+
+// One row of an imported packing list (来货码单表): the size as it went into
+// the tally (长 in metres, 径 in whole centimetres), the pieces, and the
+// supplier's declared volume (null when the list gives none).
+struct PackingRow
+{
+    QString orderNumber;
+    int rowNumber = 0; // as the spreadsheet showed it
+    QString bundle;
+    QString species;
+    double length = 0;
+    int diameter = 0;
+    qint64 pieces = 0;
+    QVariant declared;
+    QString supplierScale;
+};
+
+// Per tally line of an order (species, length, diameter): the sum of the
+// declared volumes of its packing rows and the supplier's scale name.
+struct DeclaredLine
+{
+    QString species;
+    double length = 0;
+    int diameter = 0;
+    double declared = 0;
+    QString supplierScale;
+};
+
+// Reads and writes 来货码单表 by bound parameters. Writes run inside the
+// caller's transaction (the order's save or its deletion).
+class PackingRowTable
+{
+public:
+    explicit PackingRowTable(QSqlDatabase db) : m_db(std::move(db)) {}
+
+    // Stores one row; the statement stays prepared for the next.
+    bool insert(const PackingRow &row, QString *error);
+    bool removeOrder(const QString &orderNumber, QString *error);
+
+    // Every row of an order in row order.
+    QString readOrder(const QString &orderNumber, QList<PackingRow> *rows) const;
+    // The declared volumes summed per tally line, only over rows that
+    // declare one; empty for an order without declared volumes.
+    QString declaredByLine(const QString &orderNumber, QList<DeclaredLine> *lines) const;
+
+private:
+    QSqlDatabase m_db;
+    QSqlQuery m_insert;
+    bool m_insertPrepared = false;
+};
+
+} // namespace tesvane::data
