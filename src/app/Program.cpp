@@ -124,6 +124,17 @@ int runCommandLineUpdate(int argc, char **argv, const StartOptions &options)
                                         QCoreApplication::applicationPid(), stdout);
 }
 
+// --import: no window, no display.
+int runImport(int argc, char **argv, const StartOptions &options)
+{
+    QCoreApplication application(argc, argv);
+    const auto settings = readSettings(options, false);
+    if (!settings)
+        return settingsError;
+    return runImportCommand(databaseOptions(*settings, options.databasePath), options.import,
+                            stdout, stderr);
+}
+
 } // namespace
 
 int runProgram(int argc, char **argv)
@@ -135,7 +146,9 @@ int runProgram(int argc, char **argv)
         arguments << QString::fromLocal8Bit(argv[i]);
     const StartOptions options = parseStartOptions(arguments);
     if (!options.error.isEmpty()) {
-        printOut(stderr, options.error + QLatin1Char('\n') + options.helpText);
+        printOut(stderr, options.error + QLatin1Char('\n')
+                             + (options.shortUsageError ? QStringLiteral("用 --help 查看用法。\n")
+                                                        : options.helpText));
         return 2;
     }
     if (options.showHelp) {
@@ -161,6 +174,8 @@ int runProgram(int argc, char **argv)
         });
     if (options.runBackup || !options.restoreFrom.isEmpty())
         return runBackupCommand(argc, argv, options);
+    if (!options.import.file.isEmpty())
+        return runImport(argc, argv, options);
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("OrvaneII"));

@@ -54,10 +54,13 @@ StartOptions parseStartOptions(const QStringList &arguments, const QString &defa
     parser.addOptions({database, config, exportSheet, output, update, backup, restore});
     const stats::StatsCommandLine statsOptions;
     parser.addOptions(statsOptions.options());
+    const ImportCommandLine importOptions;
+    parser.addOptions(importOptions.options());
     parser.addOptions({help, version});
 
     StartOptions options;
     options.helpText = parser.helpText().replace(QStringLiteral("<executable_name>"), QStringLiteral("tesvane"));
+    options.shortUsageError = arguments.contains(QStringLiteral("--import"));
     if (!parser.parse(arguments)) {
         options.error = parser.errorText();
         return options;
@@ -82,15 +85,20 @@ StartOptions parseStartOptions(const QStringList &arguments, const QString &defa
     options.restoreFrom = parser.value(restore);
     if (options.error.isEmpty() && parser.isSet(restore) && options.restoreFrom.isEmpty())
         options.error = QStringLiteral("--restore needs a FILE");
+    const bool import = importOptions.isRequested(parser);
     if (options.error.isEmpty())
-        options.error = statsOptions.read(parser, options.outputPath, &options.stats);
+        options.error = import ? importOptions.read(parser, &options.import)
+                               : statsOptions.read(parser, options.outputPath, &options.stats);
+    if (options.error.isEmpty() && !import)
+        options.error = importOptions.read(parser, &options.import);
     // Each of these runs without a window and exits: one per start.
     const int commands = int(parser.isSet(exportSheet)) + int(options.runUpdate)
                          + int(options.runBackup) + int(parser.isSet(restore))
-                         + int(options.stats.command != stats::StatsRequest::Command::None);
+                         + int(options.stats.command != stats::StatsRequest::Command::None)
+                         + int(import);
     if (options.error.isEmpty() && commands > 1)
-        options.error = QStringLiteral("--export-sheet, --update, --stats, --statement, --backup and "
-                                       "--restore cannot be combined");
+        options.error = QStringLiteral("--export-sheet, --update, --stats, --statement, --backup, "
+                                       "--restore and --import cannot be combined");
     return options;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DataLocation.h"
+#include "ImportCommand.h"
 #include "stats/StatsCommandLine.h"
 
 #include <QString>
@@ -24,6 +25,9 @@ struct StartOptions
     stats::StatsRequest stats; // --stats or --statement
     bool runBackup = false; // --backup: back the database up (to --output if given) and exit
     QString restoreFrom;    // --restore: the backup file that replaces the database
+    ImportRequest import;   // --import: a packing list saved as a new order
+    // A usage error is one line and a pointer to --help, not the whole help.
+    bool shortUsageError = false;
     QString error;      // usage error, shown with the usage
     QString helpText;
 };

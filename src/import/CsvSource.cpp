@@ -24,7 +24,8 @@ QString detectEncoding(QFile &file, QString *error)
             *error = QStringLiteral("这不是文本（CSV）文件，也不是 xlsx 或 xls 表格。");
             return {};
         }
-        (void)utf8.decode(chunk);
+        // decode() converts only when its result becomes a QString.
+        const QString decoded = utf8.decode(chunk);
         if (utf8.hasError())
             return QStringLiteral("GB18030");
     }
@@ -74,8 +75,8 @@ std::unique_ptr<CsvSource> CsvSource::open(const QString &path, QString *error)
     source->m_encoding = detectEncoding(source->m_file, error);
     if (source->m_encoding.isEmpty())
         return nullptr;
-    source->m_decoder = QStringDecoder(source->m_encoding.toLatin1().constData());
-    if (!source->m_decoder.isValid()) {
+    source->m_decoder.emplace(source->m_encoding.toLatin1().constData());
+    if (!source->m_decoder->isValid()) {
         *error = QStringLiteral("无法读取 %1 编码的文件。").arg(source->m_encoding);
         return nullptr;
     }
@@ -98,7 +99,7 @@ bool CsvSource::fill()
         m_atEnd = true;
         return false;
     }
-    m_buffer += m_decoder.decode(chunk);
+    m_buffer += m_decoder->decode(chunk);
     return true;
 }
 
@@ -118,7 +119,7 @@ bool CsvSource::next(SheetRow *row)
         return false;
     QChar c;
     if (!take(&c)) {
-        if (m_decoder.hasError())
+        if (m_decoder->hasError())
             return fail(QStringLiteral("文件中有无法按 %1 编码读出的字符。").arg(m_encoding));
         return false;
     }

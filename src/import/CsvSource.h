@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QStringDecoder>
+#include <optional>
 
 namespace tesvane::import {
 
@@ -32,7 +33,8 @@ private:
 
     QFile m_file;
     QString m_encoding;
-    QStringDecoder m_decoder;
+    // Made in place: moving an ICU-backed decoder (GB18030) loses it.
+    std::optional<QStringDecoder> m_decoder;
     QString m_buffer;
     qsizetype m_pos = 0;
     QChar m_delimiter = u',';

@@ -86,7 +86,7 @@ void TestImport::everyFormatMakesTheSameOrder_data()
         << QStringList{"樟子松|4|20|4|0.6408|0", "樟子松|6|30|3|1.6476|0"};
     QTest::newRow("xlsx by LibreOffice, English titles, a formula")
         << "packing-en.xlsx" << QString() << bySpecies;
-    QTest::newRow("xls by LibreOffice, a formula") << "packing-zh.xls" << QString() << bySpecies;
+    QTest::newRow("xls by LibreOffice") << "packing-zh.xls" << QString() << bySpecies;
 }
 
 void TestImport::everyFormatMakesTheSameOrder()
@@ -124,7 +124,7 @@ void TestImport::everyFormatMakesTheSameOrder()
     QCOMPARE(rows.size(), 4);
     // The blank line of the UTF-8 file is row 4, so its last rows are 5 and 6.
     QCOMPARE(rows.last().rowNumber, file == "packing-utf8.csv" ? 6 : 5);
-    QCOMPARE(rows.at(1).declared.toDouble(), 0.15); // a formula's cached value
+    QCOMPARE(rows.at(1).declared.toDouble(), 0.15); // the xlsx holds a formula there
     QCOMPARE(rows.at(0).supplierScale, QStringLiteral("JAS"));
 
     QList<data::DeclaredLine> declared;
