@@ -1,6 +1,7 @@
 #include "Program.h"
 
 #include "DataLocation.h"
+#include "ImportOrderCommand.h"
 #include "OrderCommands.h"
 #include "SheetExportCommand.h"
 #include "StartOptions.h"
@@ -228,6 +229,7 @@ int runProgram(int argc, char **argv)
             auto *editorWindow =
                 new editor::TForm3(QSqlDatabase::database(data::connections::editor), &mainWindow);
             OrderCommands orderCommands(&mainWindow, editorWindow);
+            ImportOrderCommand importCommand(&mainWindow, editorWindow, settings.get());
             backups.setWindowConnections({data::connections::mainWindow,
                                           data::connections::settingsWindow,
                                           data::connections::editor});

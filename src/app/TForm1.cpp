@@ -21,6 +21,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QProgressBar>
@@ -125,6 +126,12 @@ void TForm1::buildControls()
     addItem("pmnN2", QStringLiteral("删除"), btn_sc);
     addItem("pmnN1", QStringLiteral("新建原木订单"), btn_xym);
     addItem("pmnN3", QStringLiteral("新建锯材订单"), btn_xjc);
+    // Importing a packing list has no button: the item and the shortcut.
+    pmnImport = pm1->addAction(QStringLiteral("导入码单…"));
+    pmnImport->setObjectName(QStringLiteral("pmnImport"));
+    pmnImport->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+    pmnImport->setShortcutContext(Qt::WindowShortcut);
+    addAction(pmnImport);
     ui::setGridPopupMenu(dbg1, pm1);
 
     ProgressBar1 = new QProgressBar(client);

@@ -76,6 +76,7 @@ public:
     QLabel *statusPanel3 = nullptr; // third panel: backups
     QProgressBar *ProgressBar1 = nullptr;
     QMenu *pm1 = nullptr;
+    QAction *pmnImport = nullptr; // 导入码单…, also Ctrl+I in the window
     QTimer *Timer1 = nullptr;
 
     static inline const QString searchPrompt =

@@ -257,6 +257,16 @@ void TForm3::setupNewSawnOrder(const QString &orderNumber, const QDateTime &now)
     m_editing->startNewOrder(EditorMode::NewSawn, orderNumber);
 }
 
+QString TForm3::setupImportedLogOrder(const OrderHeaderRow &header, const QList<LineTexts> &lines,
+                                      OrderWriter::FirstSaveWrite firstSaveWrite)
+{
+    applyMode(EditorMode::NewLog);
+    fillHeader(&header);
+    dtm1->setDate(header.date);
+    edt_jcdd->setText(header.number);
+    return m_editing->startImportedOrder(header.number, lines, std::move(firstSaveWrite));
+}
+
 void TForm3::setupReviewLogOrder(const OrderHeaderRow &header)
 {
     applyMode(EditorMode::ReviewLog);

@@ -172,7 +172,8 @@ bool looksLikeTitles(const SheetRow &row, const ColumnMap &map)
 // titles).
 std::unique_ptr<RowSource> openMapped(const QString &path, const ReadOptions &options,
                                       QString *error, int *titleRow, QList<Cell> *titles,
-                                      ColumnMap *map, std::optional<SheetRow> *pending)
+                                      ColumnMap *map, std::optional<SheetRow> *pending,
+                                      bool requireSizes = true)
 {
     auto source = openRowSource(path, options.source, error);
     if (!source)
@@ -194,7 +195,7 @@ std::unique_ptr<RowSource> openMapped(const QString &path, const ReadOptions &op
         *titleRow = row.number;
         *titles = row.cells;
         *map = options.chosen ? *options.chosen : mapByTitles(row.cells, options.units);
-        if (!map->hasSizes()) {
+        if (requireSizes && !map->hasSizes()) {
             QStringList shown;
             for (const Cell &cell : row.cells)
                 shown << cell.text.trimmed();
@@ -262,8 +263,9 @@ Preview readPreview(const QString &path, const ReadOptions &options, int maxRows
 {
     Preview preview;
     std::optional<SheetRow> pending;
+    // The window shows titles nobody knows too, so the user can map them.
     auto source = openMapped(path, options, &preview.error, &preview.titleRow, &preview.titles,
-                             &preview.map, &pending);
+                             &preview.map, &pending, false);
     if (!source)
         return preview;
     if (pending)
