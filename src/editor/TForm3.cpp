@@ -264,7 +264,11 @@ QString TForm3::setupImportedLogOrder(const OrderHeaderRow &header, const QList<
     fillHeader(&header);
     dtm1->setDate(header.date);
     edt_jcdd->setText(header.number);
-    return m_editing->startImportedOrder(header.number, lines, std::move(firstSaveWrite));
+    const QString error =
+        m_editing->startImportedOrder(header.number, lines, std::move(firstSaveWrite));
+    // The lines wait to be saved as if they had been computed one by one.
+    btn_bc->setEnabled(error.isEmpty() && !lines.isEmpty());
+    return error;
 }
 
 void TForm3::setupReviewLogOrder(const OrderHeaderRow &header)

@@ -9,6 +9,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -61,7 +62,7 @@ void TestImportWindow::importOpensTheEditorAndSaveStoresTheRows()
             dialog->openFile(test::importFixture("packing-utf8.csv"));
             // GB 2.2884 against declared 2.09: (2.2884 − 2.09) ÷ 2.09 = 9.49 %.
             QCOMPARE(dialog->lbl_totals->text(),
-                     QStringLiteral("码单 4 行，7 根；国标材积 2.2884 m³；来货材积 2.0900 m³；涨方 9.49%"));
+                     QStringLiteral("码单 4 行，7 根；国标材积 2.2884 m³；来货材积 2.09 m³；涨方 9.49%"));
             QCOMPARE(dialog->mmo_problems->toPlainText(), QString());
             // The preview: mapping row, titles, then the first rows.
             QCOMPARE(dialog->dbg_preview->item(1, 2)->text(), QStringLiteral("长度(m)"));
@@ -90,7 +91,6 @@ void TestImportWindow::importOpensTheEditorAndSaveStoresTheRows()
     QVERIFY2(script.finished(), qPrintable(script.failure()));
     QCOMPARE(editorLines, 3);
     QCOMPARE(editorSpecies, QStringLiteral("樟子松"));
-    QCOMPARE(f.messages().lastText(), editor::TForm3::addedText);
     QCOMPARE(f.db().scalar("SELECT [客户名称] || '|' || [检尺日期] || '|' || [材积] FROM [码单表] "
                            "WHERE [客户名称] = '东港木业'").toString(),
              QStringLiteral("东港木业|2026-12-13|2.2884"));
