@@ -16,6 +16,8 @@ const QList<Workload> &workloads()
         {"sheet-growth", sheetGrowth},
         {"stats-year", statsYear},
         {"rules", logRules},
+        {"import-20000", importRows},
+        {"import-preview", importPreview},
     };
     return table;
 }

@@ -46,5 +46,7 @@ PairTiming sheet1000(BenchContext &ctx);
 PairTiming sheetGrowth(BenchContext &ctx);
 PairTiming statsYear(BenchContext &ctx);
 PairTiming logRules(BenchContext &ctx);
+PairTiming importRows(BenchContext &ctx);
+PairTiming importPreview(BenchContext &ctx);
 
 } // namespace tesvane::bench

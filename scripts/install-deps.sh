@@ -9,7 +9,7 @@ qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql qt6-translations-l10n
 qt6-charts-dev libqt6opengl6-dev
 fonts-wqy-microhei
 libxlsxwriter-dev libinih-dev libssl-dev libsqlite3-dev
-libquazip1-qt6-dev libfreexl-dev
+libminizip-dev libfreexl-dev
 poppler-utils python3 xvfb xauth
 postgresql
 dpkg-dev desktop-file-utils appstream

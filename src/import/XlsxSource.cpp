@@ -1,9 +1,7 @@
 #include "XlsxSource.h"
 
 #include "LimitedDevice.h"
-
-#include <quazip.h>
-#include <quazipfile.h>
+#include "ZipArchive.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -67,26 +65,24 @@ bool isDateFormat(int id, const QString &code)
 class Entry
 {
 public:
-    Entry(QuaZip *zip, const QString &name, qint64 limit) : m_file(zip)
+    Entry(ZipArchive *zip, const QString &name, qint64 limit) : m_file(zip->openEntry(name))
     {
-        if (!zip->setCurrentFile(name, QuaZip::csInsensitive))
+        if (!m_file)
             return;
-        m_present = m_file.open(QIODevice::ReadOnly);
-        m_limited = std::make_unique<LimitedDevice>(&m_file, limit);
+        m_limited = std::make_unique<LimitedDevice>(m_file.get(), limit);
         m_limited->open(QIODevice::ReadOnly);
     }
-    bool present() const { return m_present; }
+    bool present() const { return m_file != nullptr; }
     QIODevice *device() { return m_limited.get(); }
     bool exceeded() const { return m_limited && m_limited->exceeded(); }
 
 private:
-    QuaZipFile m_file;
+    std::unique_ptr<QIODevice> m_file;
     std::unique_ptr<LimitedDevice> m_limited;
-    bool m_present = false;
 };
 
-// Reads a whole small XML entry with handle called on each start element.
-QString readEntry(QuaZip *zip, const QString &name, qint64 limit, bool required,
+// Reads a whole small XML entry with onStart called on each start element.
+QString readEntry(ZipArchive *zip, const QString &name, qint64 limit, bool required,
                   const std::function<void(QXmlStreamReader &)> &onStart)
 {
     Entry entry(zip, name, limit);
@@ -112,12 +108,12 @@ std::unique_ptr<XlsxSource> XlsxSource::open(const QString &path, const SourceOp
                                              QString *error)
 {
     std::unique_ptr<XlsxSource> source(new XlsxSource);
-    source->m_zip = std::make_unique<QuaZip>(path);
-    if (!source->m_zip->open(QuaZip::mdUnzip)) {
+    source->m_zip = ZipArchive::open(path);
+    if (!source->m_zip) {
         *error = QStringLiteral("文件不是有效的 xlsx 表格（无法按 zip 格式打开）。");
         return nullptr;
     }
-    QuaZip *zip = source->m_zip.get();
+    ZipArchive *zip = source->m_zip.get();
     const qint64 limit = options.maxUnpackedBytes;
 
     // The sheet's relation id by its name, or the first sheet's.
@@ -183,13 +179,9 @@ std::unique_ptr<XlsxSource> XlsxSource::open(const QString &path, const SourceOp
     if (!error->isEmpty())
         return nullptr;
 
-    if (!zip->setCurrentFile(sheetEntry, QuaZip::csInsensitive)) {
+    source->m_sheetFile = zip->openEntry(sheetEntry);
+    if (!source->m_sheetFile) {
         *error = QStringLiteral("文件不是有效的 xlsx 表格（缺少 %1）。").arg(sheetEntry);
-        return nullptr;
-    }
-    source->m_sheetFile = std::make_unique<QuaZipFile>(zip);
-    if (!source->m_sheetFile->open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("无法读取 xlsx 表格的工作表。");
         return nullptr;
     }
     source->m_limit = limit;

@@ -6,12 +6,10 @@
 #include <QXmlStreamReader>
 #include <memory>
 
-class QuaZip;
-class QuaZipFile;
-
 namespace tesvane::import {
 
 class LimitedDevice;
+class ZipArchive;
 
 // The first sheet (or a named one) of an xlsx workbook, read row by row
 // straight from the zip entry: shared strings, inline strings, numbers and
@@ -31,8 +29,8 @@ private:
     bool readCell(SheetRow *row, int *nextColumn);
     void readMergedRanges();
 
-    std::unique_ptr<QuaZip> m_zip;
-    std::unique_ptr<QuaZipFile> m_sheetFile;
+    std::unique_ptr<ZipArchive> m_zip;
+    std::unique_ptr<QIODevice> m_sheetFile;
     std::unique_ptr<LimitedDevice> m_limited;
     QXmlStreamReader m_xml;
     QStringList m_sharedStrings;
