@@ -221,8 +221,8 @@ PairTiming importRows(BenchContext &ctx)
         const auto price = import::priceSource(ctx.db, QStringLiteral("0"), &error);
         const auto grouping = import::groupRows(list.rows, {}, *price);
         const auto saved = import::saveImportedOrder(
-            ctx.db, {"东港木业", "李四", {}, QDate(2026, 12, 13), "JAS", std::nullopt}, list.rows,
-            grouping);
+            ctx.db, {"东港木业", "李四", {}, QDate(2026, 12, 13), "JAS", std::nullopt}, path,
+            list.rows, grouping);
         programNumber = saved.number;
         programPieces = grouping.sums.pieces;
         return saved.ok ? QString() : QStringLiteral("import-20000: ") + saved.error;

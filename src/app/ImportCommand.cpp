@@ -160,7 +160,7 @@ int runImportCommand(const data::DatabaseOptions &database, const ImportRequest 
                                         .arg(grouping.problems.join(QLatin1Char('\n'))));
             } else {
                 const editor::SaveResult saved =
-                    import::saveImportedOrder(db, request.header, list.rows, grouping);
+                    import::saveImportedOrder(db, request.header, request.file, list.rows, grouping);
                 if (saved.ok) {
                     print(out, saved.number + QLatin1Char('\n'));
                     exitCode = 0;

@@ -46,6 +46,12 @@ inline const QString packingDiameter = QStringLiteral("径");
 inline const QString packingPieces = QStringLiteral("根");
 inline const QString declaredVolume = QStringLiteral("来货材积");
 inline const QString supplierScale = QStringLiteral("来货检尺法");
+// 来货码单导入表: one row per imported order, the file and the rows the
+// user chose to leave out
+inline const QString packingImportTable = QStringLiteral("来货码单导入表");
+inline const QString packingFile = QStringLiteral("文件");
+inline const QString packingRowCount = QStringLiteral("行数");
+inline const QString packingLeftOut = QStringLiteral("略去行数");
 
 // 单价表: common unit prices
 inline const QString priceKind = QStringLiteral("类型");

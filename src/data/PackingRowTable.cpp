@@ -20,6 +20,15 @@ const QString insertRow =
 
 const QString deleteOrder =
     QStringLiteral("DELETE FROM %1 WHERE [%2] = :number").arg(table, lineOrderNumber);
+const QString deleteImport = QStringLiteral("DELETE FROM %1 WHERE [%2] = :number")
+                                 .arg(bracketed(packingImportTable), lineOrderNumber);
+const QString insertImportRow =
+    QStringLiteral("INSERT INTO %1 (%2) VALUES (:number, :file, :rows, :left)")
+        .arg(bracketed(packingImportTable),
+             bracketedList({lineOrderNumber, packingFile, packingRowCount, packingLeftOut}));
+const QString selectImport = QStringLiteral("SELECT %1 FROM %2 WHERE [%3] = :number")
+                                 .arg(bracketedList({packingFile, packingRowCount, packingLeftOut}),
+                                      bracketed(packingImportTable), lineOrderNumber);
 
 const QString selectOrder =
     QStringLiteral("SELECT %1 FROM %2 WHERE [%3] = :number ORDER BY [%4]")
@@ -61,9 +70,34 @@ bool PackingRowTable::insert(const PackingRow &row, QString *error)
     return exec(m_insert, error);
 }
 
+bool PackingRowTable::insertImport(const PackingImport &import, QString *error)
+{
+    return runWrite(m_db, insertImportRow,
+                    {{QStringLiteral(":number"), import.orderNumber},
+                     {QStringLiteral(":file"), import.file},
+                     {QStringLiteral(":rows"), import.rows},
+                     {QStringLiteral(":left"), import.leftOut}},
+                    error)
+           == 1;
+}
+
 bool PackingRowTable::removeOrder(const QString &orderNumber, QString *error)
 {
-    return runWrite(m_db, deleteOrder, {{QStringLiteral(":number"), orderNumber}}, error) >= 0;
+    const Bindings number{{QStringLiteral(":number"), orderNumber}};
+    return runWrite(m_db, deleteOrder, number, error) >= 0
+           && runWrite(m_db, deleteImport, number, error) >= 0;
+}
+
+QString PackingRowTable::readImport(const QString &orderNumber, PackingImport *import,
+                                    bool *found) const
+{
+    *found = false;
+    return forEachRow(m_db, selectImport, {{QStringLiteral(":number"), orderNumber}},
+                      [&](const QSqlQuery &query) {
+                          *found = true;
+                          *import = {orderNumber, query.value(0).toString(),
+                                     query.value(1).toInt(), query.value(2).toInt()};
+                      });
 }
 
 QString PackingRowTable::readOrder(const QString &orderNumber, QList<PackingRow> *rows) const

@@ -24,6 +24,15 @@ struct PackingRow
     QString supplierScale;
 };
 
+// What an order was imported from (来货码单导入表).
+struct PackingImport
+{
+    QString orderNumber;
+    QString file; // the file's name, without its folder
+    int rows = 0;    // rows imported
+    int leftOut = 0; // rows with problems the user chose to leave out
+};
+
 // Per tally line of an order (species, length, diameter): the sum of the
 // declared volumes of its packing rows and the supplier's scale name.
 struct DeclaredLine
@@ -44,7 +53,11 @@ public:
 
     // Stores one row; the statement stays prepared for the next.
     bool insert(const PackingRow &row, QString *error);
+    bool insertImport(const PackingImport &import, QString *error);
+    // The rows and the import note of an order.
     bool removeOrder(const QString &orderNumber, QString *error);
+    // *found false for an order that was not imported.
+    QString readImport(const QString &orderNumber, PackingImport *import, bool *found) const;
 
     // Every row of an order in row order.
     QString readOrder(const QString &orderNumber, QList<PackingRow> *rows) const;

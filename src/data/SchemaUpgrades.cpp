@@ -64,7 +64,8 @@ QString orderDateIndex(QSqlDatabase db)
                        "CREATE INDEX IF NOT EXISTS [码单表_检尺日期] ON [码单表] ([检尺日期])"));
 }
 
-// The rows of imported packing lists, with the supplier's declared volumes.
+// The rows of imported packing lists, with the supplier's declared volumes,
+// and per imported order its file and the rows left out.
 QString packingListTable(QSqlDatabase db)
 {
     using namespace names;
@@ -79,6 +80,14 @@ QString packingListTable(QSqlDatabase db)
     if (error.isEmpty())
         error = run(db, QStringLiteral("CREATE INDEX [%1_%2] ON [%1] ([%2])")
                             .arg(packingTable, lineOrderNumber));
+    if (error.isEmpty())
+        error = run(db, QStringLiteral("CREATE TABLE %1 ([%2] VARCHAR(50), [%3] VARCHAR(255), "
+                                       "[%4] INTEGER, [%5] INTEGER)")
+                            .arg(bracketed(packingImportTable), lineOrderNumber, packingFile,
+                                 packingRowCount, packingLeftOut));
+    if (error.isEmpty())
+        error = run(db, QStringLiteral("CREATE INDEX [%1_%2] ON [%1] ([%2])")
+                            .arg(packingImportTable, lineOrderNumber));
     return error;
 }
 

@@ -7,6 +7,8 @@
 #include "editor/OrderNumber.h"
 #include "editor/PriceLookup.h"
 
+#include <QFileInfo>
+
 namespace tesvane::import {
 
 std::optional<PriceOf> priceSource(QSqlDatabase db, const std::optional<QString> &price,
@@ -40,12 +42,15 @@ std::optional<PriceOf> priceSource(QSqlDatabase db, const std::optional<QString>
 
 editor::OrderWriter::FirstSaveWrite packingRowsWrite(QList<ImportedRow> rows,
                                                       QString headerSpecies,
-                                                      QString supplierScale)
+                                                      QString supplierScale, QString filePath,
+                                                      int leftOut)
 {
     return [rows = std::move(rows), headerSpecies = std::move(headerSpecies),
-            supplierScale = std::move(supplierScale)](QSqlDatabase db, const QString &number,
-                                                       QString *error) {
+            supplierScale = std::move(supplierScale), file = QFileInfo(filePath).fileName(),
+            leftOut](QSqlDatabase db, const QString &number, QString *error) {
         data::PackingRowTable table(db);
+        if (!table.insertImport({number, file, int(rows.size()), leftOut}, error))
+            return false;
         data::PackingRow stored;
         stored.orderNumber = number;
         stored.supplierScale = supplierScale;
@@ -66,7 +71,7 @@ editor::OrderWriter::FirstSaveWrite packingRowsWrite(QList<ImportedRow> rows,
 }
 
 editor::SaveResult saveImportedOrder(QSqlDatabase db, const ImportHeader &header,
-                                     const QList<ImportedRow> &rows,
+                                     const QString &filePath, const QList<ImportedRow> &rows,
                                      const TallyGrouping &grouping)
 {
     editor::OrderHeader orderHeader;
@@ -89,7 +94,7 @@ editor::SaveResult saveImportedOrder(QSqlDatabase db, const ImportHeader &header
     }
     return editor::OrderWriter(std::move(db))
         .saveNewOrder(orderHeader, lines,
-                      packingRowsWrite(rows, grouping.species, header.supplierScale));
+                      packingRowsWrite(rows, grouping.species, header.supplierScale, filePath));
 }
 
 } // namespace tesvane::import

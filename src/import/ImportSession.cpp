@@ -115,10 +115,12 @@ QString ImportSession::importBlocker() const
         return QStringLiteral("请先选择码单文件。");
     if (!m_list.error.isEmpty())
         return m_list.error;
-    if (m_list.problemCount > 0)
-        return QStringLiteral("码单有 %1 个问题，请先改正文件：\n%2")
+    if (m_list.problemCount > 0 && !leaveOutBadRows)
+        return QStringLiteral("码单有 %1 个问题，请先改正文件，或选择略去有问题的行：\n%2")
             .arg(m_list.problemCount)
             .arg(m_list.problemText());
+    if (m_list.rows.isEmpty())
+        return QStringLiteral("码单中没有可以导入的行。");
     if (!m_grouped)
         return QStringLiteral("码单还没有读完。");
     if (!m_grouping.error.isEmpty())
@@ -157,7 +159,8 @@ editor::OrderHeaderRow ImportSession::editorHeader(const QString &orderNumber) c
 
 editor::OrderWriter::FirstSaveWrite ImportSession::packingRowsWrite() const
 {
-    return import::packingRowsWrite(m_list.rows, m_grouping.species, header.supplierScale);
+    return import::packingRowsWrite(m_list.rows, m_grouping.species, header.supplierScale, m_path,
+                                    leaveOutBadRows ? int(m_list.badRows.size()) : 0);
 }
 
 } // namespace tesvane::import

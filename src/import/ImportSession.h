@@ -41,6 +41,9 @@ public:
 
     // The header fields; regroup() makes the tally lines with them.
     ImportHeader header;
+    // Rows with problems are left out instead of stopping the import; the
+    // saved order notes how many.
+    bool leaveOutBadRows = false;
     QString regroup();
     const TallyGrouping &grouping() const { return m_grouping; }
 

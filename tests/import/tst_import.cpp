@@ -110,7 +110,7 @@ void TestImport::everyFormatMakesTheSameOrder()
     QCOMPARE(grouping.sums.volumeText(), QStringLiteral("2.2884"));
 
     import::ImportHeader header{"东港木业", "李四", species, QDate(2026, 12, 13), "JAS", std::nullopt};
-    const editor::SaveResult saved = import::saveImportedOrder(fixture.db(), header, list.rows, grouping);
+    const editor::SaveResult saved = import::saveImportedOrder(fixture.db(), header, test::importFixture(file), list.rows, grouping);
     QVERIFY2(saved.ok, qPrintable(saved.error));
 
     QCOMPARE(storedLines(fixture.db(), saved.number), lines);
@@ -126,6 +126,13 @@ void TestImport::everyFormatMakesTheSameOrder()
     QCOMPARE(rows.last().rowNumber, file == "packing-utf8.csv" ? 6 : 5);
     QCOMPARE(rows.at(1).declared.toDouble(), 0.15); // the xlsx holds a formula there
     QCOMPARE(rows.at(0).supplierScale, QStringLiteral("JAS"));
+    data::PackingImport note;
+    bool found = false;
+    QCOMPARE(data::PackingRowTable(fixture.db()).readImport(saved.number, &note, &found), QString());
+    QVERIFY(found);
+    QCOMPARE(note.file, file);
+    QCOMPARE(note.rows, 4);
+    QCOMPARE(note.leftOut, 0);
 
     QList<data::DeclaredLine> declared;
     QCOMPARE(data::PackingRowTable(fixture.db()).declaredByLine(saved.number, &declared), QString());
@@ -308,11 +315,13 @@ void TestImport::deletingTheOrderDeletesItsPackingRows()
     const auto price = import::priceSource(fixture.db(), QStringLiteral("0"), &error);
     const auto grouping = import::groupRows(list.rows, {}, *price);
     const auto saved = import::saveImportedOrder(
-        fixture.db(), {"甲", "乙", {}, QDate(2026, 12, 13), "JAS", std::nullopt}, list.rows, grouping);
+        fixture.db(), {"甲", "乙", {}, QDate(2026, 12, 13), "JAS", std::nullopt}, "packing-utf8.csv",
+        list.rows, grouping);
     QVERIFY2(saved.ok, qPrintable(saved.error));
     QCOMPARE(fixture.scalar("SELECT count(*) FROM [来货码单表]").toInt(), 4);
     QCOMPARE(app::deleteOrder(fixture.db(), saved.number), QString());
     QCOMPARE(fixture.scalar("SELECT count(*) FROM [来货码单表]").toInt(), 0);
+    QCOMPARE(fixture.scalar("SELECT count(*) FROM [来货码单导入表]").toInt(), 0);
     QCOMPARE(fixture.scalar("SELECT count(*) FROM [详单表]").toInt(), 0);
 }
 

@@ -43,7 +43,8 @@ void TestImportPostgres::importedOrderIsStoredAndDeletedWhole()
         QVERIFY2(price, qPrintable(error));
         const auto grouping = import::groupRows(list.rows, {}, *price);
         const auto saved = import::saveImportedOrder(
-            db, {"东港木业", "李四", {}, QDate(2026, 12, 13), "JAS", std::nullopt}, list.rows, grouping);
+            db, {"东港木业", "李四", {}, QDate(2026, 12, 13), "JAS", std::nullopt}, "packing-zh.xls",
+            list.rows, grouping);
         QVERIFY2(saved.ok, qPrintable(saved.error));
 
         QSqlQuery query(db);

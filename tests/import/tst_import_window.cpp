@@ -5,6 +5,7 @@
 #include "import/window/ImportDialog.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -26,6 +27,7 @@ private slots:
     void cleanup();
     void importOpensTheEditorAndSaveStoresTheRows();
     void rowProblemsKeepTheDialogOpen();
+    void leftOutRowsAreNotedWithTheOrder();
     void changedMappingIsRememberedForTheSameTitles();
 
 private:
@@ -109,6 +111,39 @@ void TestImportWindow::rowProblemsKeepTheDialogOpen()
     dialog.btn_import->click();
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
     QVERIFY(f.messages().lastText().contains("码单有 6 个问题"));
+}
+
+void TestImportWindow::leftOutRowsAreNotedWithTheOrder()
+{
+    app::ImportOrderCommand command(f.main(), f.editorWindow(), m_settings.get());
+    test::ModalScript script({
+        test::closeAfter<import::ImportDialog>([this](import::ImportDialog *dialog) {
+            dialog->openFile(test::importFixture("bad-rows.xlsx"));
+            dialog->cbb_kh->setCurrentText(QStringLiteral("甲"));
+            dialog->edt_jsr->setText(QStringLiteral("乙"));
+            dialog->edt_cz->setText(QStringLiteral("樟子松"));
+            QVERIFY(dialog->chk_skip->isEnabled());
+            dialog->chk_skip->setChecked(true);
+            dialog->btn_import->click();
+            QVERIFY2(dialog->result() == QDialog::Accepted, qPrintable(f.messages().lastText()));
+        }),
+        [](QWidget *modal) {
+            auto *editor = qobject_cast<editor::TForm3 *>(modal);
+            if (!editor)
+                return false;
+            editor->btn_bc->click();
+            editor->close();
+            return true;
+        },
+    });
+    f.main()->pmnImport->trigger();
+    QVERIFY2(script.finished(), qPrintable(script.failure()));
+    // Row 2 (4 m × 20 cm, 2 pieces) is kept; rows 3 to 8 are left out.
+    QCOMPARE(f.db().scalar("SELECT [根数] || '|' || [材积] FROM [码单表]").toString(),
+             QStringLiteral("2|0.3204"));
+    QCOMPARE(f.db().scalar("SELECT [文件] || '|' || [行数] || '|' || [略去行数] FROM [来货码单导入表]")
+                 .toString(),
+             QStringLiteral("bad-rows.xlsx|1|6"));
 }
 
 void TestImportWindow::changedMappingIsRememberedForTheSameTitles()

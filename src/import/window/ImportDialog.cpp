@@ -2,6 +2,7 @@
 
 #include "ui/Messages.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialogButtonBox>
@@ -57,6 +58,11 @@ ImportDialog::ImportDialog(QSqlDatabase db, MappingMemory memory, QWidget *paren
     mmo_problems->setReadOnly(true);
     mmo_problems->setPlaceholderText(QStringLiteral("码单各行的问题显示在这里。"));
     layout->addWidget(mmo_problems, 1);
+
+    chk_skip = new QCheckBox(QStringLiteral("略去有问题的行"), this);
+    chk_skip->setObjectName(QStringLiteral("chk_skip"));
+    chk_skip->setEnabled(false);
+    layout->addWidget(chk_skip);
 
     lbl_totals = new QLabel(this);
     lbl_totals->setObjectName(QStringLiteral("lbl_totals"));
@@ -179,6 +185,12 @@ void ImportDialog::showSession(const QString &error)
     else if (error.isEmpty() && m_session.grouping().problemCount > 0)
         problems = m_session.grouping().problems.join(u'\n');
     mmo_problems->setPlainText(problems);
+    const int badRows = int(list.badRows.size());
+    chk_skip->setEnabled(badRows > 0 && !list.rows.isEmpty());
+    chk_skip->setText(badRows > 0 ? QStringLiteral("略去有问题的 %1 行（保存的订单会记下略去的行数）").arg(badRows)
+                                  : QStringLiteral("略去有问题的行"));
+    if (badRows == 0)
+        chk_skip->setChecked(false);
     lbl_totals->setText(m_session.totalsText());
     if (edt_cz->text().isEmpty())
         edt_cz->setPlaceholderText(m_session.grouping().species.isEmpty()
@@ -209,6 +221,7 @@ void ImportDialog::readHeader()
     header.supplierScale = cbb_scale->currentText().trimmed();
     header.price = edt_dj->text().trimmed().isEmpty() ? std::nullopt
                                                       : std::optional<QString>(edt_dj->text().trimmed());
+    m_session.leaveOutBadRows = chk_skip->isEnabled() && chk_skip->isChecked();
 }
 
 void ImportDialog::headerChanged()
@@ -222,12 +235,12 @@ void ImportDialog::headerChanged()
 void ImportDialog::importClicked()
 {
     readHeader();
-    QString blocker = m_session.importBlocker();
-    if (blocker.isEmpty()) {
+    // The lines are made again with the header as it stands now.
+    QString blocker;
+    if (!m_session.path().isEmpty() && m_session.list().error.isEmpty())
         blocker = m_session.regroup();
-        if (blocker.isEmpty())
-            blocker = m_session.importBlocker();
-    }
+    if (blocker.isEmpty())
+        blocker = m_session.importBlocker();
     if (!blocker.isEmpty()) {
         ui::Messages::warning(this, blocker);
         return;

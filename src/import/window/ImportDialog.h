@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QLabel;
@@ -32,6 +33,7 @@ public:
     QPushButton *btn_file = nullptr;      // 浏览…
     QTableWidget *dbg_preview = nullptr;  // mapping combos, titles and first rows
     QPlainTextEdit *mmo_problems = nullptr;
+    QCheckBox *chk_skip = nullptr;        // leave the rows with problems out
     QLabel *lbl_totals = nullptr;
     QComboBox *cbb_kh = nullptr;          // 客户名称, stored names offered
     QLineEdit *edt_jsr = nullptr;         // 经手人
