@@ -2,6 +2,7 @@
 #include "rules/SawnRule.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace tesvane::rules;
@@ -17,6 +18,8 @@ private slots:
     void batchTextsAreTheRulesTexts();
     void singleMode_data();
     void singleMode();
+    void scaleList();
+    void batchScaleLines();
 
 private:
     struct Run
@@ -186,6 +189,25 @@ void CalcTest::singleMode_data()
     QTest::newRow("too many") << QStringList{"sawn", "4", "20", "5", "10", "1500", "9"} << 2 << "" << "用法";
     QTest::newRow("unknown kind") << QStringList{"board", "4", "20", "5", "10"} << 2 << "" << "用法";
     QTest::newRow("help") << QStringList{"--help"} << 0 << "<usage>" << "";
+
+    // Scales: one log and N logs in the scale's unit and published decimals.
+    QTest::newRow("scale jas") << QStringList{"scale", "jas", "3.9", "16"} << 0 << "0.100\t0.100\n" << "";
+    QTest::newRow("scale jas N") << QStringList{"scale", "jas", "5.9", "30", "3"} << 0 << "0.531\t1.593\n" << "";
+    QTest::newRow("scale gost") << QStringList{"scale", "gost", "6", "30", "7"} << 0 << "0.52\t3.64\n" << "";
+    QTest::newRow("scale gost 4 decimals") << QStringList{"scale", "gost", "3", "3", "10"} << 0
+                                           << "0.0045\t0.0450\n" << "";
+    QTest::newRow("scale hoppus-ft") << QStringList{"scale", "hoppus-ft", "10", "48", "2"} << 0
+                                     << "10.00\t20.00\n" << "";
+    QTest::newRow("scale scribner") << QStringList{"scale", "scribner", "16", "16", "10"} << 0 << "16\t160\n" << "";
+    QTest::newRow("scale gb") << QStringList{"scale", "gb", "4", "20", "3"} << 0 << "0.1602\t0.4806\n" << "";
+    QTest::newRow("scale none") << QStringList{"scale", "intl", "16", "16", "0"} << 0 << "180\t0\n" << "";
+    QTest::newRow("scale outside table") << QStringList{"scale", "gost", "9.6", "20"} << 1 << "" << "1.0 至 9.5 米";
+    QTest::newRow("scale negative") << QStringList{"scale", "jas", "-3.9", "16"} << 1 << "" << "长度必须大于 0";
+    QTest::newRow("scale not a number") << QStringList{"scale", "doyle", "16", "x"} << 1 << "" << "径级“x”不是数";
+    QTest::newRow("scale nan") << QStringList{"scale", "brereton", "nan", "30"} << 1 << "" << "长度“nan”不是数";
+    QTest::newRow("scale part log") << QStringList{"scale", "jas", "3.9", "16", "1.5"} << 1 << "" << "非负整数";
+    QTest::newRow("scale unknown") << QStringList{"scale", "smalian", "4", "20"} << 2 << "" << "gb、jas";
+    QTest::newRow("scale too few") << QStringList{"scale", "jas", "4"} << 2 << "" << "用法";
 }
 
 void CalcTest::singleMode()
@@ -206,6 +228,32 @@ void CalcTest::singleMode()
         QVERIFY(result.err.isEmpty());
     else
         QVERIFY2(result.err.contains(errPart), qPrintable(result.err));
+}
+
+void CalcTest::scaleList()
+{
+    const Run result = run({QStringLiteral("scales")});
+    QCOMPARE(result.exitCode, 0);
+    const QStringList lines = result.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 10);
+    QVERIFY2(lines[0].startsWith(QStringLiteral("gb\t")), qPrintable(lines[0]));
+    const QString hoppus = lines.filter(QRegularExpression(QStringLiteral("^hoppus\t"))).value(0);
+    QVERIFY2(hoppus.contains(QStringLiteral("围长")) && hoppus.contains(QStringLiteral("立方米")), qPrintable(hoppus));
+    const QString scribner = lines.filter(QRegularExpression(QStringLiteral("^scribner\t"))).value(0);
+    QVERIFY2(scribner.contains(QStringLiteral("L ft")) && scribner.contains(QStringLiteral("十板英尺")),
+             qPrintable(scribner));
+}
+
+void CalcTest::batchScaleLines()
+{
+    const Run result = run({}, "scale jas 11.8 16 2\nscale gost 4.5 86\nlog 4 20 3 1200\nscale doyle 16 20\n");
+    QCOMPARE(result.exitCode, 1);
+    const QStringList lines = result.out.split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 5);
+    QCOMPARE(lines[0], QStringLiteral("0.449\t0.898"));
+    QVERIFY2(lines[1].startsWith(QStringLiteral("error\tgost：")), qPrintable(lines[1]));
+    QCOMPARE(lines[2], QStringLiteral(".1602\t0.4806\t576.72"));
+    QCOMPARE(lines[3], QStringLiteral("256\t256"));
 }
 
 QTEST_GUILESS_MAIN(CalcTest)

@@ -1,5 +1,6 @@
 #include "CalcCases.h"
 
+#include "ScaleCases.h"
 #include "rules/LogRule.h"
 #include "rules/NumberReading.h"
 #include "rules/SawnRule.h"
@@ -16,6 +17,7 @@ namespace {
 
 constexpr std::string_view logKind = "log";
 constexpr std::string_view sawnKind = "sawn";
+constexpr std::string_view scaleKind = "scale";
 
 CaseOutcome badCase(std::string message)
 {
@@ -72,7 +74,7 @@ bool isSeparator(char c)
 CaseOutcome computeCase(const QStringList &fields)
 {
     if (fields.isEmpty())
-        return badCase("空行：应为 log L D N P 或 sawn L W H N P。");
+        return badCase("空行：应为 log L D N P、sawn L W H N P 或 scale NAME L D [N]。");
     const QString &kind = fields.first();
     if (kind == QLatin1String(logKind.data(), logKind.size())) {
         if (fields.size() != 5)
@@ -88,7 +90,9 @@ CaseOutcome computeCase(const QStringList &fields)
             return *refused;
         return fromResult(sawnRule(fields[1], fields[2], fields[3], fields[4], fields[5]), false);
     }
-    return badCase("未知的类别“" + kind.toStdString() + "”：应为 log 或 sawn。");
+    if (kind == QLatin1String(scaleKind.data(), scaleKind.size()))
+        return computeScaleCase(fields);
+    return badCase("未知的类别“" + kind.toStdString() + "”：应为 log、sawn 或 scale。");
 }
 
 CaseOutcome computeLine(std::string_view line)
@@ -162,7 +166,12 @@ std::string usage()
            "                                 输出 单根材积<TAB>材积<TAB>价值\n"
            "  tesvane-calc sawn L W H N P    锯材：长(米) 宽(厘米) 高(厘米) 根数 单价(元/立方米)\n"
            "                                 输出 材积<TAB>价值\n"
-           "  tesvane-calc                   从标准输入逐行读取 \"log L D N P\" 或 \"sawn L W H N P\"\n"
+           "  tesvane-calc scale NAME L D [N]\n"
+           "                                 按材积规则 NAME 计算：长 径（该规则的单位；hoppus 的 D 为中央围长）\n"
+           "                                 根数 N 默认 1；输出 单根材积<TAB>N 根材积\n"
+           "  tesvane-calc scales            列出各材积规则的名称、输入和单位\n"
+           "  tesvane-calc                   从标准输入逐行读取 \"log L D N P\"、\"sawn L W H N P\"\n"
+           "                                 或 \"scale NAME L D [N]\"\n"
            "                                 （以空格或制表符分隔），每行输出一行结果；\n"
            "                                 无法计算的行输出 error<TAB>原因。\n"
            "退出码：0 全部算出；1 有无法计算的情况；2 用法错误。\n";

@@ -1,4 +1,5 @@
 #include "CalcCases.h"
+#include "ScaleCases.h"
 
 #include <cstdio>
 #include <cstring>
@@ -12,6 +13,11 @@ int main(int argc, char **argv)
 
     if (argc == 2 && (std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "--help") == 0)) {
         std::fputs(usage().c_str(), stdout);
+        return 0;
+    }
+
+    if (argc == 2 && std::strcmp(argv[1], "scales") == 0) {
+        std::fputs(scaleList().c_str(), stdout);
         return 0;
     }
 

@@ -1,0 +1,28 @@
+#include "BreretonScale.h"
+
+#include "ScaleSupport.h"
+
+namespace tesvane::rules::scales {
+
+const ScaleInfo &BreretonScale::info() const
+{
+    static const ScaleInfo info{QStringLiteral("brereton"), QStringLiteral("布雷顿"), QStringLiteral("m"),
+                                QStringLiteral("cm"), QStringLiteral("两端平均直径"),
+                                VolumeUnit::CubicMetre, true};
+    return info;
+}
+
+ScaleVolume BreretonScale::pieceVolume(double length, double diameter) const
+{
+    QString error;
+    const auto l = detail::measuredUnits(length, QStringLiteral("长度"), &error);
+    const auto d = l ? detail::measuredUnits(diameter, QStringLiteral("直径"), &error) : std::nullopt;
+    if (!d)
+        return detail::refused(error);
+    // D and L in ten-thousandths: V·1000 = 7854·d²·l / 10^17.
+    const __int128 numerator = __int128(7854) * *d * *d * *l;
+    constexpr __int128 denominator = 100000000000000000LL;
+    return detail::published(detail::roundHalfUp(numerator, denominator), 3);
+}
+
+} // namespace tesvane::rules::scales

@@ -1,0 +1,28 @@
+#include "HoppusFootScale.h"
+
+#include "ScaleSupport.h"
+
+namespace tesvane::rules::scales {
+
+const ScaleInfo &HoppusFootScale::info() const
+{
+    static const ScaleInfo info{QStringLiteral("hoppus-ft"), QStringLiteral("霍普斯（英制）"),
+                                QStringLiteral("ft"), QStringLiteral("in"), QStringLiteral("中央围长"),
+                                VolumeUnit::HoppusFoot, false};
+    return info;
+}
+
+ScaleVolume HoppusFootScale::pieceVolume(double length, double girth) const
+{
+    QString error;
+    const auto l = detail::measuredUnits(length, QStringLiteral("长度"), &error);
+    const auto g = l ? detail::measuredUnits(girth, QStringLiteral("围长"), &error) : std::nullopt;
+    if (!g)
+        return detail::refused(error);
+    // G and L in ten-thousandths: V·100 = g²·l / (16·144·10^10).
+    const __int128 numerator = __int128(*g) * *g * *l;
+    constexpr __int128 denominator = __int128(16 * 144) * 10000000000LL;
+    return detail::published(detail::roundHalfUp(numerator, denominator), 2);
+}
+
+} // namespace tesvane::rules::scales

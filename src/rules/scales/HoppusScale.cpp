@@ -1,0 +1,28 @@
+#include "HoppusScale.h"
+
+#include "ScaleSupport.h"
+
+namespace tesvane::rules::scales {
+
+const ScaleInfo &HoppusScale::info() const
+{
+    static const ScaleInfo info{QStringLiteral("hoppus"), QStringLiteral("霍普斯"), QStringLiteral("m"),
+                                QStringLiteral("cm"), QStringLiteral("中央围长"),
+                                VolumeUnit::CubicMetre, true};
+    return info;
+}
+
+ScaleVolume HoppusScale::pieceVolume(double length, double girth) const
+{
+    QString error;
+    const auto l = detail::measuredUnits(length, QStringLiteral("长度"), &error);
+    const auto g = l ? detail::measuredUnits(girth, QStringLiteral("围长"), &error) : std::nullopt;
+    if (!g)
+        return detail::refused(error);
+    // G and L in ten-thousandths: V·1000 = g²·l / (16·10^13).
+    const __int128 numerator = __int128(*g) * *g * *l;
+    constexpr __int128 denominator = __int128(16) * 10000000000000LL;
+    return detail::published(detail::roundHalfUp(numerator, denominator), 3);
+}
+
+} // namespace tesvane::rules::scales

@@ -1,0 +1,68 @@
+#include "ScaleSupport.h"
+
+#include <cmath>
+
+namespace tesvane::rules::scales::detail {
+
+namespace {
+constexpr qint64 perUnit = Fixed4::unitsPerOne;
+}
+
+std::optional<qint64> measuredUnits(double value, const QString &label, QString *error)
+{
+    if (std::isnan(value) || std::isinf(value)) {
+        *error = label + QStringLiteral("不是有效的数。");
+        return std::nullopt;
+    }
+    if (value <= 0) {
+        *error = label + QStringLiteral("必须大于 0。");
+        return std::nullopt;
+    }
+    if (value >= 1e6) {
+        *error = label + QStringLiteral("过大。");
+        return std::nullopt;
+    }
+    const qint64 units = Fixed4::fromNumber(value).units();
+    if (units <= 0) {
+        *error = label + QStringLiteral("必须大于 0。");
+        return std::nullopt;
+    }
+    return units;
+}
+
+qint64 roundHalfUp(__int128 numerator, __int128 denominator)
+{
+    return static_cast<qint64>((2 * numerator + denominator) / (2 * denominator));
+}
+
+ScaleVolume published(qint64 count, int decimals)
+{
+    qint64 step = 1;
+    for (int i = decimals; i < 4; ++i)
+        step *= 10;
+    ScaleVolume v;
+    v.ok = true;
+    v.volume = Fixed4::fromUnits(count * step);
+    v.decimals = decimals;
+    return v;
+}
+
+ScaleVolume refused(const QString &reason)
+{
+    ScaleVolume v;
+    v.error = reason;
+    return v;
+}
+
+qint64 wholeInchesHalvesDown(qint64 tenThousandths)
+{
+    const qint64 whole = tenThousandths / perUnit;
+    return tenThousandths % perUnit > perUnit / 2 ? whole + 1 : whole;
+}
+
+qint64 wholeFeetDown(qint64 tenThousandths)
+{
+    return tenThousandths / perUnit;
+}
+
+} // namespace tesvane::rules::scales::detail
