@@ -85,6 +85,8 @@ void TestImportWindow::importOpensTheEditorAndSaveStoresTheRows()
             editorLines = editor->lineSet()->lineCount();
             editorSpecies = editor->edt_cz->text();
             editor->btn_bc->click();
+            // A second save rewrites the header; the packing rows stay once.
+            editor->btn_bc->click();
             editor->close();
             return true;
         },
