@@ -157,7 +157,7 @@ int runImportCommand(const data::DatabaseOptions &database, const ImportRequest 
             } else if (!grouping.ok()) {
                 exitCode = notSaved(err, request.file,
                                     QStringLiteral("有的尺寸无法计算材积：\n%1")
-                                        .arg(grouping.problems.join(QLatin1Char('\n'))));
+                                        .arg(grouping.problemText()));
             } else {
                 const editor::SaveResult saved =
                     import::saveImportedOrder(db, request.header, request.file, list.rows, grouping);

@@ -94,11 +94,15 @@ StartOptions parseStartOptions(const QStringList &arguments, const QString &defa
     // Each of these runs without a window and exits: one per start.
     const int commands = int(parser.isSet(exportSheet)) + int(options.runUpdate)
                          + int(options.runBackup) + int(parser.isSet(restore))
-                         + int(options.stats.command != stats::StatsRequest::Command::None)
-                         + int(import);
+                         + int(options.stats.command != stats::StatsRequest::Command::None);
     if (options.error.isEmpty() && commands > 1)
-        options.error = QStringLiteral("--export-sheet, --update, --stats, --statement, --backup, "
-                                       "--restore and --import cannot be combined");
+        options.error = QStringLiteral("--export-sheet, --update, --stats, --statement, --backup and "
+                                       "--restore cannot be combined");
+    // With --import the statistics' options are not read: look at them here.
+    else if (options.error.isEmpty() && import
+             && (commands > 0 || parser.isSet(QStringLiteral("stats"))
+                 || parser.isSet(QStringLiteral("statement"))))
+        options.error = QStringLiteral("--import 不能与其他命令一起使用。");
     return options;
 }
 

@@ -96,6 +96,8 @@ bool CsvSource::fill()
     m_pos = 0;
     const QByteArray chunk = m_file.read(chunkBytes);
     if (chunk.isEmpty()) {
+        if (m_file.error() != QFileDevice::NoError)
+            fail(QStringLiteral("读取文件时出错：%1").arg(m_file.errorString()));
         m_atEnd = true;
         return false;
     }
@@ -119,6 +121,8 @@ bool CsvSource::next(SheetRow *row)
         return false;
     QChar c;
     if (!take(&c)) {
+        if (!error().isEmpty())
+            return false;
         if (m_decoder->hasError())
             return fail(QStringLiteral("文件中有无法按 %1 编码读出的字符。").arg(m_encoding));
         return false;
@@ -174,6 +178,8 @@ bool CsvSource::next(SheetRow *row)
             field += c;
         }
     }
+    if (!error().isEmpty())
+        return false;
     if (quoted)
         return fail(QStringLiteral("第 %1 行的引号没有结束，文件不是有效的 CSV 码单。").arg(m_record));
     endField();

@@ -126,7 +126,7 @@ QString ImportSession::importBlocker() const
     if (!m_grouping.error.isEmpty())
         return m_grouping.error;
     if (m_grouping.problemCount > 0)
-        return m_grouping.problems.join(u'\n');
+        return m_grouping.problemText();
     if (m_grouping.species.isEmpty())
         return QStringLiteral("码单中没有材种，请填写材种。");
     if (data::trimBlanks(header.customer).isEmpty())

@@ -1,7 +1,6 @@
 #include "PackingList.h"
 
 #include "rules/NumberReading.h"
-#include "rules/NumberText.h"
 
 #include <QHash>
 #include <cmath>

@@ -24,6 +24,14 @@ QString lengthText(double length)
     return rules::generalText(length);
 }
 
+QString TallyGrouping::problemText() const
+{
+    QStringList shown = problems;
+    if (problemCount > problems.size())
+        shown << QStringLiteral("……共 %1 个问题（只列出前 %2 个）。").arg(problemCount).arg(problems.size());
+    return shown.join(u'\n');
+}
+
 std::optional<double> TallyGrouping::gainPercent() const
 {
     if (!hasDeclared || declared <= 0)

@@ -37,6 +37,8 @@ struct TallyGrouping
     bool hasDeclared = false;
 
     bool ok() const { return error.isEmpty() && problemCount == 0; }
+    // The listed problems, one a line, and how many there are in all.
+    QString problemText() const;
     // (GB − declared) ÷ declared in percent; none without declared volumes.
     std::optional<double> gainPercent() const;
 };

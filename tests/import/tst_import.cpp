@@ -64,6 +64,7 @@ private slots:
     void titlesAndLettersMapColumns();
     void feetAndInchesAreClassedAsAScalerDoes();
     void problemsBeyondFiftyAreCounted();
+    void sizesTheRuleRefusesAreNamed();
     void smartPriceFillsTheCommonPrice();
     void deletingTheOrderDeletesItsPackingRows();
 };
@@ -284,6 +285,22 @@ void TestImport::problemsBeyondFiftyAreCounted()
     QCOMPARE(list.problems.size(), 50);
     QCOMPARE(list.problems.last(), QStringLiteral("第 51 行（列 A）：长度“x”不是数字"));
     QVERIFY(list.problemText().endsWith("……共 60 个问题（只列出前 50 个）。"));
+}
+
+void TestImport::sizesTheRuleRefusesAreNamed()
+{
+    // Below 4 cm a log of 2 to 10 m has no volume under the national rule.
+    QTemporaryDir dir;
+    const import::PackingList list =
+        import::readPackingList(writeTemp(dir, "small.csv", "长,径,根\n4,20,1\n4,2,3\n"), {});
+    QVERIFY(list.ok());
+    const auto grouping = import::groupRows(list.rows, "樟子松", [](const QString &, const QString &, QString *) {
+        return std::optional<QString>("0");
+    });
+    QVERIFY(!grouping.ok());
+    QCOMPARE(grouping.problemCount, 1);
+    QVERIFY2(grouping.problems.first().startsWith("第 3 行：长度 4 米、径级 2 厘米无法计算材积："),
+             qPrintable(grouping.problems.first()));
 }
 
 void TestImport::smartPriceFillsTheCommonPrice()

@@ -139,6 +139,9 @@ void TestImportCommand::usageErrorsAreOneLine_data()
         << QStringList{"--import", test::importFixture("packing-utf8-bom.csv"), "--customer", "甲",
                        "--handler", "乙"}
         << "码单中没有材种，请用 --species 给出材种。";
+    QTest::newRow("with another command")
+        << QStringList{"--import", file, "--customer", "甲", "--handler", "乙", "--stats"}
+        << "--import 不能与其他命令一起使用。";
     QTest::newRow("import option alone") << QStringList{"--sheet", "x"}
                                          << "--sheet 只能与 --import 一起使用。";
 }

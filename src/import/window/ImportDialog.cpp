@@ -183,7 +183,7 @@ void ImportDialog::showSession(const QString &error)
     if (error.isEmpty() && list.problemCount > 0)
         problems = list.problemText();
     else if (error.isEmpty() && m_session.grouping().problemCount > 0)
-        problems = m_session.grouping().problems.join(u'\n');
+        problems = m_session.grouping().problemText();
     mmo_problems->setPlainText(problems);
     const int badRows = int(list.badRows.size());
     chk_skip->setEnabled(badRows > 0 && !list.rows.isEmpty());
