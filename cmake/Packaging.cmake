@@ -10,7 +10,7 @@ set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tesvane)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_VENDOR Tesvane)
+set(CPACK_PACKAGE_VENDOR ${TESVANE_PROGRAM_NAME})
 set(CPACK_PACKAGE_CONTACT "Tesvane <tesvane@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "tally sheets of round logs and sawn timber")
 # The summary above becomes the description's first line.

@@ -2,6 +2,7 @@
 #include "OwnProgramFile.h"
 
 #include "data/SqlDialect.h"
+#include "ProgramName.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -60,7 +61,7 @@ QString userDataFolder()
     const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (base.isEmpty())
         return {};
-    return QDir(base).filePath(QStringLiteral("Tesvane"));
+    return QDir(base).filePath(QStringLiteral(TESVANE_PROGRAM_NAME));
 }
 
 QString runningProgramFile()

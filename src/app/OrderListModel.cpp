@@ -4,7 +4,10 @@
 #include "data/OrderList.h"
 #include "data/Sql.h"
 #include "data/SqlDialect.h"
+#include "rules/NumberReading.h"
 #include "rules/NumberText.h"
+
+#include <QSqlError>
 
 
 namespace tesvane::app {
@@ -33,7 +36,7 @@ QString OrderListModel::showAll()
 
 QString OrderListModel::search(const QString &searchBoxText)
 {
-    return run(data::orderlist::searchStatement, data::trimBlanks(searchBoxText), true);
+    return run(data::orderlist::searchStatement, rules::trimBlanks(searchBoxText), true);
 }
 
 QString OrderListModel::refresh()
@@ -82,14 +85,14 @@ QString OrderListModel::run(const QString &statementTemplate, const QString &sea
             // Row numbers are positions, which need no count of the rows
             // not yet read: a list of 100,000 orders opens as fast as one
             // of a hundred.
-            readPage();
+            readPage(&error);
         }
     }
     endResetModel();
     return error;
 }
 
-int OrderListModel::readPage()
+int OrderListModel::readPage(QString *error)
 {
     Page page;
     page.cells.reserve(size_t(pageRows) * size_t(m_columns));
@@ -99,7 +102,10 @@ int OrderListModel::readPage()
     int read = 0;
     while (read < pageRows && m_moreRows) {
         if (!m_query.next()) {
-            // The end, or an engine error midway: the list keeps what it read.
+            // The end, or an engine error midway: the list keeps what it
+            // read, and the error is told.
+            if (m_query.lastError().isValid())
+                *error = m_query.lastError().text();
             m_moreRows = false;
             m_query.finish();
             break;
@@ -177,11 +183,14 @@ void OrderListModel::fetchMore(const QModelIndex &parent)
         return;
     // The rows are read first: only those that exist are announced.
     const int first = rowCount();
-    const int read = readPage();
-    if (read == 0)
-        return;
-    beginInsertRows({}, first, first + read - 1);
-    endInsertRows();
+    QString error;
+    const int read = readPage(&error);
+    if (read > 0) {
+        beginInsertRows({}, first, first + read - 1);
+        endInsertRows();
+    }
+    if (!error.isEmpty())
+        emit readFailed(error);
 }
 
 int OrderListModel::rowCount(const QModelIndex &parent) const

@@ -51,11 +51,17 @@ public:
     bool canFetchMore(const QModelIndex &parent = {}) const override;
     void fetchMore(const QModelIndex &parent = {}) override;
 
+signals:
+    // Reading on as the grid scrolled failed: the list ends with the rows
+    // read before.
+    void readFailed(const QString &error);
+
 private:
     QString run(const QString &statementTemplate, const QString &searchText, bool bindSearch);
     void close();
-    // Reads the next page of rows; the number read.
-    int readPage();
+    // Reads the next page of rows; the number read, and the engine's message
+    // in *error when reading failed part way.
+    int readPage(QString *error);
 
     QSqlDatabase m_db;
     QString m_lastTemplate = data::orderlist::startupStatement;

@@ -4,6 +4,7 @@
 #include "ImportOrderCommand.h"
 #include "OrderCommands.h"
 #include "SheetExportCommand.h"
+#include "SettingKeys.h"
 #include "StartOptions.h"
 #include "TForm1.h"
 #include "backup/BackupController.h"
@@ -16,6 +17,7 @@
 #include "ui/Messages.h"
 #include "update/CommandLineUpdate.h"
 #include "update/ProgramVersion.h"
+#include "ProgramName.h"
 
 #include <QAction>
 #include <QApplication>
@@ -43,22 +45,20 @@ void printOut(FILE *stream, const QString &text)
 data::DatabaseOptions databaseOptions(const QSettings &settings, const QString &path)
 {
     data::DatabaseOptions options;
-    options.driver = settings.value(QStringLiteral("database/driver"), options.driver).toString();
+    options.driver = settingKeys::databaseDriver.read(settings).toString();
     options.path = path;
-    options.host = settings.value(QStringLiteral("database/host")).toString();
-    options.port = settings.value(QStringLiteral("database/port"), 0).toInt();
-    options.user = settings.value(QStringLiteral("database/user")).toString();
-    options.password = settings.value(QStringLiteral("database/password"),
-                                       QStringLiteral("p2ve4rk"))
-                           .toString();
+    options.host = settingKeys::databaseHost.read(settings).toString();
+    options.port = settingKeys::databasePort.read(settings).toInt();
+    options.user = settingKeys::databaseUser.read(settings).toString();
+    options.password = settingKeys::databasePassword.read(settings).toString();
     return options;
 }
 
 update::UpdateSettings updateSettings(const QSettings &settings)
 {
     update::UpdateSettings values;
-    values.baseUrl = settings.value(settingKeys::updateBaseUrl).toString();
-    values.publicKey = settings.value(settingKeys::updatePublicKey).toString();
+    values.baseUrl = settingKeys::updateBaseUrl.read(settings).toString();
+    values.publicKey = settingKeys::updatePublicKey.read(settings).toString();
     values.programFile = QCoreApplication::applicationFilePath();
     values.installedByPackage = isInstalledProgram(values.programFile);
     return values;
@@ -82,8 +82,8 @@ std::unique_ptr<QSettings> readSettings(const StartOptions &options, bool showMe
 
 backup::BackupPlace backupPlace(const QSettings &settings, const QString &databasePath)
 {
-    return backup::backupPlace(databasePath, settings.value(settingKeys::backupFolder),
-                               settings.value(settingKeys::backupKeep));
+    return backup::backupPlace(databasePath, settingKeys::backupFolder.read(settings),
+                               settingKeys::backupKeep.read(settings));
 }
 
 // --backup and --restore: no window, no display.
@@ -179,8 +179,8 @@ int runProgram(int argc, char **argv)
         return runImport(argc, argv, options);
 
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("OrvaneII"));
-    QApplication::setApplicationDisplayName(QStringLiteral("OrvaneII"));
+    QApplication::setApplicationName(QStringLiteral(TESVANE_APPLICATION_TITLE));
+    QApplication::setApplicationDisplayName(QStringLiteral(TESVANE_APPLICATION_TITLE));
     QApplication::setApplicationVersion(update::programVersionText());
     // Ties the window to its menu entry and icon where it is installed.
     QGuiApplication::setDesktopFileName(applicationId());

@@ -1,4 +1,5 @@
 #include "StartOptions.h"
+#include "ProgramName.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -10,7 +11,7 @@ namespace tesvane::app {
 StartOptions parseStartOptions(const QStringList &arguments, const QString &defaultDatabase)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Tesvane: tally sheets for timber traders."));
+    parser.setApplicationDescription(QStringLiteral(TESVANE_PROGRAM_NAME ": tally sheets for timber traders."));
     const QString databaseDefault = QDir::isRelativePath(defaultDatabase)
         ? QStringLiteral("%1 in the current folder").arg(defaultDatabase)
         : QDir::toNativeSeparators(defaultDatabase);
@@ -125,7 +126,7 @@ std::unique_ptr<QSettings> openProgramSettings(const QString &configFile, QStrin
     }
     auto settings = configFile.isEmpty()
                         ? std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                                      QStringLiteral("Tesvane"), QStringLiteral("tesvane"))
+                                                      QStringLiteral(TESVANE_PROGRAM_NAME), QStringLiteral("tesvane"))
                         : std::make_unique<QSettings>(configFile, QSettings::IniFormat);
     const QString name = QDir::toNativeSeparators(settings->fileName());
     switch (settings->status()) {

@@ -42,11 +42,4 @@ StartOptions parseStartOptions(const QStringList &arguments,
 // nullptr and the reason in *error.
 std::unique_ptr<QSettings> openProgramSettings(const QString &configFile, QString *error);
 
-namespace settingKeys {
-inline const QString updateBaseUrl = QStringLiteral("update/base-url");
-inline const QString updatePublicKey = QStringLiteral("update/public-key");
-inline const QString backupFolder = QStringLiteral("backup/folder");
-inline const QString backupKeep = QStringLiteral("backup/keep");
-} // namespace settingKeys
-
 } // namespace tesvane::app

@@ -14,6 +14,7 @@
 #include "update/ProgramVersion.h"
 #include "update/ReplacementScript.h"
 #include "update/window/UpdateController.h"
+#include "ProgramName.h"
 
 #include <QApplication>
 #include <QDir>
@@ -29,7 +30,6 @@
 #include <QSqlRecord>
 #include <QStatusBar>
 #include <QTableView>
-#include <QTimer>
 
 namespace tesvane::app {
 
@@ -50,7 +50,7 @@ QPushButton *makeButton(QWidget *parent, const char *name, const QString &text, 
 TForm1::TForm1(QSqlDatabase db, QWidget *parent) : QMainWindow(parent), m_db(std::move(db))
 {
     setObjectName(QStringLiteral("TForm1"));
-    setWindowTitle(QStringLiteral("TesvaneII"));
+    setWindowTitle(QStringLiteral(TESVANE_FIRST_CAPTION));
     // Resizable, minimise but no maximise button.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -103,6 +103,9 @@ void TForm1::buildControls()
     btn_bf->setMenu(pm_bf);
 
     m_model = new OrderListModel(m_db, this);
+    // Scrolling reads on; an engine error there ends the list, told as any.
+    connect(m_model, &OrderListModel::readFailed, this, &TForm1::showListError,
+            Qt::QueuedConnection);
     dbg1 = new QTableView(client);
     dbg1->setObjectName(QStringLiteral("dbg1"));
     dbg1->setGeometry(8, 48, 963, 489);
@@ -165,12 +168,14 @@ void TForm1::buildControls()
     updateSettings.programFile = QCoreApplication::applicationFilePath();
     m_update->setSettings(updateSettings);
     m_update->setProgramVersion(update::currentProgramVersionNumber());
-
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(1000);
-    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
-    Timer1->start();
+    // The worker asks only after its whole run ended.
+    connect(m_update, &update::UpdateController::restartRequested, this,
+            [this](const QString &mainProgramPath) {
+                m_mainProgramPath = mainProgramPath;
+                upgrade();
+            });
+    connect(m_update, &update::UpdateController::checkFinished, btn_gx,
+            [this] { btn_gx->setEnabled(true); });
 
     setTabOrder(edit1, btn_s);
     setTabOrder(btn_s, btn_qb);
@@ -187,8 +192,9 @@ void TForm1::buildControls()
 void TForm1::FormCreate()
 {
     const double version = update::currentProgramVersionNumber();
-    setWindowTitle(QStringLiteral("Tesvane") + update::versionNumberText(version));
-    btn_gxClick();
+    setWindowTitle(QStringLiteral(TESVANE_PROGRAM_NAME) + update::versionNumberText(version));
+    // The check waits for the server: it starts once the window is up.
+    m_checkWhenShown = true;
     // The list opens whatever happened before, so the user always sees it.
     showListError(m_model->showStartupList());
     configureListColumns();
@@ -299,19 +305,18 @@ void TForm1::setUpdateSettings(const update::UpdateSettings &settings)
 
 void TForm1::btn_gxClick()
 {
-    // The check waits for the server (bounded by its time-out); a second
-    // click meanwhile would start a second check.
-    btn_gx->setEnabled(false);
-    m_update->checkAndDownload();
-    btn_gx->setEnabled(true);
+    // Until the check has answered, a second click would start a second one.
+    if (m_update->checkAndDownload())
+        btn_gx->setEnabled(false);
 }
 
-void TForm1::Timer1Timer()
+void TForm1::showEvent(QShowEvent *event)
 {
-    // The worker raises the request only after its run ended.
-    if (const auto path = m_update->takeRestart()) {
-        m_mainProgramPath = *path;
-        upgrade();
+    QMainWindow::showEvent(event);
+    if (m_checkWhenShown) {
+        m_checkWhenShown = false;
+        // Queued, so the window is painted before anything else happens.
+        QMetaObject::invokeMethod(this, &TForm1::btn_gxClick, Qt::QueuedConnection);
     }
 }
 

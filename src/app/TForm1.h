@@ -9,7 +9,6 @@ class QMenu;
 class QProgressBar;
 class QPushButton;
 class QTableView;
-class QTimer;
 
 namespace tesvane::settings {
 class TForm2;
@@ -35,9 +34,9 @@ public:
     // The connection (TForm1.con1) must be open.
     explicit TForm1(QSqlDatabase db, QWidget *parent = nullptr);
 
-    // The creation steps after the window exists: caption, the start-up
-    // update check, then the main list. The list is opened even when an
-    // earlier step failed.
+    // The creation steps after the window exists: caption and the main
+    // list, which opens whatever happened before; the start-up update check
+    // follows once the window is shown, off the window's thread.
     void FormCreate();
 
     // Where the online update comes from (before FormCreate).
@@ -77,7 +76,6 @@ public:
     QProgressBar *ProgressBar1 = nullptr;
     QMenu *pm1 = nullptr;
     QAction *pmnImport = nullptr; // 导入码单…, also Ctrl+I in the window
-    QTimer *Timer1 = nullptr;
 
     static inline const QString searchPrompt =
         QStringLiteral("请输入需要搜索的订单号或客户名称。");
@@ -89,7 +87,6 @@ public slots:
     void btn_tjClick();
     void edit1Click();
     void edit1Change();
-    void Timer1Timer();
     // Re-queries the list as it stands (all orders or the search) and keeps
     // the current row, so that a changed order shows its new values there.
     void refreshListKeepingRow();
@@ -107,6 +104,7 @@ signals:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void buildControls();
@@ -120,6 +118,7 @@ private:
     update::UpdateController *m_update = nullptr;
     QString m_mainProgramPath;
     bool m_fileLossShown = false;
+    bool m_checkWhenShown = false;
 };
 
 } // namespace tesvane::app

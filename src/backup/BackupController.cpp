@@ -183,11 +183,8 @@ QString BackupController::backupAtExit()
     m_watch.pause();
     if (!keepsFileBackups() || !written)
         return {};
-    const BackupPlace place = m_place;
-    QFuture<BackupOutcome> run =
-        QtConcurrent::run([place] { return backupToFolder(place, QDateTime::currentDateTime()); });
-    run.waitForFinished();
-    const BackupOutcome outcome = run.result();
+    // Here, not on a pool thread: the program waits for it either way.
+    const BackupOutcome outcome = backupToFolder(m_place, QDateTime::currentDateTime());
     return outcome.ok() ? QString() : outcome.error;
 }
 

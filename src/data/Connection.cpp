@@ -156,12 +156,23 @@ QString openSqlite(QSqlDatabase &db, const QString &path, bool readOnly)
     // WAL lets the other windows' connections (and a second copy of the
     // program) read while one writes. Reading commands leave the file as
     // it is.
+    // Without it the windows would lock each other out: refused (another
+    // program holds the file), the open fails rather than half working.
     if (!readOnly) {
         QSqlQuery wal(db);
-        wal.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
         // The first read in WAL mode makes the journal files, which are then
         // known as this file's (see DatabaseFile.h).
-        wal.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        if (!wal.exec(QStringLiteral("PRAGMA journal_mode=WAL"))
+            || !wal.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+            const QString text = wal.lastError().text();
+            wal.finish();
+            db.close();
+            undoCreate();
+            return failure(QStringLiteral("无法打开数据库“%1”：无法切换到 WAL 日志模式，"
+                                          "文件可能正被其他程序使用。")
+                               .arg(path),
+                           text);
+        }
     }
     return {};
 }

@@ -1,7 +1,9 @@
 #include "Sql.h"
 
 #include "DatabaseFile.h"
+#include "rules/Fixed4.h"
 #include "rules/NumberReading.h"
+#include "rules/Rounding.h"
 
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -100,7 +102,7 @@ int runWrite(const QSqlDatabase &db, const QString &statementTemplate, const Bin
 
 std::optional<QVariant> columnValue(const QString &text, NumberColumn column, QString *error)
 {
-    const QString trimmed = trimBlanks(text);
+    const QString trimmed = rules::trimBlanks(text);
     if (trimmed.isEmpty())
         return QVariant();
     const auto number = rules::readNumber(trimmed);
@@ -121,8 +123,11 @@ std::optional<QVariant> columnValue(const QString &text, NumberColumn column, QS
         }
         return QVariant(static_cast<qlonglong>(*number));
     case NumberColumn::Currency:
-        // Four decimals, as the fixed-point column keeps them.
-        return QVariant(std::round(*number * 10000.0) / 10000.0);
+        // Four decimals, as the fixed-point column keeps them, the half
+        // decided on the typed text.
+        if (const auto units = rules::roundedUnits(*number, 4, rules::HalfOf::Typed))
+            return QVariant(rules::Fixed4::fromUnits(*units).toDouble());
+        return QVariant(*number);
     }
     return std::nullopt;
 }
@@ -141,17 +146,6 @@ bool bindNumberText(QSqlQuery &query, const QString &placeholder, const QString 
         query.bindValue(placeholder, *value);
     }
     return true;
-}
-
-QString trimBlanks(const QString &text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin).unicode() <= 0x20)
-        ++begin;
-    while (end > begin && text.at(end - 1).unicode() <= 0x20)
-        --end;
-    return text.mid(begin, end - begin);
 }
 
 Transaction::Transaction(QSqlDatabase db) : m_db(std::move(db))

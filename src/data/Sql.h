@@ -68,10 +68,6 @@ std::optional<QVariant> columnValue(const QString &text, NumberColumn column, QS
 [[nodiscard]] bool bindNumberText(QSqlQuery &query, const QString &placeholder,
                                   const QString &text, NumberColumn column, QString *error);
 
-// Removes leading and trailing blanks and control characters (all code
-// points up to U+0020), as the search and every entry check trim.
-QString trimBlanks(const QString &text);
-
 // Rolls back unless committed: every write runs inside one. It begins (and
 // commits) only while the connection's database file is still the one it
 // opened; otherwise it stays inactive and errorText() says why.

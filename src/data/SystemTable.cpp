@@ -90,4 +90,14 @@ QString SystemTable::write(const SystemRow &row)
     return {};
 }
 
+bool isSmartPriceOn(const QString &storedFlag)
+{
+    return storedFlag == names::flagOn;
+}
+
+QString smartPriceFlagText(bool on)
+{
+    return on ? names::flagOn : names::flagOff;
+}
+
 } // namespace tesvane::data

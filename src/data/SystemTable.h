@@ -17,6 +17,11 @@ struct SystemRow
     QString smartPriceFlag;
 };
 
+// Smart price mode is on for exactly one stored flag text, names::flagOn;
+// switching it on or off stores flagOn or flagOff.
+bool isSmartPriceOn(const QString &storedFlag);
+QString smartPriceFlagText(bool on);
+
 // Reads and writes the system record on one connection by bound
 // parameters. Errors are the engine's text, never shown here.
 class SystemTable

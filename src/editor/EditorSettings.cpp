@@ -1,13 +1,12 @@
 #include "EditorSettings.h"
 
-#include "data/Names.h"
 #include "data/SystemTable.h"
 
 namespace tesvane::editor {
 
 bool EditorSettings::smartPriceMode() const
 {
-    return smartPriceFlag == data::names::flagOn;
+    return data::isSmartPriceOn(smartPriceFlag);
 }
 
 QString readEditorSettings(const QSqlDatabase &db, EditorSettings *settings)

@@ -1,6 +1,5 @@
 #include "LineCompute.h"
 
-#include "data/Sql.h"
 #include "rules/LogRule.h"
 #include "rules/NumberReading.h"
 #include "rules/NumberText.h"
@@ -18,7 +17,7 @@ bool unfilled(LineBox box, const QString &text)
 
 bool empty(const QString &text)
 {
-    return data::trimBlanks(text).isEmpty();
+    return rules::trimBlanks(text).isEmpty();
 }
 
 LineOutcome outcomeOf(const LineInput &input, const rules::RuleResult &result, bool withHeight)

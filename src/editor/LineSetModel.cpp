@@ -91,6 +91,7 @@ QString LineSetModel::loadOrder(QSqlDatabase db, const QString &orderNumber)
     m_pages.clear();
     m_ids.clear();
     m_storedSums = {};
+    m_readErrorTold = false;
     // The order keeps only its IDs until the grid shows the rows; the sums
     // are each line's values as the grid reads them, so they come out as
     // the editor's own sums of the same lines, whatever the columns hold.
@@ -143,9 +144,16 @@ void LineSetModel::loadPage(int page) const
         line.value = asDouble(stored.value);
     }
     // A page that could not be read is not kept: it is read again the next
-    // time it is asked for.
-    if (error.isEmpty())
+    // time it is asked for. Its rows show empty meanwhile; the error is told
+    // once (it is read on every repaint), after the painting that asked.
+    if (error.isEmpty()) {
         m_pages.insert(page, std::move(rows));
+    } else if (!m_readErrorTold) {
+        m_readErrorTold = true;
+        auto *self = const_cast<LineSetModel *>(this);
+        QMetaObject::invokeMethod(self, [self, error] { emit self->readFailed(error); },
+                                  Qt::QueuedConnection);
+    }
 }
 
 const TallyLine &LineSetModel::storedLine(int row) const
@@ -384,21 +392,21 @@ QVariant LineSetModel::headerData(int section, Qt::Orientation orientation, int 
         return {};
     switch (section) {
     case ColSpecies:
-        return QStringLiteral("材种");
+        return data::columnTitles::species;
     case ColLength:
-        return QStringLiteral("长(M)");
+        return data::columnTitles::length;
     case ColDiameter:
         return m_diameterTitle;
     case ColHeight:
-        return QStringLiteral("高(CM)");
+        return data::columnTitles::height;
     case ColPieces:
-        return QStringLiteral("根");
+        return data::columnTitles::pieces;
     case ColVolume:
-        return QStringLiteral("材积");
+        return data::columnTitles::volume;
     case ColUnitPrice:
-        return QStringLiteral("单价(元)");
+        return data::columnTitles::unitPrice;
     case ColValue:
-        return QStringLiteral("价值(元)");
+        return data::columnTitles::value;
     default:
         return {};
     }

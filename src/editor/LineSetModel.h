@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LineColumns.h"
+#include "data/ColumnTitles.h"
 #include "data/LineSums.h"
 #include "TallyLine.h"
 
@@ -85,6 +86,9 @@ public:
 signals:
     // After every append, change, deletion, load and reset.
     void sumsChanged();
+    // A stored order's rows could not be read as the grid asked for them
+    // (once per loaded order).
+    void readFailed(const QString &error);
 
 private:
     static QVariant columnValueOf(const TallyLine &line, int column);
@@ -105,8 +109,9 @@ private:
     mutable QHash<int, QList<TallyLine>> m_pages;
     data::LineSums m_storedSums;
     mutable TallyLine m_unreadLine; // a row whose page could not be read
+    mutable bool m_readErrorTold = false;
     QList<qint64> m_deletedIds;
-    QString m_diameterTitle = QStringLiteral("径(CM)");
+    QString m_diameterTitle = data::columnTitles::diameter;
 };
 
 } // namespace tesvane::editor

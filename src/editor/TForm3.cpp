@@ -3,6 +3,7 @@
 #include "LineColumns.h"
 #include "LineFooter.h"
 #include "LineSetModel.h"
+#include "data/ColumnTitles.h"
 #include "ui/BoxLook.h"
 #include "ui/EntryFilter.h"
 #include "ui/Fonts.h"
@@ -29,8 +30,6 @@ namespace {
 const QString newModeHint =
     QStringLiteral("请按顺序填写入对应数值后点击计算，数据保存后方可打印。");
 const QString reviewModeHint = QStringLiteral("请点击详单表格后修改");
-const QString diameterTitle = QStringLiteral("径(CM)");
-const QString widthTitle = QStringLiteral("宽(CM)");
 const QColor disabledGrey(220, 220, 220);
 
 void placeLabel(QWidget *parent, const QString &text, int left, int top, const char *name = nullptr)
@@ -178,7 +177,7 @@ void TForm3::buildGrid()
     setTabOrder(btn_dy, dbg1);
 
     m_lines = new LineSetModel(this);
-    m_lines->setDiameterTitle(diameterTitle);
+    m_lines->setDiameterTitle(data::columnTitles::diameter);
     setLineModel(m_lines);
     for (int column = 0; column < LineColumnCount; ++column)
         dbg1->setColumnWidth(column, LineSetModel::columnWidth(column));
@@ -188,6 +187,8 @@ void TForm3::buildGrid()
     // The footer row sits right under the grid.
     m_footer->setGeometry(8, 184 + 329, 713, 24);
     connect(m_lines, &LineSetModel::sumsChanged, m_footer, qOverload<>(&QWidget::update));
+    connect(m_lines, &LineSetModel::readFailed, this,
+            [this](const QString &error) { ui::Messages::error(this, error); });
 
     // The grid's own deletion key takes the same path as the popup item.
     auto *gridDelete = new QAction(dbg1);
@@ -341,7 +342,7 @@ void TForm3::applyMode(EditorMode mode)
     btn_js->setVisible(fresh);
     grp1->setTitle(fresh ? newModeHint : reviewModeHint);
     dbg1->setColumnHidden(ColHeight, log);
-    m_lineModel->setHeaderData(ColDiameter, Qt::Horizontal, log ? diameterTitle : widthTitle);
+    m_lineModel->setHeaderData(ColDiameter, Qt::Horizontal, data::columnTitles::sizeTitle(!log));
 }
 
 // ---- show ----

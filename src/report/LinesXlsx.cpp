@@ -1,7 +1,9 @@
 #include "LinesXlsx.h"
 
 #include "XlsxFile.h"
+#include "data/ColumnTitles.h"
 #include "data/Names.h"
+#include "rules/NumberReading.h"
 
 #include <xlsxwriter.h>
 
@@ -19,29 +21,29 @@ struct Column
 QList<Column> columnsFor(const TallySheet &sheet)
 {
     namespace names = data::names;
+    namespace titles = data::columnTitles;
     const bool sawn = sheet.orderKind == names::sawnOrder;
     QList<Column> columns = {
-        {QStringLiteral("材种"), names::lineSpecies, nullptr},
-        {QStringLiteral("长(M)"), names::length, "0.0"},
-        {sawn ? QStringLiteral("宽(CM)") : QStringLiteral("径(CM)"), names::diameter, "0"},
+        {titles::species, names::lineSpecies, nullptr},
+        {titles::length, names::length, "0.0"},
+        {titles::sizeTitle(sawn), names::diameter, "0"},
     };
     if (sawn)
-        columns.append({QStringLiteral("高(CM)"), names::height, "0"});
-    columns.append({QStringLiteral("根"), names::pieces, "0"});
-    columns.append({QStringLiteral("材积"), names::volume, "0.0000"});
-    columns.append({QStringLiteral("单价(元)"), names::unitPrice, "0.00"});
-    columns.append({QStringLiteral("价值(元)"), names::value, "0.00"});
+        columns.append({titles::height, names::height, "0"});
+    columns.append({titles::pieces, names::pieces, "0"});
+    columns.append({titles::volume, names::volume, "0.0000"});
+    columns.append({titles::unitPrice, names::unitPrice, "0.00"});
+    columns.append({titles::value, names::value, "0.00"});
     return columns;
 }
 
 void writeValue(lxw_worksheet *sheet, int row, int column, const QVariant &value, lxw_format *format)
 {
-    if (value.isNull() || value.toString().trimmed().isEmpty())
+    if (value.isNull() || rules::trimBlanks(value.toString()).isEmpty())
         return;
-    bool isNumber = false;
-    const double number = value.toString().toDouble(&isNumber);
-    if (isNumber && format)
-        worksheet_write_number(sheet, row, column, number, format);
+    const auto number = rules::readNumber(value.toString());
+    if (number && format)
+        worksheet_write_number(sheet, row, column, *number, format);
     else
         worksheet_write_string(sheet, row, column, value.toString().toUtf8().constData(), nullptr);
 }
@@ -75,6 +77,7 @@ bool writeLinesXlsx(const TallySheet &sheet, const QString &path, QString *error
             ++row;
         }
         namespace names = data::names;
+    namespace titles = data::columnTitles;
         worksheet_write_string(worksheet, row, 0, "合计", bold);
         for (qsizetype c = 0; c < columns.size(); ++c) {
             const QString &field = columns[c].field;

@@ -1,31 +1,18 @@
 #include "SheetOutput.h"
 
 #include "OutputFile.h"
+#include "ProgramName.h"
 
 #include <QDir>
-#include <QPageLayout>
 #include <QPdfWriter>
-#include <QPrinter>
 
 namespace tesvane::report {
-
-namespace {
 
 QPageLayout fullPageLayout(const ReportTemplate &reportTemplate)
 {
     return QPageLayout(QPageSize(reportTemplate.page.paper),
                        reportTemplate.page.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                        QMarginsF(), QPageLayout::Millimeter);
-}
-
-} // namespace
-
-void preparePrinter(QPrinter &printer, const ReportTemplate &reportTemplate)
-{
-    QPageLayout layout = fullPageLayout(reportTemplate);
-    layout.setMargins(reportTemplate.page.margins);
-    printer.setPageLayout(layout);
-    printer.setFullPage(true);
 }
 
 bool writeReportPdf(const BandedReport &report, const ReportTemplate &reportTemplate,
@@ -42,7 +29,7 @@ bool writeReportPdf(const BandedReport &report, const ReportTemplate &reportTemp
         writer.setResolution(1200);
         writer.setPageLayout(fullPageLayout(reportTemplate));
         writer.setTitle(documentTitle);
-        writer.setCreator(QStringLiteral("Tesvane"));
+        writer.setCreator(QStringLiteral(TESVANE_PROGRAM_NAME));
         painted = report.print(&writer);
     }
     if (!painted) {

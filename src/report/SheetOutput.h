@@ -2,15 +2,14 @@
 
 #include "BandedReport.h"
 
+#include <QPageLayout>
 #include <QString>
-
-class QPrinter;
 
 namespace tesvane::report {
 
-// Sets a printer to the template's paper and orientation and to full-page
-// mode, so places are measured from the paper's corner.
-void preparePrinter(QPrinter &printer, const ReportTemplate &reportTemplate);
+// The template's paper and orientation without margins, so places are
+// measured from the paper's corner.
+QPageLayout fullPageLayout(const ReportTemplate &reportTemplate);
 
 // Writes a report as a PDF file. The file appears only when it was written
 // completely; an existing file of that name is replaced then. False and a

@@ -3,11 +3,11 @@
 #include "SheetOutput.h"
 #include "TallySheetTemplate.h"
 
-#include <QPrinter>
+#include <QPagedPaintDevice>
 
 namespace tesvane::report {
 
-bool printTallySheet(QPrinter *printer, const TallySheet &sheet, const QDateTime &preparedAt)
+bool printTallySheet(QPagedPaintDevice *printer, const TallySheet &sheet, const QDateTime &preparedAt)
 {
     const BandedReport report(tallySheetTemplate(), reportData(sheet), preparedAt);
     return report.print(printer);

@@ -5,13 +5,13 @@
 #include <QDateTime>
 #include <QString>
 
-class QPrinter;
+class QPagedPaintDevice;
 
 namespace tesvane::report {
 
 // Paints the tally sheet onto a printer (a real one or a preview's); the
 // printer should have been set up by preparePrinter with the sheet's template.
-bool printTallySheet(QPrinter *printer, const TallySheet &sheet,
+bool printTallySheet(QPagedPaintDevice *printer, const TallySheet &sheet,
                      const QDateTime &preparedAt = QDateTime::currentDateTime());
 
 // Writes the tally sheet as a PDF file (see writeReportPdf).

@@ -61,6 +61,15 @@ DecimalDigits expand18(long double x)
     return fromScientific(buffer, result.ptr);
 }
 
+DecimalDigits expandShortest(double x)
+{
+    if (x == 0)
+        return DecimalDigits();
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific);
+    return fromScientific(buffer, result.ptr);
+}
+
 DecimalDigits fromScaled(qint64 units, int scale)
 {
     DecimalDigits d;
@@ -129,6 +138,18 @@ QString positionalText(const DecimalDigits &d, bool leadingZero)
         text.append(digits.substr(std::max(d.point, 0)));
     }
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString paddedText(const DecimalDigits &d, int decimals)
+{
+    QString text = d.isZero() ? QStringLiteral("0") : positionalText(d, true);
+    const qsizetype point = text.indexOf(QLatin1Char('.'));
+    const qsizetype present = point < 0 ? 0 : text.size() - point - 1;
+    if (decimals > 0 && point < 0)
+        text += QLatin1Char('.');
+    if (decimals > present)
+        text += QString(decimals - present, QLatin1Char('0'));
+    return text;
 }
 
 QString generalText(DecimalDigits d)

@@ -26,6 +26,10 @@ struct DecimalDigits
 // rounded). x must be finite.
 DecimalDigits expand18(long double x);
 
+// The shortest decimal form that reads back as x (to_chars' round trip):
+// the text a typed or stored figure was made from. x must be finite.
+DecimalDigits expandShortest(double x);
+
 // The exact decimal value of units / 10^scale.
 DecimalDigits fromScaled(qint64 units, int scale);
 
@@ -44,6 +48,10 @@ inline void roundToDecimals(DecimalDigits &d, int decimals)
 // when there are any. Zero gives an empty text. With leadingZero a value
 // below 1 gets "0" before the point.
 QString positionalText(const DecimalDigits &d, bool leadingZero);
+
+// Exactly `decimals` decimals, a leading zero below 1, a sign only when a
+// non-zero digit remains: 0.4806, 576.70, 0.00.
+QString paddedText(const DecimalDigits &d, int decimals);
 
 // Up to 15 significant digits, no trailing zeros, "0" for zero, a leading
 // zero below 1; exponent form ("1E15", "1.5E-5") only from 10^15 up and

@@ -2,6 +2,7 @@
 
 #include "DecimalDigits.h"
 #include "NumberReading.h"
+#include "Rounding.h"
 
 #include <cmath>
 #include <limits>
@@ -16,24 +17,7 @@ constexpr qint64 minUnits = std::numeric_limits<qint64>::min();
 
 std::optional<qint64> unitsOf(double x)
 {
-    if (!std::isfinite(x))
-        return std::nullopt;
-    // Most values lie clearly between two halves of a ten-thousandth; the
-    // product then rounds as the decimal expansion does. Below 1e9 the
-    // product is off by far less than 0.01, so a distance under 0.49 from a
-    // whole number decides both alike, whichever way a half would go.
-    if (std::abs(x) < 1e9) {
-        const double scaled = x * 10000;
-        const double nearest = std::round(scaled);
-        if (std::abs(scaled - nearest) < 0.49)
-            return qint64(nearest);
-    }
-    detail::DecimalDigits d = detail::expand18(x);
-    detail::roundToDecimals(d, scale);
-    qint64 units = 0;
-    if (!detail::toScaled(d, scale, &units))
-        return std::nullopt;
-    return units;
+    return roundedUnits(x, scale, HalfOf::Computed);
 }
 
 } // namespace
@@ -59,7 +43,8 @@ std::optional<Fixed4> Fixed4::fromText(const QString &text)
     const auto number = readNumber(text);
     if (!number)
         return std::nullopt;
-    const auto units = unitsOf(*number);
+    // A text is its own decimal expansion: 2.00015 rounds up.
+    const auto units = roundedUnits(*number, scale, HalfOf::Typed);
     if (!units)
         return std::nullopt;
     return Fixed4(*units);
@@ -80,24 +65,8 @@ QString Fixed4::generalText() const
 QString Fixed4::fixedText(int decimals) const
 {
     decimals = qBound(0, decimals, scale);
-    qint64 step = 1;
-    for (int i = decimals; i < scale; ++i)
-        step *= 10;
-    // Whole numbers of the last kept decimal, halves away from zero; the
-    // magnitude is kept unsigned so the 64-bit ends do not overflow.
-    const bool negative = m_units < 0;
-    quint64 magnitude = negative ? quint64(0) - quint64(m_units) : quint64(m_units);
-    magnitude = magnitude / quint64(step) + (magnitude % quint64(step) * 2 >= quint64(step) ? 1 : 0);
-    quint64 perOne = 1;
-    for (int i = 0; i < decimals; ++i)
-        perOne *= 10;
-    QString text = QString::number(magnitude / perOne);
-    if (decimals > 0)
-        text += QLatin1Char('.')
-                + QString::number(magnitude % perOne).rightJustified(decimals, QLatin1Char('0'));
-    if (negative && magnitude != 0)
-        text.prepend(QLatin1Char('-'));
-    return text;
+    const qint64 rounded = roundedUnits(m_units, scale, decimals);
+    return detail::paddedText(detail::fromScaled(rounded, decimals), decimals);
 }
 
 Fixed4 operator+(Fixed4 a, Fixed4 b)

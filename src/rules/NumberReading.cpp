@@ -9,7 +9,7 @@ namespace {
 
 bool isBlank(char16_t c)
 {
-    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f';
+    return c <= u' ';
 }
 
 bool isDigit(char16_t c)
@@ -18,6 +18,18 @@ bool isDigit(char16_t c)
 }
 
 } // namespace
+
+QString trimBlanks(const QString &text)
+{
+    const char16_t *begin = reinterpret_cast<const char16_t *>(text.constData());
+    const char16_t *end = begin + text.size();
+    const char16_t *p = begin;
+    while (p < end && isBlank(*p))
+        ++p;
+    while (end > p && isBlank(end[-1]))
+        --end;
+    return text.mid(p - begin, end - p);
+}
 
 std::optional<double> readNumber(const QString &text)
 {

@@ -1,6 +1,7 @@
 #include "NumberText.h"
 
 #include "DecimalDigits.h"
+#include "Rounding.h"
 
 #include <cmath>
 
@@ -8,16 +9,19 @@ namespace tesvane::rules {
 
 QString extendedDecimalText(long double x, int decimals)
 {
-    if (!std::isfinite(x))
-        return QString();
-    detail::DecimalDigits d = detail::expand18(x);
-    detail::roundToDecimals(d, decimals);
-    return detail::positionalText(d, false);
+    return detail::positionalText(roundedDigits(x, decimals, HalfOf::Computed), false);
 }
 
-QString decimalText(double x, int decimals)
+QString decimalText(double x, int decimals, HalfOf half)
 {
-    return extendedDecimalText(x, decimals);
+    return detail::positionalText(roundedDigits(x, decimals, half), false);
+}
+
+QString figureText(double x, int decimals)
+{
+    if (!std::isfinite(x))
+        return QString::number(x);
+    return detail::paddedText(roundedDigits(x, decimals, HalfOf::Typed), decimals);
 }
 
 QString fourDecimalText(double x)

@@ -2,8 +2,6 @@
 
 #include "PriceEntryRules.h"
 #include "PriceListModel.h"
-#include "rules/Fixed4.h"
-#include "rules/NumberText.h"
 #include "ui/BoxLook.h"
 #include "ui/EntryFilter.h"
 #include "ui/EntryMessages.h"
@@ -12,8 +10,6 @@
 #include "ui/InfoPanel.h"
 #include "ui/Messages.h"
 
-#include <algorithm>
-#include <cstdlib>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -26,29 +22,15 @@ namespace tesvane::settings {
 
 namespace {
 const QRect panelPlace(133, 216, 268, 41);
-
-// A stored size as the edits show it: at most one decimal, empty for none.
-QString editText(const QVariant &stored)
-{
-    return rules::oneDecimalText(stored.isNull() ? 0.0 : stored.toDouble());
-}
-
-// A stored price is a four-decimal amount (8.35 exactly, not the double
-// just below it), so its half is rounded up: 8.35 shows as 8.4.
-QString priceEditText(const QVariant &stored)
-{
-    const qint64 units = rules::Fixed4::fromNumber(stored.isNull() ? 0.0 : stored.toDouble()).units();
-    const qint64 perTenth = rules::Fixed4::unitsPerOne / 10;
-    const qint64 tenths = (units < 0 ? -1 : 1) * ((std::abs(units) + perTenth / 2) / perTenth);
-    return rules::oneDecimalText(double(tenths) / 10.0);
-}
 } // namespace
 
 PriceGroup::PriceGroup(QSqlDatabase db, QWidget *parent)
-    : QGroupBox(QStringLiteral("常用单价设置"), parent), m_table(std::move(db))
+    : QGroupBox(QStringLiteral("常用单价设置"), parent)
 {
     setObjectName(QStringLiteral("grp_dj"));
     setFont(ui::yaheiFont(15));
+    m_model = new PriceListModel(this);
+    m_editing = std::make_unique<PriceEditing>(std::move(db), *m_model);
     buildControls();
 }
 
@@ -93,7 +75,6 @@ void PriceGroup::buildControls()
     btn_bc->setAutoDefault(false);
     connect(btn_bc, &QPushButton::clicked, this, &PriceGroup::btn_bcClick);
 
-    m_model = new PriceListModel(this);
     dbg1 = new QTableView(this);
     dbg1->setObjectName(QStringLiteral("dbg1"));
     dbg1->setGeometry(16, 136, 513, 329);
@@ -123,7 +104,9 @@ void PriceGroup::buildControls()
                             .enter = next(edt_k),
                             .clearOnClick = true});
     m_filter->watch(edt_k, {.allowed = AllowedCharacters::Digits,
-                            .enter = [this] { ui::focusAndSelect(rb1->isChecked() ? edt_g : edt_y); },
+                            .enter = [this] {
+                                ui::focusAndSelect(kind() == PriceKind::Sawn ? edt_g : edt_y);
+                            },
                             .clearOnClick = true});
     m_filter->watch(edt_g, {.allowed = AllowedCharacters::Digits,
                             .enter = next(edt_y),
@@ -143,12 +126,12 @@ void PriceGroup::buildControls()
 
 void PriceGroup::rb1Click()
 {
-    setUpView(PriceKind::Sawn);
+    showStep(m_editing->showView(PriceKind::Sawn));
 }
 
 void PriceGroup::rb2Click()
 {
-    setUpView(PriceKind::Log);
+    showStep(m_editing->showView(PriceKind::Log));
 }
 
 void PriceGroup::resetToSawnView()
@@ -159,42 +142,58 @@ void PriceGroup::resetToSawnView()
         rb1->setChecked(true); // runs rb1Click
 }
 
-void PriceGroup::setUpView(PriceKind kind)
+void PriceGroup::layOutView()
 {
-    const bool sawn = kind == PriceKind::Sawn;
-    m_kind = kind;
-    m_loadedKey = QVariant();
-
+    const bool sawn = kind() == PriceKind::Sawn;
     ui::showPrompt(edt_g, prompts::height);
     ui::showPrompt(edt_c, prompts::length);
-    ui::showPrompt(edt_k, widthPrompt(kind));
+    ui::showPrompt(edt_k, widthPrompt(kind()));
     ui::showPrompt(edt_y, prompts::price);
-    btn_bc->setText(addCaption);
     // An unchanged prompt keeps the red mark of a failed check otherwise.
     for (QLineEdit *edit : {edt_c, edt_k, edt_g, edt_y})
         ui::restoreBackground(edit);
-
     edt_g->setVisible(sawn);
-    m_model->setWidthTitle(sawn ? QStringLiteral("宽(CM)") : QStringLiteral("径(CM)"));
     dbg1->setColumnHidden(PriceListModel::HeightColumn, !sawn);
     edt_y->move(sawn ? 296 : 200, 32);
     grp1->setTitle(sawn ? sawnCaption : logCaption);
-
-    QList<PriceEntry> entries;
-    const QString error = m_table.list(kind, &entries);
-    showEntries(entries);
-    if (!error.isEmpty())
-        ui::Messages::error(window(), error);
 }
 
-void PriceGroup::showEntries(const QList<PriceEntry> &entries, int currentRow)
+void PriceGroup::showStep(const PriceStep &step)
 {
-    m_model->setEntries(entries);
-    // Like a result set, a list with rows always has a current row.
-    if (!entries.isEmpty()) {
-        const int row = std::clamp(currentRow, 0, int(entries.size()) - 1);
-        dbg1->setCurrentIndex(m_model->index(row, PriceListModel::KindColumn));
+    btn_bc->setText(inModifyMode() ? modifyCaption : addCaption);
+    if (step.viewSetUp)
+        layOutView();
+    if (step.currentRow)
+        dbg1->setCurrentIndex(m_model->index(*step.currentRow, PriceListModel::KindColumn));
+    if (step.boxes) {
+        edt_c->setText(step.boxes->length);
+        edt_k->setText(step.boxes->width);
+        edt_g->setText(step.boxes->height);
+        edt_y->setText(step.boxes->price);
+        for (QLineEdit *edit : {edt_c, edt_k, edt_g, edt_y})
+            ui::setTextColour(edit, ui::valueColour);
     }
+    if (step.required)
+        ui::markRequired(editFor(*step.required));
+    switch (step.notice) {
+    case PriceNotice::None:
+        break;
+    case PriceNotice::Information:
+        ui::Messages::info(window(), step.noticeText);
+        break;
+    case PriceNotice::Warning:
+        ui::Messages::warning(window(), step.noticeText);
+        break;
+    case PriceNotice::Error:
+        ui::Messages::error(window(), step.noticeText);
+        break;
+    }
+    if (step.refused)
+        ui::markRed(editFor(*step.refused));
+    if (!step.panelText.isEmpty())
+        pnl1->showMessage(step.panelText);
+    if (step.focus)
+        ui::focusAndSelect(editFor(*step.focus));
 }
 
 PriceTexts PriceGroup::texts() const
@@ -220,91 +219,13 @@ QLineEdit *PriceGroup::editFor(PriceField field) const
 void PriceGroup::btn_bcClick()
 {
     pnl1->setGeometry(panelPlace);
-    const PriceTexts typed = texts();
-    if (const auto unfilled = firstUnfilled(m_kind, typed)) {
-        ui::markRequired(editFor(*unfilled));
-        return;
-    }
-    if (inModifyMode()) {
-        modify(typed);
-        return;
-    }
-
-    const PriceOutcome outcome = m_table.add(m_kind, typed);
-    switch (outcome.status) {
-    case PriceOutcome::Status::Refused:
-        showRefusal(outcome);
-        return;
-    case PriceOutcome::Status::Failed:
-        ui::Messages::error(window(), outcome.message);
-        return;
-    case PriceOutcome::Status::Duplicate:
-        // The grid lists the entries with this key, ready to be loaded.
-        showEntries(outcome.duplicates);
-        pnl1->showMessage(duplicateText);
-        return;
-    case PriceOutcome::Status::Done:
-        setUpView(m_kind);
-        pnl1->showMessage(addedText);
-        break;
-    case PriceOutcome::Status::NotWritten:
-        m_model->clear();
-        pnl1->showMessage(addFailedText);
-        break;
-    }
-    ui::focusAndSelect(edt_c);
-}
-
-void PriceGroup::modify(const PriceTexts &typed)
-{
-    PriceTexts values = typed;
-    // The hidden height edit of the log view holds what the loaded entry had.
-    if (m_kind == PriceKind::Log && isUnfilled(PriceField::Height, values.height))
-        values.height.clear();
-
-    const PriceOutcome outcome = m_table.modify(m_loadedKey, m_kind, values);
-    switch (outcome.status) {
-    case PriceOutcome::Status::Refused:
-        showRefusal(outcome);
-        return;
-    case PriceOutcome::Status::Failed:
-        ui::Messages::error(window(), outcome.message);
-        return;
-    case PriceOutcome::Status::NotWritten:
-        ui::Messages::warning(window(), modifyGoneText);
-        setUpView(m_kind);
-        break;
-    case PriceOutcome::Status::Done:
-    case PriceOutcome::Status::Duplicate:
-        pnl1->showMessage(modifiedText);
-        setUpView(m_kind);
-        break;
-    }
-    ui::focusAndSelect(edt_c);
-}
-
-void PriceGroup::showRefusal(const PriceOutcome &outcome)
-{
-    ui::Messages::warning(window(), QStringLiteral("%1：%2\n没有保存任何内容。")
-                                        .arg(fieldName(outcome.field, m_kind), outcome.message));
-    QLineEdit *edit = editFor(outcome.field);
-    ui::markRed(edit);
-    ui::focusAndSelect(edit);
+    showStep(m_editing->save(texts()));
 }
 
 void PriceGroup::dbg1CellClick(const QModelIndex &index)
 {
-    if (!index.isValid() || index.row() >= m_model->rowCount())
-        return;
-    const PriceEntry &entry = m_model->entry(index.row());
-    edt_c->setText(editText(entry.length));
-    edt_k->setText(editText(entry.width));
-    edt_g->setText(editText(entry.height));
-    edt_y->setText(priceEditText(entry.price));
-    for (QLineEdit *edit : {edt_c, edt_k, edt_g, edt_y})
-        ui::setTextColour(edit, ui::valueColour);
-    btn_bc->setText(modifyCaption);
-    m_loadedKey = entry.key;
+    if (index.isValid())
+        showStep(m_editing->loadEntry(index.row()));
 }
 
 void PriceGroup::N1Click()
@@ -314,31 +235,8 @@ void PriceGroup::N1Click()
 
 void PriceGroup::deleteCurrent(bool confirmWithPanel)
 {
-    const int row = dbg1->currentIndex().row();
-    if (row < 0 || row >= m_model->rowCount()) {
-        ui::Messages::info(window(), nothingToDeleteText);
-        return;
-    }
-    if (!ui::Messages::question(window(), deleteQuestion))
-        return;
-    const PriceEntry entry = m_model->entry(row);
-    const PriceOutcome outcome = m_table.remove(entry.key);
-    if (outcome.status == PriceOutcome::Status::Failed) {
-        ui::Messages::error(window(), outcome.message);
-        return;
-    }
-    // A loaded entry may be gone now: no later modify may land elsewhere.
-    m_loadedKey = QVariant();
-    btn_bc->setText(addCaption);
-    QList<PriceEntry> rest = m_model->entries();
-    rest.removeAt(row);
-    showEntries(rest, row);
-    if (outcome.status == PriceOutcome::Status::NotWritten) {
-        ui::Messages::info(window(), deleteGoneText);
-        return;
-    }
-    if (confirmWithPanel)
-        pnl1->showMessage(deletedText);
+    const auto confirm = [this] { return ui::Messages::question(window(), PriceEditing::deleteQuestion); };
+    showStep(m_editing->deleteEntry(dbg1->currentIndex().row(), confirm, confirmWithPanel));
 }
 
 bool PriceGroup::eventFilter(QObject *watched, QEvent *event)

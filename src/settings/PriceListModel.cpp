@@ -1,5 +1,8 @@
 #include "PriceListModel.h"
 
+#include "rules/NumberReading.h"
+#include "rules/NumberText.h"
+
 namespace tesvane::settings {
 
 namespace {
@@ -8,9 +11,8 @@ QString numberText(const QVariant &value)
 {
     if (value.isNull() || !value.isValid())
         return {};
-    bool ok = false;
-    const double number = value.toDouble(&ok);
-    return ok ? QString::number(number, 'g', 15) : value.toString();
+    const auto number = rules::readNumber(value.toString());
+    return number ? rules::generalText(*number) : value.toString();
 }
 } // namespace
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PriceTable.h"
+#include "data/ColumnTitles.h"
 
 #include <QAbstractTableModel>
 #include <QList>
@@ -33,7 +34,7 @@ public:
 
 private:
     QList<PriceEntry> m_entries;
-    QString m_widthTitle = QStringLiteral("宽(CM)");
+    QString m_widthTitle = data::columnTitles::width;
 };
 
 } // namespace tesvane::settings

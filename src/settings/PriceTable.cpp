@@ -2,6 +2,7 @@
 
 #include "data/Names.h"
 #include "data/Sql.h"
+#include "rules/NumberReading.h"
 
 #include <functional>
 
@@ -72,7 +73,7 @@ PriceOutcome writeAlone(const QSqlDatabase &db, const std::function<int(QString 
 std::optional<PriceOutcome> readNumbers(std::initializer_list<NumberText> texts)
 {
     for (const NumberText &t : texts) {
-        if (t.required && data::trimBlanks(*t.text).isEmpty())
+        if (t.required && rules::trimBlanks(*t.text).isEmpty())
             return refused(t.field, QStringLiteral("不能为空。"));
         QString error;
         const auto value = data::columnValue(*t.text, t.column, &error);

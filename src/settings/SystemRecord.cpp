@@ -1,6 +1,5 @@
 #include "SystemRecord.h"
 
-#include "data/Names.h"
 #include "data/SystemTable.h"
 
 
@@ -22,11 +21,6 @@ std::optional<SystemField> firstEmptyField(const SystemInfo &info)
     return std::nullopt;
 }
 
-bool isSmartPriceOn(const QString &storedFlag)
-{
-    return storedFlag == data::names::flagOn;
-}
-
 SystemRecord::SystemRecord(QSqlDatabase db) : m_db(std::move(db)) {}
 
 QString SystemRecord::load(SystemInfo *info) const
@@ -35,7 +29,7 @@ QString SystemRecord::load(SystemInfo *info) const
     const QString error = data::SystemTable(m_db).read(&row);
     *info = error.isEmpty() ? SystemInfo{row.companyName,  row.companyAddress,
                                          row.contactPerson, row.contactPhone,
-                                         row.reportTitle,   isSmartPriceOn(row.smartPriceFlag)}
+                                         row.reportTitle,   data::isSmartPriceOn(row.smartPriceFlag)}
                             : SystemInfo();
     return error;
 }
@@ -44,7 +38,7 @@ QString SystemRecord::save(const SystemInfo &info)
 {
     return data::SystemTable(m_db).write(
         {info.companyName, info.companyAddress, info.contactPerson, info.contactPhone,
-         info.reportTitle, info.smartPriceMode ? data::names::flagOn : data::names::flagOff});
+         info.reportTitle, data::smartPriceFlagText(info.smartPriceMode)});
 }
 
 } // namespace tesvane::settings

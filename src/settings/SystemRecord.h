@@ -24,8 +24,6 @@ enum class SystemField { CompanyName, CompanyAddress, ContactPerson, ContactPhon
 // The first empty text in checking order; a text of blanks counts as filled.
 std::optional<SystemField> firstEmptyField(const SystemInfo &info);
 
-// Smart price mode is on exactly when the stored flag is "真".
-bool isSmartPriceOn(const QString &storedFlag);
 
 // Reads and writes the system record on one connection. Errors are returned
 // as the engine's text, never shown here.

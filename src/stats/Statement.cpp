@@ -5,7 +5,7 @@
 #include "data/SystemTable.h"
 #include "report/SheetOutput.h"
 
-#include <QPrinter>
+#include <QPagedPaintDevice>
 
 namespace tesvane::stats {
 
@@ -207,7 +207,7 @@ report::ReportData statementData(const Statement &statement)
     return data;
 }
 
-bool printStatement(QPrinter *printer, const Statement &statement, const QDateTime &preparedAt)
+bool printStatement(QPagedPaintDevice *printer, const Statement &statement, const QDateTime &preparedAt)
 {
     const report::BandedReport report(statementTemplate(), statementData(statement), preparedAt);
     return report.print(printer);

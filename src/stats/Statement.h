@@ -8,7 +8,7 @@
 #include <QSqlDatabase>
 #include <QString>
 
-class QPrinter;
+class QPagedPaintDevice;
 
 namespace tesvane::stats {
 
@@ -45,7 +45,7 @@ const report::ReportTemplate &statementTemplate();
 report::ReportData statementData(const Statement &statement);
 
 // Paints the statement onto a printer set up with preparePrinter.
-bool printStatement(QPrinter *printer, const Statement &statement,
+bool printStatement(QPagedPaintDevice *printer, const Statement &statement,
                     const QDateTime &preparedAt = QDateTime::currentDateTime());
 
 // Writes the statement as a PDF file; the file appears only when written

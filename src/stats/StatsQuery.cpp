@@ -4,6 +4,7 @@
 #include "data/LineTable.h"
 #include "data/Names.h"
 #include "data/Sql.h"
+#include "rules/Rounding.h"
 
 #include <QHash>
 #include <QSet>
@@ -343,10 +344,9 @@ QString shareText(rules::Fixed4 part, rules::Fixed4 whole)
 {
     if (whole.units() == 0)
         return QStringLiteral("0.0");
-    // Tenths of a percent, halves away from zero, in 128 bits.
-    const __int128 scaled = __int128(part.units()) * 2000 / whole.units();
-    const __int128 tenths = scaled >= 0 ? (scaled + 1) / 2 : -((-scaled + 1) / 2);
-    return rules::Fixed4::fromUnits(qint64(tenths) * 1000).fixedText(1);
+    // Tenths of a percent, in 128 bits.
+    const qint64 tenths = rules::roundedQuotient(__int128(part.units()) * 1000, whole.units());
+    return rules::Fixed4::fromUnits(tenths * 1000).fixedText(1);
 }
 
 } // namespace tesvane::stats

@@ -1,6 +1,6 @@
 #include "EntryKeys.h"
 
-#include "data/Sql.h"
+#include "rules/NumberReading.h"
 
 #include <algorithm>
 
@@ -63,7 +63,7 @@ KeyVerdict classifyKey(AllowedCharacters allowed, int key, Qt::KeyboardModifiers
 
 bool isUnfilled(const QString &text, const QStringList &prompts)
 {
-    return data::trimBlanks(text).isEmpty() || prompts.contains(text);
+    return rules::trimBlanks(text).isEmpty() || prompts.contains(text);
 }
 
 } // namespace tesvane::ui

@@ -1,4 +1,5 @@
 #include "HttpFetch.h"
+#include "ProgramName.h"
 
 #include <QCryptographicHash>
 #include <QEventLoop>
@@ -33,7 +34,7 @@ FetchResult HttpFetch::get(const QUrl &url, const Sink &sink)
     }
     QNetworkRequest request(url);
     request.setTransferTimeout(m_timeoutMs);
-    request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Tesvane-Update"));
+    request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral(TESVANE_PROGRAM_NAME "-Update"));
     QNetworkReply *reply = m_manager.get(request);
 
     bool sinkRefused = false;

@@ -1,16 +1,14 @@
 #include "TMyThread.h"
 
 #include "DownloadRun.h"
-#include "RestartRequest.h"
 #include "UpdateTexts.h"
 #include "UpdateUi.h"
 
 namespace tesvane::update {
 
 TMyThread::TMyThread(UpdateSettings settings, QByteArray verifiedList, UpdateUi &ui,
-                     RestartRequest &restart, QObject *parent)
-    : QThread(parent), m_settings(std::move(settings)), m_list(std::move(verifiedList)),
-      m_ui(ui), m_restart(restart)
+                     QObject *parent)
+    : QThread(parent), m_settings(std::move(settings)), m_list(std::move(verifiedList)), m_ui(ui)
 {
     connect(this, &QThread::finished, this, &QObject::deleteLater);
 }
@@ -22,7 +20,7 @@ void TMyThread::run()
     const DownloadResult result = run.downloadfiles();
     if (result.complete && !isInterruptionRequested()) {
         m_ui.showStatus(texts::succeeded);
-        m_restart.raise(result.mainProgramPath);
+        emit restartRequested(result.mainProgramPath);
     }
 }
 

@@ -45,9 +45,10 @@ bool UpdateChecker::checkupdate()
         return fail(texts::folderError(QDir::toNativeSeparators(m_settings.updateFolder())));
 
     HttpFetch http(m_settings.timeoutMs);
-    // The check holds up the window (at start-up even its first showing):
-    // a server that trickles its answer must not keep it waiting.
+    // A server that trickles its answer must not keep the check going.
     http.setOverallLimit(3 * m_settings.timeoutMs);
+    if (m_cancelled)
+        http.setCancelled(m_cancelled);
     const FetchResult list = http.fetchBytes(
         HttpFetch::fileUrl(m_settings.baseUrl, QStringLiteral("update.txt")), maxListBytes);
     if (!list.ok)

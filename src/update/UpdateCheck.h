@@ -3,6 +3,7 @@
 #include "UpdateSettings.h"
 
 #include <QByteArray>
+#include <functional>
 
 namespace tesvane::update {
 
@@ -15,6 +16,9 @@ class UpdateChecker
 {
 public:
     UpdateChecker(UpdateSettings settings, double programVersion, UpdateUi &ui);
+
+    // Ends a running fetch early (checked a few times a second).
+    void setCancelled(std::function<bool()> cancelled) { m_cancelled = std::move(cancelled); }
 
     // True when the server offers a higher version than the program's.
     bool checkupdate();
@@ -29,6 +33,7 @@ private:
     double m_programVersion;
     UpdateUi &m_ui;
     QByteArray m_list;
+    std::function<bool()> m_cancelled;
 };
 
 } // namespace tesvane::update

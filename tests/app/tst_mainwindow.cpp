@@ -68,6 +68,7 @@ private slots:
     void allKeepsTheSearchText();
     void longListKeepsAFarCurrentRow();
     void longListReadsEveryRowBack();
+    void engineErrorMidListIsShown();
     void versionNumberRule_data();
     void versionNumberRule();
     void storedSumsShowWhole_data();
@@ -190,6 +191,30 @@ void TestMainWindow::longListReadsEveryRowBack()
         QCOMPARE(shown("材积"), i % 5 == 0 ? QString() : QStringLiteral("%1.25").arg(i));
         QCOMPARE(model.record(row).value("检尺码单号").toString(), QStringLiteral("YM%1").arg(i));
     }
+}
+
+// An engine error while the grid reads on ends the list where it failed and
+// shows the standard error box.
+void TestMainWindow::engineErrorMidListIsShown()
+{
+    QVERIFY(m_db->exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 120) "
+                       "INSERT INTO [码单表] ([订单类型], [检尺码单号], [客户名称]) "
+                       "SELECT '原木订单', printf('YM%d', i), '甲木业' FROM n"));
+    // Rows past the 60th fail as they are read: abs() of the smallest
+    // 64-bit integer overflows.
+    QVERIFY(m_db->exec("ALTER TABLE [码单表] RENAME TO [码单表原表]"));
+    QVERIFY(m_db->exec("CREATE VIEW [码单表] AS SELECT *, CASE WHEN [序号] > 60 "
+                       "THEN abs([序号] * 0 - 9223372036854775807 - 1) END AS [故障] FROM [码单表原表]"));
+    app::TForm1 window(m_db->db());
+    window.FormCreate();
+    QCOMPARE(window.listModel()->rowCount(), 50);
+    QVERIFY(m_messages->messages().isEmpty());
+
+    window.listModel()->fetchMore();
+    QCOMPARE(window.listModel()->rowCount(), 60);
+    QVERIFY(!window.listModel()->canFetchMore());
+    QTRY_COMPARE(m_messages->messages().size(), 1);
+    QVERIFY2(m_messages->lastText().contains("overflow"), qPrintable(m_messages->lastText()));
 }
 
 void TestMainWindow::emptyTableShowsTitlesOnly()

@@ -104,10 +104,10 @@ private slots:
     void unopenableDatabaseIsRefusedAndLeftUntouched();
     void foreignSqliteFileIsRefusedAndLeftUntouched_data();
     void foreignSqliteFileIsRefusedAndLeftUntouched();
+    void lockedDatabaseIsRefused_data();
     void lockedDatabaseIsRefused();
     void numberTextsAreBoundStrictly_data();
     void numberTextsAreBoundStrictly();
-    void trimBlanksRemovesBlanksAndControls();
     void writesStopWhenTheFileIsRemovedOrReplaced_data();
     void writesStopWhenTheFileIsRemovedOrReplaced();
     void missingFileWithLeftoversIsNotCreatedAnew_data();
@@ -318,8 +318,17 @@ void TestDatabase::foreignSqliteFileIsRefusedAndLeftUntouched()
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"other.sqlite"});
 }
 
+void TestDatabase::lockedDatabaseIsRefused_data()
+{
+    QTest::addColumn<bool>("exclusive");
+    QTest::newRow("held exclusively") << true;
+    // Readable, but the switch to WAL waits for the writer and is refused.
+    QTest::newRow("another program writing") << false;
+}
+
 void TestDatabase::lockedDatabaseIsRefused()
 {
+    QFETCH(bool, exclusive);
     QTemporaryDir dir;
     const QString path = dir.filePath("db.sqlite");
     data::DatabaseOptions options;
@@ -334,14 +343,20 @@ void TestDatabase::lockedDatabaseIsRefused()
         QVERIFY(holder.open());
         QSqlQuery query(holder);
         QVERIFY(query.exec("PRAGMA journal_mode=DELETE"));
-        QVERIFY(query.exec("PRAGMA locking_mode=EXCLUSIVE"));
-        QVERIFY(query.exec("BEGIN EXCLUSIVE"));
+        if (exclusive) {
+            QVERIFY(query.exec("PRAGMA locking_mode=EXCLUSIVE"));
+            QVERIFY(query.exec("BEGIN EXCLUSIVE"));
+        } else {
+            QVERIFY(query.exec("BEGIN IMMEDIATE"));
+        }
         QVERIFY(query.exec("UPDATE \"系统表\" SET \"单位名称\" = 'x'"));
 
         const QString error = data::openConnection(options, "second");
         QVERIFY(!error.isEmpty());
         QVERIFY2(error.contains("locked", Qt::CaseInsensitive) || error.contains("锁定"),
                  qPrintable(error));
+        if (!exclusive)
+            QVERIFY2(error.contains("WAL"), qPrintable(error));
         QVERIFY(!QSqlDatabase::contains("second"));
         QVERIFY(query.exec("ROLLBACK"));
         holder.close();
@@ -369,6 +384,9 @@ void TestDatabase::numberTextsAreBoundStrictly_data()
     QTest::newRow("whole number") << "20" << integer << true << QVariant(20);
     QTest::newRow("fraction into integer") << "20.5" << integer << false << QVariant();
     QTest::newRow("currency keeps four decimals") << "1.23456" << currency << true << QVariant(1.2346);
+    // 2.00015 as a double lies below the half; the typed text does not.
+    QTest::newRow("currency half of the typed text") << "2.00015" << currency << true << QVariant(2.0002);
+    QTest::newRow("currency a hair below a half") << "-7.1234499" << currency << true << QVariant(-7.1234);
 }
 
 void TestDatabase::numberTextsAreBoundStrictly()
@@ -403,13 +421,6 @@ void TestDatabase::numberTextsAreBoundStrictly()
     }
 }
 
-void TestDatabase::trimBlanksRemovesBlanksAndControls()
-{
-    QCOMPARE(data::trimBlanks(QStringLiteral(" \t\r\n 张 三\x01 ")), QStringLiteral("张 三"));
-    QCOMPARE(data::trimBlanks(QStringLiteral("   ")), QString());
-    // A full-width blank is text, not a blank.
-    QCOMPARE(data::trimBlanks(QStringLiteral("\u3000x")), QStringLiteral("\u3000x"));
-}
 
 void TestDatabase::writesStopWhenTheFileIsRemovedOrReplaced_data()
 {

@@ -1,5 +1,6 @@
 #include "EditorFixture.h"
 #include "editor/LineColumns.h"
+#include "editor/LineSetModel.h"
 #include "ui/BoxLook.h"
 #include "ui/InfoPanel.h"
 
@@ -32,6 +33,7 @@ private slots:
     void showReadsTheSystemRecordEveryTime();
     void showWithoutSystemRecordOrTable();
     void infoPanelHidesAtTheFirstTick();
+    void unreadableReviewLinesShowTheErrorBoxOnce();
 
 private:
     test::EditorFixture f;
@@ -292,6 +294,32 @@ void TestEditorModes::infoPanelHidesAtTheFirstTick()
     QTRY_VERIFY(!w.pnl1->isVisible());
     QVERIFY(!w.tmr1->isActive());
     QCOMPARE(w.pnl1->palette().color(QPalette::WindowText), QColor(Qt::blue));
+}
+
+// The lines of a review order cannot be read when the grid asks for them
+// (the table went away after the order was opened): the standard error box
+// says so, once, however often the rows are painted again.
+void TestEditorModes::unreadableReviewLinesShowTheErrorBoxOnce()
+{
+    const QString number = QStringLiteral("YM20261201080000001");
+    QVERIFY(f.db->exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 70) "
+                       "INSERT INTO [详单表] ([订单编号], [长], [径], [根], [材种]) "
+                       "SELECT ?, 4, 20 + i, 1, '松' FROM n",
+                       {number}));
+    f.setupMode(EditorMode::ReviewLog);
+    editor::LineSetModel *lines = f.form->lineSet();
+    QCOMPARE(lines->rowCount(), 70);
+    QVERIFY(f.messages->messages().isEmpty());
+
+    QVERIFY(f.db->exec("ALTER TABLE [详单表] RENAME TO [详单表原表]"));
+    for (const int row : {60, 69, 60})
+        QCOMPARE(lines->data(lines->index(row, editor::ColDiameter)).toString(), QString());
+    QTRY_COMPARE(f.messages->messages().size(), 1);
+    QVERIFY2(f.messages->lastText().contains(QStringLiteral("详单表")),
+             qPrintable(f.messages->lastText()));
+    // Told once for the order, not on every later repaint.
+    QCoreApplication::processEvents();
+    QCOMPARE(f.messages->messages().size(), 1);
 }
 
 QTEST_MAIN(TestEditorModes)

@@ -1,6 +1,7 @@
 #include "rules/Fixed4.h"
 #include "rules/NumberReading.h"
 #include "rules/NumberText.h"
+#include "rules/Rounding.h"
 
 #include <QTest>
 #include <limits>
@@ -19,6 +20,7 @@ private slots:
     void generalTexts();
     void reading_data();
     void reading();
+    void trimBlanksRemovesBlanksAndControls();
     void fixedSums();
     void fixedFromText_data();
     void fixedFromText();
@@ -27,6 +29,10 @@ private slots:
     void fixedEnds();
     void fixedDecimalTexts_data();
     void fixedDecimalTexts();
+    void hairsAroundHalves_data();
+    void hairsAroundHalves();
+    void quotients_data();
+    void quotients();
 };
 
 void NumbersTest::decimalTexts_data()
@@ -162,6 +168,17 @@ void NumbersTest::reading()
     QCOMPARE(number.has_value(), accepted);
     if (accepted)
         QCOMPARE(*number, value);
+}
+
+// The blanks every entry check trims are the ones the reader allows around
+// a number.
+void NumbersTest::trimBlanksRemovesBlanksAndControls()
+{
+    QCOMPARE(trimBlanks(QStringLiteral(" \t\r\n 张 三\x01 ")), QStringLiteral("张 三"));
+    QCOMPARE(trimBlanks(QStringLiteral("   ")), QString());
+    // A full-width blank is text, not a blank.
+    QCOMPARE(trimBlanks(QStringLiteral("\u3000x")), QStringLiteral("\u3000x"));
+    QCOMPARE(readNumber(QStringLiteral("\x01 4.5\t\x1f")).value_or(-1), 4.5);
 }
 
 void NumbersTest::fixedSums()
@@ -302,6 +319,108 @@ void NumbersTest::fixedEnds()
     QCOMPARE((Fixed4::fromUnits(top - 1) + Fixed4::fromUnits(1)).units(), top);
     QCOMPARE((Fixed4::fromUnits(bottom + 1) - Fixed4::fromUnits(1)).units(), bottom);
     QCOMPARE((Fixed4::fromUnits(top) + Fixed4::fromUnits(bottom)).units(), qint64(-1));
+}
+
+namespace {
+
+// The text of whole units of 10^-decimals, made by integer arithmetic alone:
+// padded ("0.2900", "-12.30") or as a k-decimal text (".29", "-12.3", "").
+QString unitsText(qint64 units, int decimals, bool padded)
+{
+    qint64 perOne = 1;
+    for (int i = 0; i < decimals; ++i)
+        perOne *= 10;
+    const qint64 magnitude = units < 0 ? -units : units;
+    QString whole = QString::number(magnitude / perOne);
+    QString fraction = QString::number(magnitude % perOne).rightJustified(decimals, QLatin1Char('0'));
+    if (!padded) {
+        while (fraction.endsWith(QLatin1Char('0')))
+            fraction.chop(1);
+        if (whole == QLatin1String("0"))
+            whole.clear();
+    }
+    QString text = fraction.isEmpty() ? whole : whole + QLatin1Char('.') + fraction;
+    if (units < 0)
+        text.prepend(QLatin1Char('-'));
+    return text;
+}
+
+} // namespace
+
+// Every half at two and four decimals, a hair below, a hair above and, for
+// typed figures, right on it, for several integer parts and both signs: each
+// way of rounding must give what exact decimal arithmetic on the text gives.
+void NumbersTest::hairsAroundHalves_data()
+{
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<qint64>("whole");
+    for (const int decimals : {2, 4}) {
+        for (const qint64 whole : {qint64(0), qint64(1), qint64(99), qint64(123456)})
+            QTest::addRow("%d decimals, %lld", decimals, whole) << decimals << whole;
+    }
+}
+
+void NumbersTest::hairsAroundHalves()
+{
+    QFETCH(int, decimals);
+    QFETCH(qint64, whole);
+    enum Side { Below, On, Above };
+    qint64 perOne = 1;
+    for (int i = 0; i < decimals; ++i)
+        perOne *= 10;
+    for (qint64 kept = 0; kept < perOne; ++kept) {
+        for (const Side side : {Below, On, Above}) {
+            for (const int sign : {1, -1}) {
+                const QString digits = QString::number(kept).rightJustified(decimals, QLatin1Char('0'));
+                const QString hair = side == Below ? QStringLiteral("49999")
+                                     : side == On  ? QStringLiteral("5")
+                                                   : QStringLiteral("50001");
+                const QString text = (sign < 0 ? QStringLiteral("-") : QString())
+                                     + QString::number(whole) + QLatin1Char('.') + digits + hair;
+                const qint64 truncated = whole * perOne + kept;
+                const qint64 expected = sign * (side == Below ? truncated : truncated + 1);
+                const double x = text.toDouble();
+                const auto typed = roundedUnits(x, decimals, HalfOf::Typed);
+                QVERIFY2(typed && *typed == expected, qPrintable(text));
+                QCOMPARE(figureText(x, decimals), unitsText(expected, decimals, true));
+                QCOMPARE(decimalText(x, decimals, HalfOf::Typed), unitsText(expected, decimals, false));
+                if (decimals == 4) {
+                    const auto fromText = Fixed4::fromText(text);
+                    QVERIFY2(fromText && fromText->units() == expected, qPrintable(text));
+                }
+                if (side == On)
+                    continue; // a computed half is decided on its binary value's digits
+                const auto computed = roundedUnits(x, decimals, HalfOf::Computed);
+                QVERIFY2(computed && *computed == expected, qPrintable(text));
+                QCOMPARE(decimalText(x, decimals), unitsText(expected, decimals, false));
+                if (decimals == 4)
+                    QCOMPARE(Fixed4::fromNumber(x).units(), expected);
+            }
+        }
+    }
+}
+
+void NumbersTest::quotients_data()
+{
+    QTest::addColumn<qint64>("numerator");
+    QTest::addColumn<qint64>("denominator");
+    QTest::addColumn<qint64>("quotient");
+
+    QTest::newRow("exact") << qint64(10) << qint64(5) << qint64(2);
+    QTest::newRow("below half") << qint64(7) << qint64(5) << qint64(1);
+    QTest::newRow("half away from zero") << qint64(5) << qint64(2) << qint64(3);
+    QTest::newRow("negative half away from zero") << qint64(-5) << qint64(2) << qint64(-3);
+    QTest::newRow("negative divisor") << qint64(5) << qint64(-2) << qint64(-3);
+    QTest::newRow("a hair below half") << qint64(499999) << qint64(1000000) << qint64(0);
+    QTest::newRow("a hair above half") << qint64(500001) << qint64(1000000) << qint64(1);
+}
+
+void NumbersTest::quotients()
+{
+    QFETCH(qint64, numerator);
+    QFETCH(qint64, denominator);
+    QFETCH(qint64, quotient);
+    QCOMPARE(roundedQuotient(numerator, denominator), quotient);
 }
 
 QTEST_GUILESS_MAIN(NumbersTest)

@@ -2,6 +2,7 @@
 #include "PriceRows.h"
 #include "TestSupport.h"
 #include "data/Names.h"
+#include "data/SystemTable.h"
 #include "settings/PriceEntryRules.h"
 #include "settings/PriceTable.h"
 #include "settings/SystemRecord.h"
@@ -70,7 +71,7 @@ private slots:
         QCOMPARE(q.value(1).toString(), storedFlag);
         QCOMPARE(q.value(2).toString(), phone);
         QCOMPARE(q.value(3).toString(), QStringLiteral(" 江边路 1 号"));
-        QCOMPARE(isSmartPriceOn(q.value(1).toString()), smart);
+        QCOMPARE(data::isSmartPriceOn(q.value(1).toString()), smart);
         q.finish();
 
         SystemInfo loaded;

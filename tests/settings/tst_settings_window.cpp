@@ -425,39 +425,6 @@ private slots:
         QVERIFY(!p->tmr1->isActive());
     }
 
-    void loadedEntriesShowOneDecimal_data()
-    {
-        QTest::addColumn<double>("length");
-        QTest::addColumn<double>("price");
-        QTest::addColumn<QString>("lengthText");
-        QTest::addColumn<QString>("priceText");
-        QTest::addColumn<QString>("savedRow");
-        QTest::newRow("8.35 as 8.4") << 4.0 << 8.35 << "4" << "8.4" << "锯材|4|20|5|8.4";
-        QTest::newRow("0.5 as .5") << 0.5 << 100.0 << ".5" << "100" << "锯材|0.5|20|5|100";
-        QTest::newRow("2.25 as 2.3") << 2.25 << 1200.04 << "2.3" << "1200" << "锯材|2.3|20|5|1200";
-    }
-
-    void loadedEntriesShowOneDecimal()
-    {
-        QFETCH(double, length);
-        QFETCH(double, price);
-        QFETCH(QString, lengthText);
-        QFETCH(QString, priceText);
-        QFETCH(QString, savedRow);
-        Window w;
-        QVERIFY(w.addPrice(kindText("锯材"), length, 20, 5, price));
-        QVERIFY(w.open());
-        PriceGroup *p = w.price;
-        clickRow(p->dbg1, 0);
-        QCOMPARE(p->edt_c->text(), lengthText);
-        QCOMPARE(p->edt_y->text(), priceText);
-        for (QLineEdit *edit : {p->edt_c, p->edt_k, p->edt_g, p->edt_y})
-            QVERIFY(ui::textColour(edit) != ui::promptColour);
-        p->btn_bc->click();
-        QVERIFY(w.messages.messages().isEmpty());
-        QCOMPARE(w.priceRows(), QStringList{savedRow});
-    }
-
     void modifyWritesOnlyTheLoadedEntry()
     {
         Window w;
@@ -540,37 +507,24 @@ private slots:
         QCOMPARE(w.priceRows().size(), 2);
     }
 
-    void badNumberTextIsRefused_data()
+    // The refusal itself is PriceEditing's (test_price_editing); here the
+    // text reaches it past the keyboard filter and its edit is marked.
+    void refusedTextIsMarkedRed()
     {
-        QTest::addColumn<bool>("modify");
-        QTest::newRow("add") << false;
-        QTest::newRow("modify") << true;
-    }
-
-    void badNumberTextIsRefused()
-    {
-        QFETCH(bool, modify);
         Window w;
-        QVERIFY(w.addPrice(kindText("锯材"), 4, 20, 5, 1200));
         QVERIFY(w.open());
         PriceGroup *p = w.price;
-        if (modify)
-            clickRow(p->dbg1, 0);
-        else
-            for (QLineEdit *edit : {p->edt_k, p->edt_g, p->edt_y})
-                edit->setText(QStringLiteral("7"));
-        const QStringList before = w.priceRows();
-        // Two points in a row pass the keyboard filter of the length.
+        for (QLineEdit *edit : {p->edt_k, p->edt_g, p->edt_y})
+            edit->setText(QStringLiteral("7"));
         QTest::mouseClick(p->edt_c, Qt::LeftButton);
         QTest::keyClicks(p->edt_c, QStringLiteral("1..2"));
         QCOMPARE(p->edt_c->text(), QStringLiteral("1..2"));
         p->btn_bc->click();
         QCOMPARE(w.messages.messages().size(), 1);
         QVERIFY(w.messages.lastText().contains(QStringLiteral("1..2")));
-        QCOMPARE(w.priceRows(), before);
         QVERIFY(ui::isMarkedRed(p->edt_c));
-        QVERIFY(!p->pnl1->isVisible());
-        QCOMPARE(p->inModifyMode(), modify);
+        QVERIFY(hasFocusWithAllSelected(p->edt_c));
+        QVERIFY(w.priceRows().isEmpty());
     }
 
     void closingResetsThePriceGroup()

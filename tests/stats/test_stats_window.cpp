@@ -6,7 +6,9 @@
 #include "PdfReader.h"
 #include "StatsFixture.h"
 #include "XlsxReader.h"
+#include "TestSupport.h"
 #include "app/OrderCommands.h"
+#include "data/Connection.h"
 #include "app/TForm1.h"
 #include "editor/TForm3.h"
 #include "stats/window/OrderListDialog.h"
@@ -65,6 +67,7 @@ private slots:
     void buttonSitsRightOfSettings();
     void windowShowsFiguresOpensOrdersAndPrints();
     void monthsDrawALineAndSortingKeepsTheTotalLast();
+    void connectionThatCannotOpenShowsTheErrorBox();
 
 private:
     test::AppWindowFixture f;
@@ -278,6 +281,28 @@ void StatsWindowTest::monthsDrawALineAndSortingKeepsTheTotalLast()
         "2026-12|1|1|0.1000|100.00|5.2",
         "合计|4|18|1.9067|2060.68|100.0",
     }));
+}
+
+// The window's own connection fails to open (its database's folder has
+// gone): the standard error box says so instead of a window of failures.
+void StatsWindowTest::connectionThatCannotOpenShowsTheErrorBox()
+{
+    const QString name = QStringLiteral("gone");
+    {
+        QTemporaryDir folder;
+        data::DatabaseOptions options;
+        options.path = folder.filePath(QStringLiteral("db.sqlite"));
+        QCOMPARE(data::openConnection(options, name), QString());
+        QVERIFY(folder.remove());
+        test::MessageRecorder &recorder = f.messages();
+        recorder.clear();
+        stats::StatsWindow window(QSqlDatabase::database(name));
+        QCOMPARE(window.showModal(), int(QDialog::Rejected));
+        QCOMPARE(recorder.messages().size(), 1);
+        QVERIFY2(recorder.lastText().startsWith(QStringLiteral("无法打开数据库")),
+                 qPrintable(recorder.lastText()));
+    }
+    data::closeConnection(name);
 }
 
 QTEST_MAIN(StatsWindowTest)

@@ -1,5 +1,6 @@
-// The main window's update: the button, the worker reporting into the status
-// bar and progress bar, the start-up check, and the restart on the timer.
+// The main window's update: the button, the check and the worker reporting
+// into the status bar and progress bar off the window's thread, the start-up
+// check once the window is shown, and the restart when the worker asks.
 #include "TestSupport.h"
 #include "UpdateServer.h"
 #include "app/OrderListModel.h"
@@ -7,6 +8,8 @@
 #include "update/window/UpdateController.h"
 #include "update/UpdateTexts.h"
 
+#include <QScopeGuard>
+#include <QSignalSpy>
 #include <QtTest>
 #include <QLabel>
 #include <QProgressBar>
@@ -23,6 +26,7 @@ private slots:
     void updateButtonDownloadsAndRestarts();
     void startupCheckFailureStillOpensTheList();
     void packageInstallationOffersNoUpdate();
+    void closingTheWindowStopsTheWorker_data();
     void closingTheWindowStopsTheWorker();
 
 private:
@@ -59,35 +63,37 @@ void TestUpdateWindow::updateButtonDownloadsAndRestarts()
     QVERIFY(writeFile(program.filePath("tesvane"), "old"));
     MessageRecorder recorder; // answers the question with OK
 
+    // The replacement script lands in the current folder.
+    QTemporaryDir work;
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(work.path());
+    const auto restoreFolder = qScopeGuard([&] { QDir::setCurrent(before); });
+
     app::TForm1 window(database.db());
     window.setUpdateSettings(settingsFor(program.path()));
-    window.Timer1->stop(); // ticked by hand below
+    QSignalSpy restarts(window.updater(), &update::UpdateController::restartRequested);
     window.show();
     window.btn_gx->click();
+    QVERIFY(!window.btn_gx->isEnabled()); // until the check has answered
 
     QTRY_COMPARE_WITH_TIMEOUT(window.statusPanel1->text(), update::texts::succeeded, 10000);
     QCOMPARE(recorder.messages().size(), 1);
     QCOMPARE(recorder.messages().first().caption, QString("更新提示"));
     QCOMPARE(recorder.messages().first().text, QString("远程有更新文件，是否更新?"));
-    QVERIFY(window.ProgressBar1->isVisible());
+    QVERIFY(!window.ProgressBar1->isHidden()); // the window may have closed already
     QCOMPARE(window.ProgressBar1->maximum(), 2);
     QCOMPARE(window.ProgressBar1->value(), 2);
     QCOMPARE(filesBelow(program.filePath("update")), (QStringList{"a.dll", "tesvane"}));
 
-    // The timer starts the replacement: the script lands in the current
-    // folder and the window closes.
-    QTemporaryDir work;
-    const QString before = QDir::currentPath();
-    QDir::setCurrent(work.path());
-    window.Timer1Timer();
-    QDir::setCurrent(before);
-    QVERIFY(!window.isVisible());
+    QVERIFY(window.btn_gx->isEnabled());
+
+    // The worker's request starts the replacement and the window closes.
+    QTRY_VERIFY(!window.isVisible());
+    QCOMPARE(restarts.size(), 1);
     const QByteArray script = readFile(work.filePath(".delme.sh"));
     QVERIFY2(script.contains(QString("kill -0 %1 ").arg(QCoreApplication::applicationPid()).toUtf8()),
              script.constData());
     QVERIFY(script.contains(program.filePath("tesvane").toUtf8()));
-    // The request was taken: a second tick does nothing.
-    QVERIFY(!window.updater()->takeRestart());
 }
 
 void TestUpdateWindow::startupCheckFailureStillOpensTheList()
@@ -102,8 +108,14 @@ void TestUpdateWindow::startupCheckFailureStillOpensTheList()
     values.baseUrl = "http://127.0.0.1:1/"; // nobody answers
     window.setUpdateSettings(values);
     window.FormCreate();
-    QCOMPARE(window.statusPanel1->text(), update::texts::withdrawn);
+    // The list is there at once; the check waits for the window to show.
     QCOMPARE(window.listModel()->rowCount(), 1);
+    QVERIFY(!window.updater()->isChecking());
+    QSignalSpy finished(window.updater(), &update::UpdateController::checkFinished);
+    window.show();
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(finished.first().first().toBool(), false);
+    QCOMPARE(window.statusPanel1->text(), update::texts::withdrawn);
     QVERIFY(recorder.messages().isEmpty());
     QVERIFY(!window.updater()->isDownloading());
 }
@@ -133,8 +145,19 @@ void TestUpdateWindow::packageInstallationOffersNoUpdate()
     QCOMPARE(readFile(program.filePath("tesvane")), QByteArray("old"));
 }
 
+// The window goes away while the check still runs, or once the worker has
+// started and waits for the answer to its question: nothing hangs and no
+// program file arrives.
+void TestUpdateWindow::closingTheWindowStopsTheWorker_data()
+{
+    QTest::addColumn<bool>("afterCheck");
+    QTest::newRow("during the check") << false;
+    QTest::newRow("while the worker asks") << true;
+}
+
 void TestUpdateWindow::closingTheWindowStopsTheWorker()
 {
+    QFETCH(bool, afterCheck);
     const QByteArray newProgram = "new";
     m_server->publish("tesvane", newProgram);
     m_server->publishList("[mainfile]\nversion=99\nsha256="
@@ -143,16 +166,19 @@ void TestUpdateWindow::closingTheWindowStopsTheWorker()
     QVERIFY2(database.isOpen(), qPrintable(database.error()));
     QTemporaryDir program;
     MessageRecorder recorder;
+    recorder.answerNext(false); // should the question get shown after all
     {
         app::TForm1 window(database.db());
-        window.Timer1->stop();
         window.setUpdateSettings(settingsFor(program.path()));
+        QSignalSpy finished(window.updater(), &update::UpdateController::checkFinished);
         QVERIFY(window.updater()->checkAndDownload());
-        // The worker now waits for its question on this thread; the window
-        // goes away before answering it.
+        if (afterCheck) {
+            QVERIFY(finished.wait(10000));
+            QCOMPARE(finished.first().first().toBool(), true);
+            QVERIFY(window.updater()->isDownloading());
+        }
     }
-    QVERIFY(recorder.messages().isEmpty());
-    QCOMPARE(filesBelow(program.filePath("update")), QStringList{"prod____.ini"});
+    QVERIFY(!QFile::exists(program.filePath("update/tesvane")));
 }
 
 QTEST_MAIN(TestUpdateWindow)

@@ -16,6 +16,20 @@
 
 namespace tesvane::report {
 
+namespace {
+
+// The template's paper in full-page mode, so places are measured from the
+// paper's corner; the margins only tell the preview what to show.
+void preparePrinter(QPrinter &printer, const ReportTemplate &reportTemplate)
+{
+    QPageLayout layout = fullPageLayout(reportTemplate);
+    layout.setMargins(reportTemplate.page.margins);
+    printer.setPageLayout(layout);
+    printer.setFullPage(true);
+}
+
+} // namespace
+
 void exportTallySheetPdf(QWidget *parent, const TallySheet &sheet)
 {
     const QString path = ui::askSaveFileName(parent, QStringLiteral("导出PDF"),

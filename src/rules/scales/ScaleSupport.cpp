@@ -1,5 +1,7 @@
 #include "ScaleSupport.h"
 
+#include "rules/Rounding.h"
+
 #include <cmath>
 
 namespace tesvane::rules::scales::detail {
@@ -32,7 +34,8 @@ std::optional<qint64> measuredUnits(double value, const QString &label, QString 
 
 qint64 roundHalfUp(__int128 numerator, __int128 denominator)
 {
-    return static_cast<qint64>((2 * numerator + denominator) / (2 * denominator));
+    // Both non-negative: away from zero is up.
+    return roundedQuotient(numerator, denominator);
 }
 
 ScaleVolume published(qint64 count, int decimals)

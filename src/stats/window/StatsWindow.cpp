@@ -6,6 +6,7 @@
 #include "data/Names.h"
 #include "data/Sql.h"
 #include "report/window/SheetPreview.h"
+#include "rules/NumberReading.h"
 #include "stats/Statement.h"
 #include "stats/StatsExport.h"
 #include "ui/FileDialogs.h"
@@ -21,6 +22,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSplitter>
@@ -101,7 +103,7 @@ StatsWindow::StatsWindow(QSqlDatabase source, QWidget *parent) : QDialog(parent)
     if (QSqlDatabase::contains(connectionName))
         QSqlDatabase::removeDatabase(connectionName);
     m_db = QSqlDatabase::cloneDatabase(source, connectionName);
-    m_db.open();
+    openDatabase();
     m_model = new StatsTableModel(this);
     buildControls();
     connect(&m_watcher, &QFutureWatcher<StatsOutcome>::finished, this, &StatsWindow::showOutcome);
@@ -220,8 +222,21 @@ QChart *StatsWindow::chart() const
     return cht1->chart();
 }
 
+bool StatsWindow::openDatabase()
+{
+    if (m_db.isOpen() || m_db.open())
+        return true;
+    m_openError = QStringLiteral("无法打开数据库：") + m_db.lastError().text();
+    return false;
+}
+
 int StatsWindow::showModal()
 {
+    // Without its connection the window could show nothing but failures.
+    if (!openDatabase()) {
+        ui::Messages::error(parentWidget(), m_openError);
+        return QDialog::Rejected;
+    }
     fillStoredValues();
     return exec();
 }
@@ -248,9 +263,9 @@ StatsFilter StatsWindow::filterFromControls() const
     filter.to = dtp_js->date();
     filter.kind = OrderKindFilter(cbb_lx->currentData().toInt());
     // Typed names are matched exactly; blanks typed around them do not count.
-    filter.customer = data::trimBlanks(cbb_kh->currentText());
-    filter.species = data::trimBlanks(cbb_cz->currentText());
-    filter.handler = data::trimBlanks(cbb_jsr->currentText());
+    filter.customer = rules::trimBlanks(cbb_kh->currentText());
+    filter.species = rules::trimBlanks(cbb_cz->currentText());
+    filter.handler = rules::trimBlanks(cbb_jsr->currentText());
     const auto first = GroupField(cbb_fz1->currentData().toInt());
     filter.groups = {first};
     const int second = cbb_fz2->currentData().toInt();
@@ -313,7 +328,7 @@ void StatsWindow::dbg1DblClick(const QModelIndex &index)
 
 QString StatsWindow::statementCustomer() const
 {
-    const QString typed = data::trimBlanks(cbb_kh->currentText());
+    const QString typed = rules::trimBlanks(cbb_kh->currentText());
     if (!typed.isEmpty())
         return typed;
     const int column = int(m_shown.groups.indexOf(GroupField::Customer));

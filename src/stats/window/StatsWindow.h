@@ -81,12 +81,16 @@ public slots:
 private:
     void buildControls();
     void fillStoredValues();
+    // Opens the window's own connection if it is not open; false and
+    // m_openError when the engine refuses.
+    bool openDatabase();
     void showOutcome();
     void redrawChart();
     QString conditionsText() const;
     QString statementCustomer() const;
 
     QSqlDatabase m_db;
+    QString m_openError;
     StatsTableModel *m_model = nullptr;
     QFutureWatcher<StatsOutcome> m_watcher;
     StatsFilter m_running; // the filter of the query that runs or ran last

@@ -5,9 +5,25 @@
 #include "update/UpdateTexts.h"
 #include "WindowUpdateUi.h"
 
-#include <QCoreApplication>
+#include <QThread>
 
 namespace tesvane::update {
+
+namespace {
+
+// Interrupts a thread, waits for it and deletes it. Nothing it waits for
+// runs on this thread any more (the questions are answered by shutDown), so
+// no events need serving meanwhile.
+void stopAndDelete(QThread *thread)
+{
+    if (!thread)
+        return;
+    thread->requestInterruption();
+    thread->wait();
+    delete thread;
+}
+
+} // namespace
 
 UpdateController::UpdateController(QWidget *window, QLabel *statusPanel,
                                    QProgressBar *progressBar, QObject *parent)
@@ -18,15 +34,8 @@ UpdateController::UpdateController(QWidget *window, QLabel *statusPanel,
 UpdateController::~UpdateController()
 {
     m_ui->shutDown();
-    QPointer<TMyThread> worker = m_worker;
-    if (!worker)
-        return;
-    worker->requestInterruption();
-    // The worker may wait on this thread (a queued status or question), so
-    // keep serving it while waiting.
-    while (worker && !worker->wait(50))
-        QCoreApplication::processEvents();
-    delete worker.data();
+    stopAndDelete(m_check.data());
+    stopAndDelete(m_worker.data());
 }
 
 bool UpdateController::isDownloading() const
@@ -36,7 +45,7 @@ bool UpdateController::isDownloading() const
 
 bool UpdateController::checkAndDownload()
 {
-    if (m_checking)
+    if (isChecking())
         return false;
     if (m_settings.installedByPackage) {
         m_ui->showStatus(texts::packageManaged);
@@ -46,15 +55,32 @@ bool UpdateController::checkAndDownload()
         m_ui->showStatus(texts::busy);
         return false;
     }
-    m_checking = true;
-    UpdateChecker checker(m_settings, m_programVersion, *m_ui);
-    const bool offered = checker.checkupdate();
-    m_checking = false;
-    if (!offered)
-        return false;
-    m_worker = new TMyThread(m_settings, checker.verifiedList(), *m_ui, m_restart);
-    m_worker->start();
+    // The check reports into the window through m_ui, which carries every
+    // call to the window's thread.
+    QThread *check = QThread::create([this, settings = m_settings, version = m_programVersion] {
+        UpdateChecker checker(settings, version, *m_ui);
+        checker.setCancelled([] { return QThread::currentThread()->isInterruptionRequested(); });
+        const bool offered = checker.checkupdate();
+        const QByteArray list = checker.verifiedList();
+        QMetaObject::invokeMethod(
+            this, [this, offered, list] { checked(offered, list); }, Qt::QueuedConnection);
+    });
+    connect(check, &QThread::finished, check, &QObject::deleteLater);
+    m_check = check;
+    check->start();
     return true;
+}
+
+void UpdateController::checked(bool offered, const QByteArray &verifiedList)
+{
+    m_check = nullptr; // it ends and deletes itself
+    if (offered) {
+        m_worker = new TMyThread(m_settings, verifiedList, *m_ui);
+        connect(m_worker, &TMyThread::restartRequested, this, &UpdateController::restartRequested,
+                Qt::QueuedConnection);
+        m_worker->start();
+    }
+    emit checkFinished(offered);
 }
 
 } // namespace tesvane::update

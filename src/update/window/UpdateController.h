@@ -1,14 +1,14 @@
 #pragma once
 
-#include "update/RestartRequest.h"
 #include "update/UpdateSettings.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QPointer>
-#include <optional>
 
 class QLabel;
 class QProgressBar;
+class QThread;
 class QWidget;
 
 namespace tesvane::update {
@@ -16,36 +16,44 @@ namespace tesvane::update {
 class TMyThread;
 class WindowUpdateUi;
 
-// The main window's update: the check on the window's thread, then the
-// download worker, and the restart request the window's timer watches.
+// The main window's update: the check and then the download worker, both
+// off the window's thread; their results arrive as signals.
 class UpdateController : public QObject
 {
     Q_OBJECT
 public:
     UpdateController(QWidget *window, QLabel *statusPanel, QProgressBar *progressBar,
                      QObject *parent = nullptr);
-    // A running worker is stopped and waited for.
+    // A running check or worker is stopped and waited for; a question the
+    // worker waits for is answered Cancel.
     ~UpdateController() override;
 
     void setSettings(const UpdateSettings &settings) { m_settings = settings; }
     const UpdateSettings &settings() const { return m_settings; }
     void setProgramVersion(double version) { m_programVersion = version; }
 
-    // Runs the check; when an update is offered starts a worker and returns
-    // true. While a worker still downloads no second one starts.
+    // Starts the check on a thread of its own and returns true; checkFinished
+    // follows, and when an update is offered the download worker starts
+    // before it. False when no check starts: one runs already, the program
+    // is the package manager's, or a worker still downloads.
     bool checkAndDownload();
 
+    bool isChecking() const { return !m_check.isNull(); }
     bool isDownloading() const;
-    // The main program path when the worker finished with the main file.
-    std::optional<QString> takeRestart() { return m_restart.take(); }
+
+signals:
+    void checkFinished(bool offered);
+    // The worker has every file: the program may be replaced now.
+    void restartRequested(const QString &mainProgramPath);
 
 private:
+    void checked(bool offered, const QByteArray &verifiedList);
+
     UpdateSettings m_settings;
     double m_programVersion = 0;
     WindowUpdateUi *m_ui;
-    RestartRequest m_restart;
+    QPointer<QThread> m_check;
     QPointer<TMyThread> m_worker;
-    bool m_checking = false;
 };
 
 } // namespace tesvane::update

@@ -52,17 +52,47 @@ void WindowUpdateUi::setProgress(int position)
 
 bool WindowUpdateUi::askToUpdate(const QString &text)
 {
-    bool answer = false;
-    auto ask = [this, text, &answer] {
-        answer = !m_shutDown && ui::Messages::question(m_window, text, texts::questionCaption);
-    };
+    if (QThread::currentThread() == thread()) {
+        {
+            QMutexLocker lock(&m_askMutex);
+            if (m_shutDown)
+                return false;
+        }
+        return ui::Messages::question(m_window, text, texts::questionCaption);
+    }
+    // A worker: the box is shown on the window's thread while the worker
+    // waits here, until the answer or shutDown.
+    QMutexLocker lock(&m_askMutex);
     if (m_shutDown)
         return false;
-    if (QThread::currentThread() == thread())
-        ask();
-    else
-        QMetaObject::invokeMethod(this, ask, Qt::BlockingQueuedConnection);
-    return answer;
+    m_answer.reset();
+    QMetaObject::invokeMethod(
+        this,
+        [this, text] {
+            {
+                QMutexLocker stillAsked(&m_askMutex);
+                if (m_answer)
+                    return;
+            }
+            const bool ok = ui::Messages::question(m_window, text, texts::questionCaption);
+            QMutexLocker answering(&m_askMutex);
+            if (!m_answer)
+                m_answer = ok && !m_shutDown;
+            m_answered.wakeAll();
+        },
+        Qt::QueuedConnection);
+    while (!m_answer)
+        m_answered.wait(&m_askMutex);
+    return *m_answer;
+}
+
+void WindowUpdateUi::shutDown()
+{
+    QMutexLocker lock(&m_askMutex);
+    m_shutDown = true;
+    if (!m_answer)
+        m_answer = false;
+    m_answered.wakeAll();
 }
 
 } // namespace tesvane::update

@@ -4,8 +4,10 @@
 
 #include <QObject>
 #include <QPointer>
-#include <atomic>
+#include <QMutex>
+#include <QWaitCondition>
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QProgressBar;
@@ -14,9 +16,9 @@ class QWidget;
 namespace tesvane::update {
 
 // The update's view in a window: status texts in a status bar panel, the
-// progress bar, and the question box. Calls from the download worker are
-// carried to the window's thread; the question blocks the worker until the
-// user has answered.
+// progress bar, and the question box. Calls from the check and the download
+// worker are carried to the window's thread; the question blocks the worker
+// (never the window) until the user has answered or shutDown.
 class WindowUpdateUi : public QObject, public UpdateUi
 {
     Q_OBJECT
@@ -29,9 +31,9 @@ public:
     void setProgress(int position) override;
     bool askToUpdate(const QString &text) override;
 
-    // From now on questions are answered Cancel without a box (the window
-    // is going away).
-    void shutDown() { m_shutDown = true; }
+    // From now on questions are answered Cancel without a box, the one a
+    // worker waits for included (the window is going away).
+    void shutDown();
 
 private:
     void onWindowThread(std::function<void()> action);
@@ -39,7 +41,10 @@ private:
     QPointer<QWidget> m_window;
     QPointer<QLabel> m_statusPanel;
     QPointer<QProgressBar> m_progressBar;
-    std::atomic<bool> m_shutDown = false;
+    QMutex m_askMutex;
+    QWaitCondition m_answered;
+    std::optional<bool> m_answer; // of the question a worker waits for
+    bool m_shutDown = false;      // under m_askMutex
 };
 
 } // namespace tesvane::update

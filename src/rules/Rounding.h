@@ -1,0 +1,41 @@
+#pragma once
+
+#include "DecimalDigits.h"
+
+#include <QtGlobal>
+#include <optional>
+
+// The program's one rounding rule: a number is rounded to a number of
+// decimals with halves away from zero, and the half is decided on a decimal
+// expansion of the number, never on its binary value or on a scaled product
+// (x * 10000 is not exact). Every text and fixed-point amount that rounds
+// comes through here.
+namespace tesvane::rules {
+
+// Which decimal expansion of a double decides a half.
+enum class HalfOf {
+    // A computed result: its expansion to 18 significant digits, as the
+    // volume and value rules require (1.005 is 1.00499999999999989, so it
+    // rounds down at two decimals).
+    Computed,
+    // A typed or stored figure: the shortest text that reads back as the
+    // same double, which is the text that was typed (1.005 rounds up).
+    Typed,
+};
+
+// x rounded to `decimals` (0 to 18) places as digits; zero for a non-finite x.
+detail::DecimalDigits roundedDigits(long double x, int decimals, HalfOf half);
+
+// x rounded to `decimals` (0 to 18) places as a whole number of
+// 10^-decimals; no value when x is not finite or the result does not fit
+// in 64 bits.
+std::optional<qint64> roundedUnits(double x, int decimals, HalfOf half);
+
+// A fixed-point amount of 10^-scale units re-rounded to `decimals` places
+// (decimals <= scale), as whole units of 10^-decimals.
+qint64 roundedUnits(qint64 units, int scale, int decimals);
+
+// numerator / denominator rounded to a whole number; denominator not 0.
+qint64 roundedQuotient(__int128 numerator, __int128 denominator);
+
+} // namespace tesvane::rules
