@@ -1,5 +1,6 @@
 #include "ImportOrderCommand.h"
 
+#include "SettingKeys.h"
 #include "TForm1.h"
 #include "editor/OrderNumber.h"
 #include "editor/TForm3.h"
@@ -19,7 +20,7 @@ ImportOrderCommand::ImportOrderCommand(TForm1 *mainWindow, editor::TForm3 *edito
 
 void ImportOrderCommand::run()
 {
-    import::ImportDialog dialog(m_main->database(), import::MappingMemory(m_settings), m_main);
+    import::ImportDialog dialog(m_main->database(), import::MappingMemory(m_settings, settingKeys::importMappings.name), m_main);
     if (dialog.exec() != QDialog::Accepted)
         return;
     const import::ImportSession &session = dialog.session();

@@ -129,9 +129,9 @@ QString ImportSession::importBlocker() const
         return m_grouping.problemText();
     if (m_grouping.species.isEmpty())
         return QStringLiteral("码单中没有材种，请填写材种。");
-    if (data::trimBlanks(header.customer).isEmpty())
+    if (rules::trimBlanks(header.customer).isEmpty())
         return QStringLiteral("请填写客户名称。");
-    if (data::trimBlanks(header.handler).isEmpty())
+    if (rules::trimBlanks(header.handler).isEmpty())
         return QStringLiteral("请填写经手人。");
     if (header.price && !header.price->trimmed().isEmpty()) {
         const auto price = rules::readNumber(*header.price);
@@ -153,8 +153,8 @@ QStringList ImportSession::storedCustomers() const
 
 editor::OrderHeaderRow ImportSession::editorHeader(const QString &orderNumber) const
 {
-    return {orderNumber, header.date, data::trimBlanks(header.customer),
-            data::trimBlanks(header.handler), m_grouping.species};
+    return {orderNumber, header.date, rules::trimBlanks(header.customer),
+            rules::trimBlanks(header.handler), m_grouping.species};
 }
 
 editor::OrderWriter::FirstSaveWrite ImportSession::packingRowsWrite() const

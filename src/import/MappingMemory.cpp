@@ -13,7 +13,7 @@ const QString unitsSuffix = QStringLiteral("/units");
 QString MappingMemory::keyOf(const QString &titleKey) const
 {
     // The titles may be long and in any script; a digest makes a plain key.
-    return QStringLiteral("import-mappings/")
+    return m_group + u'/'
            + QString::fromLatin1(
                QCryptographicHash::hash(titleKey.toUtf8(), QCryptographicHash::Sha1).toHex());
 }

@@ -14,7 +14,11 @@ namespace tesvane::import {
 class MappingMemory
 {
 public:
-    explicit MappingMemory(QSettings *settings) : m_settings(settings) {}
+    // group: the settings group the mappings live in.
+    MappingMemory(QSettings *settings, QString group)
+        : m_settings(settings), m_group(std::move(group))
+    {
+    }
 
     std::optional<ColumnMap> recall(const QString &titleKey) const;
     void remember(const QString &titleKey, const ColumnMap &map);
@@ -26,6 +30,7 @@ private:
     QString keyOf(const QString &titleKey) const;
 
     QSettings *m_settings;
+    QString m_group;
 };
 
 } // namespace tesvane::import

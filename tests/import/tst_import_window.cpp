@@ -105,7 +105,7 @@ void TestImportWindow::importOpensTheEditorAndSaveStoresTheRows()
 
 void TestImportWindow::rowProblemsKeepTheDialogOpen()
 {
-    import::ImportDialog dialog(f.db().db(), import::MappingMemory(m_settings.get()));
+    import::ImportDialog dialog(f.db().db(), import::MappingMemory(m_settings.get(), "import-mappings"));
     dialog.openFile(test::importFixture("bad-rows.csv"));
     QVERIFY(dialog.mmo_problems->toPlainText().contains("第 3 行（列 B）：长度“abc”不是数字"));
     dialog.cbb_kh->setCurrentText(QStringLiteral("甲"));
@@ -157,7 +157,7 @@ void TestImportWindow::changedMappingIsRememberedForTheSameTitles()
     file.write("尺寸一,尺寸二,数目\n4,20,2\n6,30,1\n");
     file.close();
     {
-        import::ImportDialog dialog(f.db().db(), import::MappingMemory(m_settings.get()));
+        import::ImportDialog dialog(f.db().db(), import::MappingMemory(m_settings.get(), "import-mappings"));
         dialog.openFile(path);
         QVERIFY(dialog.mmo_problems->toPlainText().contains("找不到长度和径级列"));
         for (const auto &[column, field] : {std::pair{0, import::Field::Length},
@@ -170,7 +170,7 @@ void TestImportWindow::changedMappingIsRememberedForTheSameTitles()
         QCOMPARE(dialog.mmo_problems->toPlainText(), QString());
         QCOMPARE(dialog.session().grouping().sums.pieces, 3);
     }
-    import::ImportDialog again(f.db().db(), import::MappingMemory(m_settings.get()));
+    import::ImportDialog again(f.db().db(), import::MappingMemory(m_settings.get(), "import-mappings"));
     again.openFile(path);
     QCOMPARE(again.mmo_problems->toPlainText(), QString());
     QCOMPARE(again.session().grouping().sums.volumeText(), QStringLiteral("0.8696")); // 2 × 0.1602 + 0.5492
