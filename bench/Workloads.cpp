@@ -18,6 +18,7 @@ const QList<Workload> &workloads()
         {"rules", logRules},
         {"import-20000", importRows},
         {"import-preview", importPreview},
+        {"compare-1000", compare1000},
     };
     return table;
 }

@@ -48,5 +48,6 @@ PairTiming statsYear(BenchContext &ctx);
 PairTiming logRules(BenchContext &ctx);
 PairTiming importRows(BenchContext &ctx);
 PairTiming importPreview(BenchContext &ctx);
+PairTiming compare1000(BenchContext &ctx);
 
 } // namespace tesvane::bench

@@ -7,7 +7,10 @@
 #include "data/OrderTable.h"
 #include "editor/OrderNumber.h"
 #include "editor/TForm3.h"
+#include "compare/window/ScaleCompareWindow.h"
 #include "ui/Messages.h"
+
+#include <QAction>
 
 #include <QPushButton>
 #include <QSqlRecord>
@@ -23,6 +26,7 @@ OrderCommands::OrderCommands(TForm1 *mainWindow, editor::TForm3 *editor, QObject
     connect(m_main->btn_sc, &QPushButton::clicked, this, &OrderCommands::btn_scClick);
     connect(m_main, &TForm1::dbg1DblClick, this, &OrderCommands::dbg1DblClick);
     connect(m_main, &TForm1::orderOpenRequested, this, &OrderCommands::openOrder);
+    connect(m_main->pmnCompare, &QAction::triggered, this, &OrderCommands::compareCurrentOrder);
     // What the editor stores shows in the main list at once.
     connect(m_editor, &editor::TForm3::orderSaved, m_main, &TForm1::btn_qbClick);
     connect(m_editor, &editor::TForm3::headerRewritten, m_main, &TForm1::refreshListKeepingRow);
@@ -106,6 +110,18 @@ void OrderCommands::openHeaderRecord(const QSqlRecord &record)
     else
         m_editor->setupReviewSawnOrder(header);
     m_editor->exec();
+}
+
+void OrderCommands::compareCurrentOrder()
+{
+    const int row = currentRow();
+    if (row < 0) {
+        ui::Messages::info(m_main, emptyListText);
+        return;
+    }
+    compare::showScaleComparison(
+        m_main, m_main->database(),
+        m_main->listModel()->record(row).value(data::names::orderNumber).toString());
 }
 
 void OrderCommands::btn_scClick()

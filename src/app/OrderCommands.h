@@ -35,6 +35,8 @@ public slots:
     // as the double click does for the current row (the statistics
     // window's order lists use it).
     void openOrder(const QString &orderNumber);
+    // 材积对照 for the current order of the main list.
+    void compareCurrentOrder();
 
 private:
     // Opens the order of a 码单表 row in the review mode of its kind.

@@ -175,6 +175,10 @@ int runProgram(int argc, char **argv)
         });
     if (options.runBackup || !options.restoreFrom.isEmpty())
         return runBackupCommand(argc, argv, options);
+    if (options.compare.requested)
+        return runPrintingCommand(argc, argv, options, [&](const data::DatabaseOptions &database) {
+            return compare::runCompareCommand(database, options.compare, stdout, stderr);
+        });
     if (!options.import.file.isEmpty())
         return runImport(argc, argv, options);
 

@@ -55,6 +55,8 @@ StartOptions parseStartOptions(const QStringList &arguments, const QString &defa
     parser.addOptions({database, config, exportSheet, output, update, backup, restore});
     const stats::StatsCommandLine statsOptions;
     parser.addOptions(statsOptions.options());
+    const compare::CompareCommandLine compareOptions;
+    parser.addOptions(compareOptions.options());
     const ImportCommandLine importOptions;
     parser.addOptions(importOptions.options());
     parser.addOptions({help, version});
@@ -79,7 +81,8 @@ StartOptions parseStartOptions(const QStringList &arguments, const QString &defa
     if (parser.isSet(exportSheet) && (options.exportSheet.isEmpty() || options.outputPath.isEmpty()))
         options.error = QStringLiteral("--export-sheet needs an order number and --output FILE");
     else if (parser.isSet(output) && !parser.isSet(exportSheet) && !parser.isSet(backup)
-             && !parser.isSet(QStringLiteral("statement")))
+             && !parser.isSet(QStringLiteral("statement"))
+             && !parser.isSet(QStringLiteral("compare-scales")))
         options.error = QStringLiteral("--output is only used with --export-sheet, --statement or --backup");
     options.runUpdate = parser.isSet(update);
     options.runBackup = parser.isSet(backup);
@@ -92,6 +95,8 @@ StartOptions parseStartOptions(const QStringList &arguments, const QString &defa
                                : statsOptions.read(parser, options.outputPath, &options.stats);
     if (options.error.isEmpty() && !import)
         options.error = importOptions.read(parser, &options.import);
+    if (options.error.isEmpty())
+        options.error = compareOptions.read(parser, options.outputPath, &options.compare);
     // Each of these runs without a window and exits: one per start.
     const int commands = int(parser.isSet(exportSheet)) + int(options.runUpdate)
                          + int(options.runBackup) + int(parser.isSet(restore))
@@ -101,9 +106,12 @@ StartOptions parseStartOptions(const QStringList &arguments, const QString &defa
                                        "--restore cannot be combined");
     // With --import the statistics' options are not read: look at them here.
     else if (options.error.isEmpty() && import
-             && (commands > 0 || parser.isSet(QStringLiteral("stats"))
+             && (commands > 0 || options.compare.requested || parser.isSet(QStringLiteral("stats"))
                  || parser.isSet(QStringLiteral("statement"))))
         options.error = QStringLiteral("--import 不能与其他命令一起使用。");
+    if (options.error.isEmpty() && options.compare.requested && commands > 0)
+        options.error = QStringLiteral("--compare-scales 不能与 --export-sheet、--update、--stats、"
+                                       "--statement、--backup 或 --restore 同时使用");
     return options;
 }
 

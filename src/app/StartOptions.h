@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DataLocation.h"
+#include "compare/CompareCommand.h"
 #include "ImportCommand.h"
 #include "stats/StatsCommandLine.h"
 
@@ -23,6 +24,7 @@ struct StartOptions
     QString outputPath;  // the PDF file of --export-sheet or --statement
     bool runUpdate = false; // --update: install an online update without a window
     stats::StatsRequest stats; // --stats or --statement
+    compare::CompareRequest compare; // --compare-scales
     bool runBackup = false; // --backup: back the database up (to --output if given) and exit
     QString restoreFrom;    // --restore: the backup file that replaces the database
     ImportRequest import;   // --import: a packing list saved as a new order

@@ -129,6 +129,9 @@ void TForm1::buildControls()
     addItem("pmnN2", QStringLiteral("删除"), btn_sc);
     addItem("pmnN1", QStringLiteral("新建原木订单"), btn_xym);
     addItem("pmnN3", QStringLiteral("新建锯材订单"), btn_xjc);
+    // Runs no button: the order commands open the comparison.
+    pmnCompare = pm1->addAction(QStringLiteral("材积对照"));
+    pmnCompare->setObjectName(QStringLiteral("pmnCompare"));
     // Importing a packing list has no button: the item and the shortcut.
     pmnImport = pm1->addAction(QStringLiteral("导入码单…"));
     pmnImport->setObjectName(QStringLiteral("pmnImport"));

@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QSqlDatabase>
 
+class QAction;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -75,6 +76,7 @@ public:
     QLabel *statusPanel3 = nullptr; // third panel: backups
     QProgressBar *ProgressBar1 = nullptr;
     QMenu *pm1 = nullptr;
+    QAction *pmnCompare = nullptr; // 材积对照: the current order under other log scales
     QAction *pmnImport = nullptr; // 导入码单…, also Ctrl+I in the window
 
     static inline const QString searchPrompt =

@@ -208,10 +208,12 @@ void TForm3::buildGrid()
     N2 = addItem("N2", QStringLiteral("导出XLS"));
     N3 = addItem("N3", QStringLiteral("打印表格"));
     N4 = addItem("N4", QStringLiteral("导出PDF"));
+    N5 = addItem("N5", QStringLiteral("材积对照"));
     connect(N1, &QAction::triggered, this, &TForm3::N1Click);
     connect(N2, &QAction::triggered, this, &TForm3::N2Click);
     connect(N3, &QAction::triggered, this, &TForm3::N3Click);
     connect(N4, &QAction::triggered, this, &TForm3::N4Click);
+    connect(N5, &QAction::triggered, this, &TForm3::N5Click);
     ui::setGridPopupMenu(dbg1, pmn1);
 
     pnl1 = new ui::InfoPanel(QStringLiteral("pnl1"), QStringLiteral("tmr1"), 500, this);
@@ -340,6 +342,8 @@ void TForm3::applyMode(EditorMode mode)
         btn_bc->setText(QStringLiteral("修改订单"));
     }
     btn_js->setVisible(fresh);
+    // Only stored log lines have a log volume to compare.
+    N5->setVisible(mode == EditorMode::ReviewLog);
     grp1->setTitle(fresh ? newModeHint : reviewModeHint);
     dbg1->setColumnHidden(ColHeight, log);
     m_lineModel->setHeaderData(ColDiameter, Qt::Horizontal, data::columnTitles::sizeTitle(!log));

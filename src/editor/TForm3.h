@@ -111,6 +111,7 @@ public:
     QAction *N2 = nullptr; // 导出XLS
     QAction *N3 = nullptr; // 打印表格
     QAction *N4 = nullptr; // 导出PDF
+    QAction *N5 = nullptr; // 材积对照: a reviewed log order under other log scales
     QPushButton *btn_xg = nullptr; // never visible: its handler rewrites a reviewed header
     QPushButton *btn1 = nullptr;   // outside the visible area: its handler looks up the price
 
@@ -133,6 +134,8 @@ public slots:
     void N2Click();
     void N3Click();
     void N4Click();
+    // 材积对照 for the reviewed log order (TForm3Compare.cpp).
+    void N5Click();
 
 signals:
     // A new order was saved: the main list shows all orders again.

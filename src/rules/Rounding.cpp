@@ -25,23 +25,52 @@ detail::DecimalDigits roundedDigits(long double x, int decimals, HalfOf half)
     return d;
 }
 
+namespace {
+
+// Most values lie clearly between two halves; the scaled product then
+// rounds as any decimal expansion does. Below 1e9 with at most four
+// decimals the product is off by far less than 0.01, so a distance under
+// 0.49 from a whole number decides both alike.
+template<typename Real>
+std::optional<qint64> unitsFarFromHalf(Real x, int decimals)
+{
+    if (decimals < 0 || decimals > 4 || std::abs(x) >= Real(1e9))
+        return std::nullopt;
+    Real scale = 1;
+    for (int i = 0; i < decimals; ++i)
+        scale *= 10;
+    const Real scaled = x * scale;
+    const Real nearest = std::round(scaled);
+    if (std::abs(scaled - nearest) < Real(0.49))
+        return qint64(nearest);
+    return std::nullopt;
+}
+
+std::optional<qint64> unitsOfDigits(const detail::DecimalDigits &d, int decimals)
+{
+    qint64 units = 0;
+    if (!detail::toScaled(d, decimals, &units))
+        return std::nullopt;
+    return units;
+}
+
+} // namespace
+
+std::optional<qint64> roundedComputedUnits(long double x, int decimals)
+{
+    if (!std::isfinite(x))
+        return std::nullopt;
+    if (const auto units = unitsFarFromHalf(x, decimals))
+        return units;
+    return unitsOfDigits(roundedDigits(x, decimals, HalfOf::Computed), decimals);
+}
+
 std::optional<qint64> roundedUnits(double x, int decimals, HalfOf half)
 {
     if (!std::isfinite(x))
         return std::nullopt;
-    // Most values lie clearly between two halves; the scaled product then
-    // rounds as any decimal expansion does. Below 1e9 with at most four
-    // decimals the product is off by far less than 0.01, so a distance
-    // under 0.49 from a whole number decides both alike.
-    if (decimals >= 0 && decimals <= 4 && std::abs(x) < 1e9) {
-        double scale = 1;
-        for (int i = 0; i < decimals; ++i)
-            scale *= 10;
-        const double scaled = x * scale;
-        const double nearest = std::round(scaled);
-        if (std::abs(scaled - nearest) < 0.49)
-            return qint64(nearest);
-    }
+    if (const auto units = unitsFarFromHalf(x, decimals))
+        return units;
     const detail::DecimalDigits d = roundedDigits(x, decimals, half);
     qint64 units = 0;
     if (!detail::toScaled(d, decimals, &units))

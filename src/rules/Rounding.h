@@ -31,6 +31,11 @@ detail::DecimalDigits roundedDigits(long double x, int decimals, HalfOf half);
 // in 64 bits.
 std::optional<qint64> roundedUnits(double x, int decimals, HalfOf half);
 
+// A computed extended-precision result rounded as HalfOf::Computed, the
+// half decided before the value is narrowed to double; no value when x is
+// not finite or the result does not fit in 64 bits.
+std::optional<qint64> roundedComputedUnits(long double x, int decimals);
+
 // A fixed-point amount of 10^-scale units re-rounded to `decimals` places
 // (decimals <= scale), as whole units of 10^-decimals.
 qint64 roundedUnits(qint64 units, int scale, int decimals);

@@ -97,8 +97,8 @@ void TestEditorModes::windowAsCreated()
         items << action->text();
         names << action->objectName();
     }
-    QCOMPARE(items, QStringList({"删除", "导出XLS", "打印表格", "导出PDF"}));
-    QCOMPARE(names, QStringList({"N1", "N2", "N3", "N4"}));
+    QCOMPARE(items, QStringList({"删除", "导出XLS", "打印表格", "导出PDF", "材积对照"}));
+    QCOMPARE(names, QStringList({"N1", "N2", "N3", "N4", "N5"}));
     QCOMPARE(w.dbg1->model()->columnCount(), int(editor::LineColumnCount));
     QVERIFY(!w.mode().has_value());
 }

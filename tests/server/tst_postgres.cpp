@@ -1,5 +1,7 @@
 // The server option: the same statements against a real PostgreSQL server
 // that the test starts on 127.0.0.1.
+#include "CompareFixture.h"
+#include "PdfReader.h"
 #include "PostgresServer.h"
 #include "StatsFixture.h"
 #include "app/OrderListModel.h"
@@ -15,9 +17,12 @@
 #include "stats/StatsQuery.h"
 #include "stats/StatsText.h"
 
+#include <QProcess>
+#include <QSettings>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace tesvane;
@@ -38,6 +43,7 @@ private slots:
     void saveTakesTheNextFreeNumber();
     void mainListKeepsSerialOrderAndShowsSumsWhole();
     void statisticsGiveTheSameFigures();
+    void scaleComparisonGivesTheSameFiguresAndSheet();
 
 private:
     QSqlDatabase open(const QString &connection);
@@ -351,6 +357,58 @@ void TestPostgres::statisticsGiveTheSameFigures()
     QCOMPARE(statement.orders[0].number, QStringLiteral("JC2"));
     QCOMPARE(stats::valueText(statement.total.value), QStringLiteral("1800.00"));
     data::closeConnection(QStringLiteral("统计"));
+}
+
+void TestPostgres::scaleComparisonGivesTheSameFiguresAndSheet()
+{
+    QVERIFY(m_server->createDatabase("compare"));
+    data::DatabaseOptions options = m_options;
+    options.path = QStringLiteral("compare");
+    QCOMPARE(data::openConnection(options, QStringLiteral("对照")), QString());
+    const QString fillError =
+        test::fillCompareFixture(QSqlDatabase::database(QStringLiteral("对照"), false));
+    data::closeConnection(QStringLiteral("对照"));
+    QVERIFY2(fillError.isEmpty(), qPrintable(fillError));
+
+    // The program itself, told by its settings file to use the server.
+    QTemporaryDir dir;
+    const QString config = dir.filePath(QStringLiteral("tesvane.ini"));
+    {
+        QSettings settings(config, QSettings::IniFormat);
+        settings.setValue("database/driver", "QPSQL");
+        settings.setValue("database/host", m_options.host);
+        settings.setValue("database/port", m_options.port);
+        settings.setValue("database/user", m_options.user);
+    }
+    auto run = [&](const QStringList &more, QString *out) {
+        QProcess program;
+        program.start(qEnvironmentVariable("TESVANE_BUILD_DIR") + QStringLiteral("/tesvane"),
+                      QStringList{"--config", config, "--database", "compare", "--compare-scales",
+                                  test::compareOrder} + more);
+        if (!program.waitForFinished(60000))
+            return -1;
+        *out = QString::fromUtf8(program.readAllStandardOutput());
+        if (program.exitCode() != 0)
+            qWarning("%s", program.readAllStandardError().constData());
+        return program.exitCode();
+    };
+    QString out;
+    QCOMPARE(run({}, &out), 0);
+    QCOMPARE(out, QStringLiteral("length\tdiameter\tpieces\tgb\tjas\tgost\tbrereton\n"
+                                 "4\t20\t3\t0.4524\t0.480\t0.441\t0.378\n"
+                                 "6\t30\t2\t1.0700\t1.154\t1.04\t0.848\n"
+                                 "4\t14\t4\t0.3004\t0.312\t0.292\t0.248\n"
+                                 "11.8\t16\t1\t0.2876\t0.449\t-\t0.237\n"
+                                 "total\t\t10\t2.1104\t2.395\t1.773\t1.711\n"
+                                 "gb-ratio\t\t\t1.0000\t0.8812\t1.0281\t1.2334\n"));
+
+    const QString pdf = dir.filePath(QStringLiteral("compare.pdf"));
+    QCOMPARE(run({"--scales", "doyle", "--output", pdf}, &out), 0);
+    const QString text = test::squeezed(test::pdfText(pdf));
+    for (const QString &part : {QStringLiteral("林海木业"), QStringLiteral("客户名称：王老板"),
+                                QStringLiteral("合计102.1104213"),
+                                QStringLiteral("9.908m³/千板英尺")})
+        QVERIFY2(text.contains(part), qPrintable(part + " not in " + text));
 }
 
 QTEST_GUILESS_MAIN(TestPostgres)

@@ -2,7 +2,7 @@
 
 #include "ScaleSupport.h"
 #include "rules/LogRule.h"
-#include "rules/NumberText.h"
+#include "rules/Rounding.h"
 
 namespace tesvane::rules::scales {
 
@@ -20,13 +20,13 @@ ScaleVolume GbScale::pieceVolume(double length, double diameter) const
     if (!detail::measuredUnits(length, QStringLiteral("长度"), &error)
         || !detail::measuredUnits(diameter, QStringLiteral("径级"), &error))
         return detail::refused(error);
-    // The same text the tally line stores, read back.
-    const auto piece = Fixed4::fromText(extendedDecimalText(logPieceVolume(length, diameter), 4));
-    if (!piece || piece->units() <= 0)
+    // Rounded as the tally line's stored text is, without making the text.
+    const auto units = roundedComputedUnits(logPieceVolume(length, diameter), 4);
+    if (!units || *units <= 0)
         return detail::refused(QStringLiteral("按国标此尺寸的单根材积不足 0.0001 立方米。"));
     ScaleVolume v;
     v.ok = true;
-    v.volume = *piece;
+    v.volume = Fixed4::fromUnits(*units);
     v.decimals = 4;
     return v;
 }

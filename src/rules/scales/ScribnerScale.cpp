@@ -2,6 +2,7 @@
 
 #include "ScaleSupport.h"
 
+#include <algorithm>
 #include <array>
 
 namespace tesvane::rules::scales {
@@ -84,11 +85,19 @@ int factorFor(int feet, int inches)
     return factorMilli[inches - 1];
 }
 
+constexpr bool cellBefore(const Exception &a, const Exception &b)
+{
+    return a.feet != b.feet ? a.feet < b.feet : a.inches < b.inches;
+}
+// Kept in length, then diameter order, so that a cell is found by halving.
+static_assert(std::is_sorted(exceptions.begin(), exceptions.end(), cellBefore));
+
 int correctionFor(int feet, int inches)
 {
-    for (const Exception &e : exceptions)
-        if (e.feet == feet && e.inches == inches)
-            return e.correction;
+    const Exception cell{feet, inches, 0};
+    const auto found = std::lower_bound(exceptions.begin(), exceptions.end(), cell, cellBefore);
+    if (found != exceptions.end() && found->feet == feet && found->inches == inches)
+        return found->correction;
     return 0;
 }
 

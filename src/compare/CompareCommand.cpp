@@ -1,0 +1,113 @@
+#include "CompareCommand.h"
+
+#include "CompareText.h"
+#include "ComparisonSheet.h"
+#include "StoredComparison.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+
+namespace tesvane::compare {
+
+namespace {
+
+const QString commandConnection = QStringLiteral("tesvane.compare");
+
+void print(FILE *stream, const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+    std::fflush(stream);
+}
+
+int fail(FILE *err, const QString &message)
+{
+    print(err, QStringLiteral("tesvane: ") + message + QLatin1Char('\n'));
+    return 1;
+}
+
+int compareOn(const QSqlDatabase &db, const CompareRequest &request, FILE *out, FILE *err)
+{
+    QString error;
+    const auto scales = scalesNamed(request.scales, &error);
+    if (!scales)
+        return fail(err, error);
+    LoadFailure failure = LoadFailure::None;
+    const auto comparison = loadComparison(db, request.orderNumber, *scales, &failure, &error);
+    if (!comparison)
+        return fail(err, error);
+    if (request.outputPath.isEmpty()) {
+        print(out, comparisonText(*comparison));
+        return 0;
+    }
+    if (!writeComparisonPdf(*comparison, request.outputPath, &error))
+        return fail(err, error);
+    return 0;
+}
+
+} // namespace
+
+CompareCommandLine::CompareCommandLine()
+    : m_compare(QStringLiteral("compare-scales"),
+                QStringLiteral("Compare a stored log order under several log scales and exit; "
+                               "no window. Prints tab-separated text, or writes the comparison "
+                               "sheet as PDF to --output. Exit code 1 for an unknown order."),
+                QStringLiteral("ORDER")),
+      m_scales(QStringLiteral("scales"),
+               QStringLiteral("The scales compared, comma-separated (default jas,gost,brereton; "
+                              "tesvane-calc scales lists them)."),
+               QStringLiteral("NAMES"))
+{
+}
+
+QList<QCommandLineOption> CompareCommandLine::options() const
+{
+    return {m_compare, m_scales};
+}
+
+QString CompareCommandLine::read(const QCommandLineParser &parser, const QString &outputPath,
+                                 CompareRequest *request) const
+{
+    request->requested = parser.isSet(m_compare);
+    if (!request->requested) {
+        if (parser.isSet(m_scales))
+            return QStringLiteral("--scales 只能与 --compare-scales 一起使用");
+        return {};
+    }
+    request->orderNumber = parser.value(m_compare);
+    if (request->orderNumber.trimmed().isEmpty())
+        return QStringLiteral("--compare-scales 需要订单编号");
+    request->outputPath = outputPath;
+    request->scales = defaultScaleNames();
+    if (parser.isSet(m_scales)) {
+        request->scales.clear();
+        for (const QString &name : parser.value(m_scales).split(QLatin1Char(',')))
+            request->scales << name.trimmed();
+    }
+    QString error;
+    if (!scalesNamed(request->scales, &error))
+        return QStringLiteral("--scales：") + error;
+    return {};
+}
+
+int runCompareCommand(const data::DatabaseOptions &database, const CompareRequest &request,
+                      FILE *out, FILE *err)
+{
+    // Comparing reads an existing database; it never creates one.
+    if (database.isFile() && !QFile::exists(database.path))
+        return fail(err, QStringLiteral("找不到数据库文件 %1")
+                             .arg(QDir::toNativeSeparators(database.path)));
+    data::DatabaseOptions reading = database;
+    reading.readOnly = true;
+    const QString openError = data::openConnection(reading, commandConnection);
+    if (!openError.isEmpty())
+        return fail(err, openError);
+    const int exitCode =
+        compareOn(QSqlDatabase::database(commandConnection, false), request, out, err);
+    data::closeConnection(commandConnection);
+    return exitCode;
+}
+
+} // namespace tesvane::compare

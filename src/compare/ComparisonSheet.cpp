@@ -1,0 +1,241 @@
+#include "ComparisonSheet.h"
+
+#include "CompareText.h"
+#include "report/SheetOutput.h"
+
+#include <QPagedPaintDevice>
+
+#include <algorithm>
+
+namespace tesvane::compare {
+
+using report::Band;
+using report::BandKind;
+using report::Frame;
+using report::Memo;
+using report::ReportTemplate;
+
+namespace {
+
+constexpr double printableWidth = 277; // landscape A4 less 10 mm each side
+constexpr double sizeWidth = 18;       // length, diameter
+constexpr double piecesWidth = 14;
+constexpr double widestVolume = 34;
+constexpr double headingHeight = 12;
+constexpr double rowHeight = 7;
+constexpr double noteHeight = 5;
+const QString sheetFont = QStringLiteral("微软雅黑");
+
+const QString lengthField = QStringLiteral("length");
+const QString diameterField = QStringLiteral("diameter");
+const QString piecesField = QStringLiteral("pieces");
+
+QString columnField(qsizetype column)
+{
+    return QStringLiteral("c%1").arg(column);
+}
+
+Memo memo(const QString &name, const QString &text, double left, double top, double width,
+          double height, Frame frame, Qt::Alignment alignment, int pixels = 12, bool bold = false)
+{
+    Memo m;
+    m.name = name;
+    m.text = text;
+    m.left = left;
+    m.top = top;
+    m.width = width;
+    m.height = height;
+    m.frame = frame;
+    m.alignment = alignment;
+    m.fontFamily = sheetFont;
+    m.fontPixels = pixels;
+    m.bold = bold;
+    return m;
+}
+
+Memo fieldCell(const QString &field, double left, double width)
+{
+    Memo m = memo(field, {}, left, 0, width, rowHeight, Frame::All,
+                  Qt::AlignRight | Qt::AlignVCenter);
+    m.field = field;
+    m.gapX = 4;
+    return m;
+}
+
+QString heading(const CompareColumn &column)
+{
+    if (column.source == ColumnSource::StoredGb)
+        return column.title + QStringLiteral("\nm³");
+    return column.title + QLatin1Char('\n') + unitText(column.unit);
+}
+
+struct Columns
+{
+    double volumeWidth = widestVolume;
+    double left(qsizetype column) const
+    {
+        return 2 * sizeWidth + piecesWidth + double(column) * volumeWidth;
+    }
+};
+
+Columns columnsOf(const ScaleComparison &comparison)
+{
+    Columns columns;
+    const double room = printableWidth - 2 * sizeWidth - piecesWidth;
+    columns.volumeWidth = std::min(widestVolume, room / double(comparison.columns.size()));
+    return columns;
+}
+
+} // namespace
+
+ReportTemplate comparisonTemplate(const ScaleComparison &comparison)
+{
+    const Columns columns = columnsOf(comparison);
+    const Qt::Alignment centred = Qt::AlignCenter;
+    const Qt::Alignment leftMiddle = Qt::AlignLeft | Qt::AlignVCenter;
+    const Qt::Alignment rightMiddle = Qt::AlignRight | Qt::AlignVCenter;
+
+    Band header{QStringLiteral("PageHeader1"), BandKind::PageHeader, 44, {
+        memo(QStringLiteral("Company"), QStringLiteral("[单位]"), 0, 0, printableWidth, 9,
+             Frame::None, centred, 18, true),
+        memo(QStringLiteral("Title"), QStringLiteral("材积对照表"), 0, 9, printableWidth, 11,
+             Frame::None, centred, 24, true),
+        memo(QStringLiteral("Number"), QStringLiteral("订单编号：[订单编号]"), 0, 23, 100, 6,
+             Frame::None, leftMiddle),
+        memo(QStringLiteral("Customer"), QStringLiteral("客户名称：[客户]"), 100, 23, 100, 6,
+             Frame::None, leftMiddle),
+        memo(QStringLiteral("Date"), QStringLiteral("检尺日期：[检尺日期]"), 200, 23, 77, 6,
+             Frame::None, rightMiddle),
+    }};
+    const double headTop = 44 - headingHeight;
+    header.memos << memo(QStringLiteral("HeadLength"), QStringLiteral("长\nm"), 0, headTop,
+                         sizeWidth, headingHeight, Frame::All, centred)
+                 << memo(QStringLiteral("HeadDiameter"), QStringLiteral("径\ncm"), sizeWidth,
+                         headTop, sizeWidth, headingHeight, Frame::All, centred)
+                 << memo(QStringLiteral("HeadPieces"), QStringLiteral("根"), 2 * sizeWidth,
+                         headTop, piecesWidth, headingHeight, Frame::All, centred);
+    Band data{QStringLiteral("MasterData1"), BandKind::MasterData, rowHeight, {
+        fieldCell(lengthField, 0, sizeWidth),
+        fieldCell(diameterField, sizeWidth, sizeWidth),
+        fieldCell(piecesField, 2 * sizeWidth, piecesWidth),
+    }};
+
+    const QStringList notes = comparisonNotes(comparison);
+    const double notesTop = 2 * rowHeight + 3;
+    Band summary{QStringLiteral("ReportSummary1"), BandKind::ReportSummary,
+                 notesTop + noteHeight * double(notes.size() + 1) + 2, {
+        memo(QStringLiteral("TotalLabel"), QStringLiteral("合计"), 0, 0, 2 * sizeWidth, rowHeight,
+             Frame::All, centred),
+        memo(QStringLiteral("TotalPieces"), QString::number(comparison.totalPieces), 2 * sizeWidth,
+             0, piecesWidth, rowHeight, Frame::All, rightMiddle),
+        memo(QStringLiteral("GainLabel"), QStringLiteral("涨方"), 0, rowHeight,
+             2 * sizeWidth + piecesWidth, rowHeight, Frame::All, centred),
+    }};
+
+    for (qsizetype i = 0; i < comparison.columns.size(); ++i) {
+        const CompareColumn &column = comparison.columns.at(i);
+        const double left = columns.left(i);
+        const double width = columns.volumeWidth;
+        header.memos << memo(QStringLiteral("Head") + columnField(i), heading(column), left,
+                             headTop, width, headingHeight, Frame::All, centred, 11);
+        data.memos << fieldCell(columnField(i), left, width);
+        Memo total = memo(QStringLiteral("Total") + columnField(i),
+                          QStringLiteral("[total%1]").arg(i), left, 0, width, rowHeight,
+                          Frame::All, rightMiddle);
+        Memo gain = memo(QStringLiteral("Gain") + columnField(i), QStringLiteral("[gain%1]").arg(i),
+                         left, rowHeight, width, rowHeight, Frame::All, rightMiddle, 10);
+        total.gapX = gain.gapX = 4;
+        summary.memos << total << gain;
+    }
+    for (qsizetype i = 0; i < notes.size(); ++i)
+        summary.memos << memo(QStringLiteral("Note%1").arg(i), QStringLiteral("[note%1]").arg(i), 0,
+                              notesTop + noteHeight * double(i), printableWidth, noteHeight,
+                              Frame::None, leftMiddle, 11);
+    summary.memos << memo(QStringLiteral("Printed"),
+                          QStringLiteral("制表单位：[单位]    出单日期：[date]  [time]"), 0,
+                          notesTop + noteHeight * double(notes.size()) + 1, printableWidth,
+                          noteHeight, Frame::None, leftMiddle, 11);
+
+    Band footer{QStringLiteral("PageFooter1"), BandKind::PageFooter, 8, {
+        memo(QStringLiteral("PageNumber"), QStringLiteral("第 [Page#] 页  共 [TotalPages#] 页"), 0,
+             2, printableWidth, 5, Frame::None, centred, 11),
+    }};
+
+    ReportTemplate result;
+    result.name = QStringLiteral("scaleComparison");
+    result.page.name = QStringLiteral("Page1");
+    result.page.paper = QPageSize::A4;
+    result.page.landscape = true;
+    result.page.margins = QMarginsF(10, 10, 10, 10);
+    result.bands = {header, data, summary, footer};
+    return result;
+}
+
+report::ReportData comparisonReportData(const ScaleComparison &comparison)
+{
+    report::ReportData data;
+    data.rowCount = int(comparison.lines.size());
+    data.field = [&comparison](int row, const QString &field) -> QVariant {
+        const CompareLine &line = comparison.lines.at(row);
+        if (field == lengthField)
+            return storedNumberText(line.length);
+        if (field == diameterField)
+            return storedNumberText(line.diameter);
+        if (field == piecesField)
+            return storedNumberText(line.pieces);
+        bool ok = false;
+        const qsizetype index = field.mid(1).toLongLong(&ok);
+        if (!ok || index < 0 || index >= comparison.columns.size())
+            return {};
+        const CompareColumn &column = comparison.columns.at(index);
+        const CompareCell &cell = column.cells.at(row);
+        if (cell.measured)
+            return cell.text();
+        return column.source == ColumnSource::StoredGb ? QString() : refusedMark;
+    };
+    const QStringList notes = comparisonNotes(comparison);
+    auto column = [&comparison](const QString &index) -> const CompareColumn * {
+        bool ok = false;
+        const qsizetype i = index.toLongLong(&ok);
+        return ok && i >= 0 && i < comparison.columns.size() ? &comparison.columns.at(i) : nullptr;
+    };
+    data.variable = [&comparison, notes, column](const QString &name, QString *value) {
+        if (name == QStringLiteral("单位"))
+            *value = comparison.company;
+        else if (name == QStringLiteral("订单编号"))
+            *value = comparison.orderNumber;
+        else if (name == QStringLiteral("客户"))
+            *value = comparison.customer;
+        else if (name == QStringLiteral("检尺日期"))
+            *value = comparison.date;
+        else if (name.startsWith(QLatin1String("note")))
+            *value = notes.value(name.mid(4).toInt());
+        else if (name.startsWith(QLatin1String("total")))
+            *value = column(name.mid(5)) ? column(name.mid(5))->totalText() : QString();
+        else if (name.startsWith(QLatin1String("gain")))
+            *value = column(name.mid(4)) ? gainText(column(name.mid(4))->gain()) : QString();
+        else
+            return false;
+        return true;
+    };
+    return data;
+}
+
+bool printComparison(QPagedPaintDevice *printer, const ScaleComparison &comparison,
+                     const QDateTime &preparedAt)
+{
+    const report::BandedReport sheet(comparisonTemplate(comparison),
+                                     comparisonReportData(comparison), preparedAt);
+    return sheet.print(printer);
+}
+
+bool writeComparisonPdf(const ScaleComparison &comparison, const QString &path, QString *error,
+                        const QDateTime &preparedAt)
+{
+    const ReportTemplate sheetTemplate = comparisonTemplate(comparison);
+    const report::BandedReport sheet(sheetTemplate, comparisonReportData(comparison), preparedAt);
+    return report::writeReportPdf(sheet, sheetTemplate, path,
+                                  QStringLiteral("材积对照表 ") + comparison.orderNumber, error);
+}
+
+} // namespace tesvane::compare

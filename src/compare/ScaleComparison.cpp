@@ -1,0 +1,316 @@
+#include "ScaleComparison.h"
+
+#include "ImperialSizes.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <numbers>
+
+namespace tesvane::compare {
+
+using rules::Fixed4;
+using rules::scales::Scale;
+using rules::scales::ScaleInfo;
+using rules::scales::VolumeUnit;
+
+namespace {
+
+// A hoppus cubic foot is the quarter-girth volume of a log measured in feet;
+// in metres the same log has (0.3048 m/ft)³ as many quarter-girth m³.
+constexpr double hoppusM3PerHoppusFoot = 0.3048 * 0.3048 * 0.3048;
+
+// The stored national-rule volumes print as the rule does.
+constexpr int gbDecimals = 4;
+
+std::optional<double> number(const QVariant &value)
+{
+    if (value.isNull())
+        return std::nullopt;
+    bool ok = false;
+    // The engines give numbers back as numbers; a text column as text.
+    const int type = value.typeId();
+    const double x = type == QMetaType::Double || type == QMetaType::Int
+                             || type == QMetaType::LongLong
+                         ? value.toDouble(&ok)
+                         : value.toString().trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(x))
+        return std::nullopt;
+    return x;
+}
+
+// Pieces are whole logs; a stored line with anything else is not measured.
+std::optional<qint64> wholePieces(const QVariant &value)
+{
+    const auto x = number(value);
+    if (!x || *x < 0 || *x != std::floor(*x) || *x > 1e9)
+        return std::nullopt;
+    return qint64(*x);
+}
+
+CompareCell refused(const QString &reason)
+{
+    CompareCell cell;
+    cell.reason = reason;
+    return cell;
+}
+
+// A line's sizes read once for all the scales. A tally repeats its sizes
+// line after line, and some scales take far longer per log than a lookup:
+// each scale works out each distinct size once (`size` indexes it; -1 when
+// the line has no length or diameter).
+struct LineSizes
+{
+    std::optional<double> length;
+    std::optional<double> diameter;
+    std::optional<qint64> pieces;
+    int size = -1;
+};
+
+CompareCell scaleCell(const LineSizes &line, const QList<rules::scales::ScaleVolume> &volumes)
+{
+    if (!line.length)
+        return refused(QStringLiteral("本行没有长度"));
+    if (!line.diameter)
+        return refused(QStringLiteral("本行没有径级"));
+    if (!line.pieces)
+        return refused(QStringLiteral("本行根数不是整数"));
+    const rules::scales::ScaleVolume &piece = volumes.at(line.size);
+    if (!piece.ok)
+        return refused(piece.error);
+    CompareCell cell;
+    cell.measured = true;
+    cell.volume = Fixed4::fromUnits(piece.volume.units() * *line.pieces);
+    cell.decimals = piece.decimals;
+    return cell;
+}
+
+CompareCell storedCell(const CompareLine &line)
+{
+    const auto volume = number(line.gbVolume);
+    if (!volume || !Fixed4::representable(*volume))
+        return refused(QStringLiteral("本行没有国标材积"));
+    CompareCell cell;
+    cell.measured = true;
+    cell.volume = Fixed4::fromNumber(*volume);
+    cell.decimals = gbDecimals;
+    return cell;
+}
+
+// Sums the measured cells, and the stored GB volume of the same lines.
+void addUp(CompareColumn *column, const CompareColumn &stored)
+{
+    for (qsizetype i = 0; i < column->cells.size(); ++i) {
+        const CompareCell &cell = column->cells.at(i);
+        if (!cell.measured) {
+            ++column->refusedLines;
+            continue;
+        }
+        ++column->measuredLines;
+        column->total += cell.volume;
+        column->totalDecimals = std::max(column->totalDecimals, cell.decimals);
+        if (stored.cells.at(i).measured)
+            column->gbOfMeasured += stored.cells.at(i).volume;
+    }
+}
+
+} // namespace
+
+bool measuresGirth(const ScaleInfo &info)
+{
+    // The quarter-girth rules take the mid girth where the others take a
+    // diameter.
+    return info.name == QLatin1String("hoppus") || info.name == QLatin1String("hoppus-ft");
+}
+
+ScaleInput scaleInput(const ScaleInfo &info, double metres, double centimetres)
+{
+    if (!(metres > 0) || !(centimetres > 0))
+        return {metres, centimetres};
+    // A round log's girth; the stored diameter is the only size there is.
+    const double across = measuresGirth(info) ? std::numbers::pi * centimetres : centimetres;
+    if (info.metric)
+        return {metres, across};
+    return {double(wholeFeet(metres)), double(nearestInches(across))};
+}
+
+ScaleComparison compareLines(const QList<CompareLine> &lines, const QList<const Scale *> &scales)
+{
+    ScaleComparison result;
+    result.lines = lines;
+    QList<LineSizes> sizes;
+    sizes.reserve(lines.size());
+    QList<std::pair<double, double>> distinct; // length, diameter
+    QHash<std::pair<quint64, quint64>, int> distinctIndex;
+    for (const CompareLine &line : lines) {
+        LineSizes read{number(line.length), number(line.diameter), wholePieces(line.pieces)};
+        if (read.pieces)
+            result.totalPieces += *read.pieces;
+        if (read.length && read.diameter) {
+            const std::pair<quint64, quint64> key{std::bit_cast<quint64>(*read.length),
+                                                  std::bit_cast<quint64>(*read.diameter)};
+            auto found = distinctIndex.constFind(key);
+            if (found == distinctIndex.constEnd()) {
+                found = distinctIndex.insert(key, int(distinct.size()));
+                distinct.append({*read.length, *read.diameter});
+            }
+            read.size = *found;
+        }
+        sizes.append(read);
+    }
+
+    CompareColumn stored;
+    stored.source = ColumnSource::StoredGb;
+    stored.name = QStringLiteral("gb");
+    stored.title = QStringLiteral("国标材积");
+    stored.totalDecimals = gbDecimals;
+    for (const CompareLine &line : lines)
+        stored.cells.append(storedCell(line));
+    addUp(&stored, stored);
+    result.columns.append(stored);
+
+    for (const Scale *scale : scales) {
+        CompareColumn column;
+        column.scale = scale;
+        column.name = scale->info().name;
+        column.title = scale->info().title;
+        column.unit = scale->info().unit;
+        column.metric = scale->info().metric;
+        QList<rules::scales::ScaleVolume> volumes;
+        volumes.reserve(distinct.size());
+        for (const auto &[length, diameter] : std::as_const(distinct)) {
+            const ScaleInput input = scaleInput(scale->info(), length, diameter);
+            volumes.append(scale->pieceVolume(input.length, input.diameter));
+        }
+        column.cells.reserve(sizes.size());
+        for (const LineSizes &line : std::as_const(sizes))
+            column.cells.append(scaleCell(line, volumes));
+        addUp(&column, result.columns.first());
+        result.columns.append(column);
+    }
+    return result;
+}
+
+QString CompareColumn::totalText() const
+{
+    if (measuredLines == 0)
+        return QString();
+    return total.fixedText(totalDecimals);
+}
+
+std::optional<double> CompareColumn::gbRatio() const
+{
+    if (measuredLines == 0 || total.units() <= 0)
+        return std::nullopt;
+    return gbOfMeasured.toDouble() / total.toDouble();
+}
+
+Gain CompareColumn::gain() const
+{
+    if (source == ColumnSource::StoredGb || measuredLines == 0 || total.units() <= 0)
+        return {};
+    const double gb = gbOfMeasured.toDouble();
+    const double own = total.toDouble();
+    switch (unit) {
+    case VolumeUnit::CubicMetre:
+        return {Gain::Kind::Percent, (gb - own) / own * 100};
+    case VolumeUnit::HoppusFoot: {
+        const double m3 = own * hoppusM3PerHoppusFoot;
+        return {Gain::Kind::Percent, (gb - m3) / m3 * 100};
+    }
+    case VolumeUnit::BoardFoot:
+        return {Gain::Kind::M3PerThousandBf, gb / own * 1000};
+    case VolumeUnit::TenBoardFeet:
+        return {Gain::Kind::M3PerThousandBf, gb / (own * 10) * 1000};
+    }
+    return {};
+}
+
+std::optional<double> CompareColumn::gbPriceFor(double price) const
+{
+    const double gb = gbOfMeasured.toDouble();
+    if (measuredLines == 0 || total.units() <= 0 || gb <= 0 || !std::isfinite(price))
+        return std::nullopt;
+    double priced = total.toDouble(); // the quantity the contract price is per
+    if (unit == VolumeUnit::BoardFoot)
+        priced /= 1000;
+    else if (unit == VolumeUnit::TenBoardFeet)
+        priced /= 100;
+    return price * priced / gb;
+}
+
+bool ScaleComparison::hasImperialScale() const
+{
+    for (const CompareColumn &column : columns) {
+        if (column.source == ColumnSource::Scale && !column.metric)
+            return true;
+    }
+    return false;
+}
+
+QStringList defaultScaleNames()
+{
+    return {QStringLiteral("jas"), QStringLiteral("gost"), QStringLiteral("brereton")};
+}
+
+QString unitText(VolumeUnit unit)
+{
+    switch (unit) {
+    case VolumeUnit::CubicMetre:
+        return QStringLiteral("m³");
+    case VolumeUnit::HoppusFoot:
+        return QStringLiteral("霍普斯立方英尺");
+    case VolumeUnit::BoardFoot:
+        return QStringLiteral("板英尺");
+    case VolumeUnit::TenBoardFeet:
+        return QStringLiteral("十板英尺");
+    }
+    return {};
+}
+
+QString gainText(const Gain &gain)
+{
+    switch (gain.kind) {
+    case Gain::Kind::None:
+        return {};
+    case Gain::Kind::Percent: {
+        const QString digits = QString::number(gain.value, 'f', 2);
+        return (gain.value >= 0 && !digits.startsWith(QLatin1Char('-')) ? QStringLiteral("+") : QString())
+               + digits + QLatin1Char('%');
+    }
+    case Gain::Kind::M3PerThousandBf:
+        return QString::number(gain.value, 'f', 3) + QStringLiteral(" m³/千板英尺");
+    }
+    return {};
+}
+
+QStringList comparisonNotes(const ScaleComparison &comparison)
+{
+    QStringList notes;
+    notes << QStringLiteral("各尺规均以本单所存的长、径为检尺值计算；国标材积为本单所存材积。");
+    bool girth = false;
+    for (const CompareColumn &column : comparison.columns) {
+        if (column.scale && measuresGirth(column.scale->info()))
+            girth = true;
+    }
+    if (girth)
+        notes << QStringLiteral("霍普斯（四分围）法的中围按圆木周长（π×径）计。");
+    if (comparison.hasImperialScale())
+        notes << QStringLiteral("英制尺规：长度按整英尺向下取整，径按最接近的整英寸"
+                                "（半英寸向下）换算。");
+    for (const CompareColumn &column : comparison.columns) {
+        if (column.source == ColumnSource::Scale && column.refusedLines > 0)
+            notes << QStringLiteral("%1：%2 行的尺寸不在该尺规范围内，未计入其合计与涨方。")
+                         .arg(column.title)
+                         .arg(column.refusedLines);
+    }
+    notes << QStringLiteral("涨方：按体积计的尺规为（国标−尺规）÷尺规，霍普斯立方英尺按 "
+                            "1 英尺 = 0.3048 米折算；")
+          << QStringLiteral("板英尺尺规为每千板英尺折合的国标立方米数。各尺规只与其计入的各行的"
+                            "国标材积相比。");
+    return notes;
+}
+
+} // namespace tesvane::compare

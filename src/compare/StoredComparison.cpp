@@ -1,0 +1,62 @@
+#include "StoredComparison.h"
+
+#include "data/Names.h"
+#include "report/StoredSheet.h"
+
+namespace tesvane::compare {
+
+using rules::scales::Scale;
+
+std::optional<QList<const Scale *>> scalesNamed(const QStringList &names, QString *error)
+{
+    QList<const Scale *> scales;
+    for (const QString &name : names) {
+        const Scale *scale = rules::scales::findScale(name.trimmed());
+        if (!scale) {
+            QStringList known;
+            for (const Scale *each : rules::scales::allScales())
+                known << each->info().name;
+            *error = QStringLiteral("未知的尺规“%1”（可用：%2）")
+                         .arg(name, known.join(QLatin1Char(',')));
+            return std::nullopt;
+        }
+        if (scales.contains(scale)) {
+            *error = QStringLiteral("尺规“%1”重复").arg(name);
+            return std::nullopt;
+        }
+        scales.append(scale);
+    }
+    return scales;
+}
+
+std::optional<ScaleComparison> loadComparison(const QSqlDatabase &db, const QString &orderNumber,
+                                              const QList<const Scale *> &scales,
+                                              LoadFailure *failure, QString *error)
+{
+    bool notFound = false;
+    QString readError;
+    const auto sheet = report::loadStoredSheet(db, orderNumber, &notFound, &readError);
+    if (!sheet) {
+        *failure = notFound ? LoadFailure::NotFound : LoadFailure::Database;
+        *error = notFound ? QStringLiteral("没有编号为“%1”的订单").arg(orderNumber) : readError;
+        return std::nullopt;
+    }
+    if (sheet->orderKind == data::names::sawnOrder) {
+        *failure = LoadFailure::SawnOrder;
+        *error = QStringLiteral("订单“%1”是锯材订单，材积对照只用于原木订单").arg(orderNumber);
+        return std::nullopt;
+    }
+    QList<CompareLine> lines;
+    lines.reserve(sheet->lines.size());
+    for (const report::SheetLine &line : sheet->lines)
+        lines.append({line.length, line.diameter, line.pieces, line.volume});
+    ScaleComparison comparison = compareLines(lines, scales);
+    comparison.orderNumber = orderNumber;
+    comparison.customer = sheet->customer;
+    comparison.date = sheet->date;
+    comparison.company = sheet->company;
+    *failure = LoadFailure::None;
+    return comparison;
+}
+
+} // namespace tesvane::compare

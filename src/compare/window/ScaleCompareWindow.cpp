@@ -1,0 +1,339 @@
+#include "ScaleCompareWindow.h"
+
+#include "compare/CompareText.h"
+#include "compare/ComparisonSheet.h"
+#include "compare/StoredComparison.h"
+#include "report/window/SheetPreview.h"
+#include "ui/FileDialogs.h"
+#include "ui/Messages.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDoubleValidator>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace tesvane::compare {
+
+using rules::scales::Scale;
+using rules::scales::VolumeUnit;
+
+namespace {
+
+const QColor refusedBackground(255, 228, 225);
+
+QStandardItem *item(const QString &text, Qt::Alignment alignment = Qt::AlignRight | Qt::AlignVCenter)
+{
+    auto *cell = new QStandardItem(text);
+    cell->setEditable(false);
+    cell->setTextAlignment(alignment);
+    return cell;
+}
+
+QString priceUnit(VolumeUnit unit)
+{
+    switch (unit) {
+    case VolumeUnit::CubicMetre:
+        return QStringLiteral("每 m³");
+    case VolumeUnit::HoppusFoot:
+        return QStringLiteral("每霍普斯立方英尺");
+    case VolumeUnit::BoardFoot:
+    case VolumeUnit::TenBoardFeet:
+        return QStringLiteral("每千板英尺");
+    }
+    return {};
+}
+
+QTableView *makeGrid(QWidget *parent, const char *name, QStandardItemModel *model)
+{
+    auto *grid = new QTableView(parent);
+    grid->setObjectName(QLatin1String(name));
+    grid->setModel(model);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->verticalHeader()->setDefaultSectionSize(22);
+    return grid;
+}
+
+} // namespace
+
+ScaleCompareWindow::ScaleCompareWindow(ScaleComparison base, QWidget *parent)
+    : QDialog(parent), m_comparison(std::move(base))
+{
+    setObjectName(QStringLiteral("frmScaleCompare"));
+    setWindowTitle(QStringLiteral("材积对照"));
+    resize(1000, 720);
+    auto *layout = new QVBoxLayout(this);
+
+    auto *order = new QLabel(QStringLiteral("订单编号：%1      客户名称：%2      检尺日期：%3")
+                                 .arg(m_comparison.orderNumber, m_comparison.customer,
+                                      m_comparison.date),
+                             this);
+    order->setObjectName(QStringLiteral("lblOrder"));
+    order->setTextFormat(Qt::PlainText);
+    layout->addWidget(order);
+
+    auto *scales = new QGroupBox(QStringLiteral("尺规"), this);
+    scales->setObjectName(QStringLiteral("grpScales"));
+    auto *scaleGrid = new QGridLayout(scales);
+    const QStringList ticked = defaultScaleNames();
+    int place = 0;
+    for (const Scale *scale : rules::scales::allScales()) {
+        // The national rule is the stored column every scale is set against.
+        if (scale->info().name == QLatin1String("gb"))
+            continue;
+        auto *box = new QCheckBox(scale->info().title, scales);
+        box->setObjectName(QStringLiteral("chk_") + scale->info().name);
+        box->setProperty("scale", scale->info().name);
+        box->setChecked(ticked.contains(scale->info().name));
+        connect(box, &QCheckBox::toggled, this, &ScaleCompareWindow::recompare);
+        scaleGrid->addWidget(box, place / 5, place % 5);
+        m_scaleBoxes.append(box);
+        ++place;
+    }
+    layout->addWidget(scales);
+
+    m_lines = new QStandardItemModel(this);
+    grdLines = makeGrid(this, "grdLines", m_lines);
+    layout->addWidget(grdLines, 3);
+    m_totals = new QStandardItemModel(this);
+    grdTotals = makeGrid(this, "grdTotals", m_totals);
+    layout->addWidget(grdTotals);
+
+    lblNotes = new QLabel(this);
+    lblNotes->setObjectName(QStringLiteral("lblNotes"));
+    lblNotes->setWordWrap(true);
+    lblNotes->setTextFormat(Qt::PlainText);
+    layout->addWidget(lblNotes);
+
+    auto *priceRow = new QHBoxLayout;
+    priceRow->addWidget(new QLabel(QStringLiteral("合同单价"), this));
+    edtPrice = new QLineEdit(this);
+    edtPrice->setObjectName(QStringLiteral("edtPrice"));
+    auto *validator = new QDoubleValidator(0, 1e9, 4, edtPrice);
+    validator->setNotation(QDoubleValidator::StandardNotation);
+    validator->setLocale(QLocale::c());
+    edtPrice->setValidator(validator);
+    edtPrice->setMaximumWidth(120);
+    priceRow->addWidget(edtPrice);
+    cmbPriceScale = new QComboBox(this);
+    cmbPriceScale->setObjectName(QStringLiteral("cmbPriceScale"));
+    cmbPriceScale->setMinimumWidth(220);
+    priceRow->addWidget(cmbPriceScale);
+    lblGbPrice = new QLabel(this);
+    lblGbPrice->setObjectName(QStringLiteral("lblGbPrice"));
+    priceRow->addWidget(lblGbPrice, 1);
+    layout->addLayout(priceRow);
+    connect(edtPrice, &QLineEdit::textChanged, this, &ScaleCompareWindow::updateGbPrice);
+    connect(cmbPriceScale, &QComboBox::currentIndexChanged, this,
+            &ScaleCompareWindow::updateGbPrice);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    btnPreview = new QPushButton(QStringLiteral("打印预览"), this);
+    btnPreview->setObjectName(QStringLiteral("btnPreview"));
+    btnPdf = new QPushButton(QStringLiteral("导出PDF"), this);
+    btnPdf->setObjectName(QStringLiteral("btnPdf"));
+    btnClose = new QPushButton(QStringLiteral("关闭"), this);
+    btnClose->setObjectName(QStringLiteral("btnClose"));
+    buttons->addWidget(btnPreview);
+    buttons->addWidget(btnPdf);
+    buttons->addWidget(btnClose);
+    layout->addLayout(buttons);
+    connect(btnPreview, &QPushButton::clicked, this, &ScaleCompareWindow::btnPreviewClick);
+    connect(btnPdf, &QPushButton::clicked, this, &ScaleCompareWindow::btnPdfClick);
+    connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
+
+    recompare();
+}
+
+QCheckBox *ScaleCompareWindow::scaleBox(const QString &name) const
+{
+    for (QCheckBox *box : m_scaleBoxes) {
+        if (box->property("scale").toString() == name)
+            return box;
+    }
+    return nullptr;
+}
+
+QList<const Scale *> ScaleCompareWindow::tickedScales() const
+{
+    QList<const Scale *> scales;
+    for (QCheckBox *box : m_scaleBoxes) {
+        const Scale *scale = rules::scales::findScale(box->property("scale").toString());
+        if (box->isChecked() && scale)
+            scales.append(scale);
+    }
+    return scales;
+}
+
+void ScaleCompareWindow::recompare()
+{
+    ScaleComparison next = compareLines(m_comparison.lines, tickedScales());
+    next.orderNumber = m_comparison.orderNumber;
+    next.customer = m_comparison.customer;
+    next.date = m_comparison.date;
+    next.company = m_comparison.company;
+    m_comparison = std::move(next);
+
+    fillLines();
+    fillTotals();
+    const QStringList notes = comparisonNotes(m_comparison);
+    lblNotes->setText(notes.join(QLatin1Char('\n')));
+    // Every note shows whole, however the layout shares the height out.
+    lblNotes->setMinimumHeight(lblNotes->fontMetrics().lineSpacing() * int(notes.size() + 1));
+
+    const QString chosen = cmbPriceScale->currentData().toString();
+    const QSignalBlocker blocker(cmbPriceScale);
+    cmbPriceScale->clear();
+    for (const CompareColumn &column : std::as_const(m_comparison.columns)) {
+        if (column.source == ColumnSource::Scale)
+            cmbPriceScale->addItem(column.title + QStringLiteral("，") + priceUnit(column.unit),
+                                   column.name);
+    }
+    const int again = cmbPriceScale->findData(chosen);
+    cmbPriceScale->setCurrentIndex(again >= 0 ? again : 0);
+    updateGbPrice();
+}
+
+void ScaleCompareWindow::fillLines()
+{
+    m_lines->clear();
+    QStringList headings{QStringLiteral("长（m）"), QStringLiteral("径（cm）"), QStringLiteral("根")};
+    for (const CompareColumn &column : std::as_const(m_comparison.columns))
+        headings << QStringLiteral("%1（%2）")
+                        .arg(column.title, column.source == ColumnSource::StoredGb
+                                               ? QStringLiteral("m³")
+                                               : unitText(column.unit));
+    m_lines->setHorizontalHeaderLabels(headings);
+    for (qsizetype row = 0; row < m_comparison.lines.size(); ++row) {
+        const CompareLine &line = m_comparison.lines.at(row);
+        QList<QStandardItem *> cells{item(storedNumberText(line.length)),
+                                     item(storedNumberText(line.diameter)),
+                                     item(storedNumberText(line.pieces))};
+        for (const CompareColumn &column : std::as_const(m_comparison.columns)) {
+            const CompareCell &cell = column.cells.at(row);
+            if (cell.measured) {
+                cells << item(cell.text());
+            } else if (column.source == ColumnSource::StoredGb) {
+                cells << item(QString());
+            } else {
+                QStandardItem *mark = item(refusedMark, Qt::AlignCenter);
+                mark->setToolTip(cell.reason);
+                mark->setBackground(refusedBackground);
+                cells << mark;
+            }
+        }
+        m_lines->appendRow(cells);
+    }
+    grdLines->resizeColumnsToContents();
+}
+
+void ScaleCompareWindow::fillTotals()
+{
+    m_totals->clear();
+    m_totals->setHorizontalHeaderLabels({QStringLiteral("尺规"), QStringLiteral("单位"),
+                                         QStringLiteral("合计"), QStringLiteral("未计入行数"),
+                                         QStringLiteral("同批国标材积"),
+                                         QStringLiteral("国标÷尺规"), QStringLiteral("涨方")});
+    for (const CompareColumn &column : std::as_const(m_comparison.columns)) {
+        const bool stored = column.source == ColumnSource::StoredGb;
+        const auto ratio = column.gbRatio();
+        m_totals->appendRow({
+            item(column.title, Qt::AlignLeft | Qt::AlignVCenter),
+            item(stored ? QStringLiteral("m³") : unitText(column.unit),
+                 Qt::AlignLeft | Qt::AlignVCenter),
+            item(column.totalText()),
+            item(QString::number(column.refusedLines)),
+            item(column.gbOfMeasured.fixedText(4)),
+            item(ratio ? QString::number(*ratio, 'f', 4) : QString()),
+            item(gainText(column.gain())),
+        });
+    }
+    grdTotals->resizeColumnsToContents();
+    // A row per column, all in sight.
+    grdTotals->setFixedHeight(grdTotals->horizontalHeader()->sizeHint().height()
+                              + grdTotals->verticalHeader()->defaultSectionSize()
+                                    * m_totals->rowCount()
+                              + 2 * grdTotals->frameWidth() + 6);
+}
+
+void ScaleCompareWindow::updateGbPrice()
+{
+    const QString name = cmbPriceScale->currentData().toString();
+    const CompareColumn *column = nullptr;
+    for (const CompareColumn &each : std::as_const(m_comparison.columns)) {
+        if (each.source == ColumnSource::Scale && each.name == name)
+            column = &each;
+    }
+    bool ok = false;
+    const double price = edtPrice->text().trimmed().toDouble(&ok);
+    if (!column || !ok) {
+        lblGbPrice->setText(QStringLiteral("输入合同单价，折合为每国标立方米的单价。"));
+        return;
+    }
+    const auto gbPrice = column->gbPriceFor(price);
+    lblGbPrice->setText(gbPrice ? QStringLiteral("折合国标单价：%1 每 m³")
+                                      .arg(QString::number(*gbPrice, 'f', 2))
+                                : QStringLiteral("该尺规没有可计的材积，无法折算。"));
+}
+
+void ScaleCompareWindow::btnPreviewClick()
+{
+    const QDateTime preparedAt = QDateTime::currentDateTime();
+    const ScaleComparison &shown = m_comparison;
+    report::showReportPreview(
+        this, comparisonTemplate(shown), QStringLiteral("材积对照表 ") + shown.orderNumber,
+        [&shown, preparedAt](QPrinter *printer) { printComparison(printer, shown, preparedAt); },
+        QStringLiteral("将材积对照表导出为 PDF 文件"),
+        [this](QWidget *dialog) {
+            const QString path = ui::askSaveFileName(
+                dialog, QStringLiteral("导出PDF"),
+                m_comparison.orderNumber + QStringLiteral("-材积对照.pdf"),
+                QStringLiteral("PDF 文件 (*.pdf)"), QStringLiteral("pdf"));
+            QString error;
+            if (!path.isEmpty() && !writeComparisonPdf(m_comparison, path, &error))
+                ui::Messages::warning(dialog, error);
+        });
+}
+
+void ScaleCompareWindow::btnPdfClick()
+{
+    const QString path = ui::askSaveFileName(this, QStringLiteral("导出PDF"),
+                                             m_comparison.orderNumber + QStringLiteral("-材积对照.pdf"),
+                                             QStringLiteral("PDF 文件 (*.pdf)"),
+                                             QStringLiteral("pdf"));
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (!writeComparisonPdf(m_comparison, path, &error)) {
+        ui::Messages::warning(this, error);
+        return;
+    }
+    ui::Messages::info(this, QStringLiteral("导出成功!"));
+}
+
+void showScaleComparison(QWidget *parent, const QSqlDatabase &db, const QString &orderNumber)
+{
+    LoadFailure failure = LoadFailure::None;
+    QString error;
+    auto comparison = loadComparison(db, orderNumber, {}, &failure, &error);
+    if (!comparison) {
+        ui::Messages::warning(parent, error);
+        return;
+    }
+    ScaleCompareWindow window(std::move(*comparison), parent);
+    window.exec();
+}
+
+} // namespace tesvane::compare

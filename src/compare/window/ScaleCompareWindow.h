@@ -1,0 +1,65 @@
+#pragma once
+
+#include "compare/ScaleComparison.h"
+
+#include <QDialog>
+#include <QList>
+#include <QSqlDatabase>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStandardItemModel;
+class QTableView;
+
+namespace tesvane::compare {
+
+// 材积对照: one stored log order under the scales the user ticks, beside the
+// national-rule volumes stored with it; the totals and gains per scale, a
+// contract price turned into the equal price per GB m³, and the printed
+// sheet. A view of compareLines: it recomputes whenever a tick changes.
+class ScaleCompareWindow : public QDialog
+{
+    Q_OBJECT
+public:
+    // The comparison must hold the order's header and lines (loadComparison
+    // with any scales); the default scales are ticked.
+    explicit ScaleCompareWindow(ScaleComparison base, QWidget *parent = nullptr);
+
+    const ScaleComparison &comparison() const { return m_comparison; }
+    QCheckBox *scaleBox(const QString &name) const;
+
+    QTableView *grdLines = nullptr;  // a row per tally line
+    QTableView *grdTotals = nullptr; // a row per column: total, lines left out, gain
+    QLabel *lblNotes = nullptr;
+    QComboBox *cmbPriceScale = nullptr; // the scale the contract price is per unit of
+    QLineEdit *edtPrice = nullptr;      // 合同单价
+    QLabel *lblGbPrice = nullptr;       // the equal price per GB m³
+    QPushButton *btnPreview = nullptr;  // 打印预览 (print and PDF from there)
+    QPushButton *btnPdf = nullptr;      // 导出PDF
+    QPushButton *btnClose = nullptr;
+
+public slots:
+    void recompare();
+    void updateGbPrice();
+    void btnPreviewClick();
+    void btnPdfClick();
+
+private:
+    QList<const rules::scales::Scale *> tickedScales() const;
+    void fillLines();
+    void fillTotals();
+
+    ScaleComparison m_comparison;
+    QList<QCheckBox *> m_scaleBoxes;
+    QStandardItemModel *m_lines = nullptr;
+    QStandardItemModel *m_totals = nullptr;
+};
+
+// Opens 材积对照 for a stored order, modally; an order that cannot be
+// compared (unknown, sawn timber, unreadable) is told in a message instead.
+void showScaleComparison(QWidget *parent, const QSqlDatabase &db, const QString &orderNumber);
+
+} // namespace tesvane::compare
