@@ -134,7 +134,7 @@ int runImportCommand(const data::DatabaseOptions &database, const ImportRequest 
     for (qsizetype i = 0; i < list.rows.size() && !anySpecies; ++i)
         anySpecies = !list.rows.at(i).species.isEmpty();
     if (!anySpecies) {
-        print(err, QStringLiteral("码单中没有材种，请用 --species 给出材种。\n") + seeHelp
+        print(err, QStringLiteral("tesvane: 码单中没有材种，请用 --species 给出材种。\n") + seeHelp
                        + QLatin1Char('\n'));
         return importUsageError;
     }

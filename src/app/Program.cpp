@@ -1,5 +1,6 @@
 #include "Program.h"
 
+#include "BackupMenu.h"
 #include "DataLocation.h"
 #include "ImportOrderCommand.h"
 #include "OrderCommands.h"
@@ -7,7 +8,7 @@
 #include "SettingKeys.h"
 #include "StartOptions.h"
 #include "TForm1.h"
-#include "backup/BackupController.h"
+#include "backup/window/BackupController.h"
 #include "backup/BackupSettings.h"
 #include "backup/CommandLine.h"
 #include "data/Connection.h"
@@ -147,9 +148,7 @@ int runProgram(int argc, char **argv)
         arguments << QString::fromLocal8Bit(argv[i]);
     const StartOptions options = parseStartOptions(arguments);
     if (!options.error.isEmpty()) {
-        printOut(stderr, options.error + QLatin1Char('\n')
-                             + (options.shortUsageError ? QStringLiteral("用 --help 查看用法。\n")
-                                                        : options.helpText));
+        printOut(stderr, QStringLiteral("tesvane: %1\n用 --help 查看用法。\n").arg(options.error));
         return 2;
     }
     if (options.showHelp) {
@@ -214,7 +213,6 @@ int runProgram(int argc, char **argv)
     int exitCode = 0;
     {
         TForm1 mainWindow(QSqlDatabase::database(data::connections::mainWindow));
-        backups.setWindow(&mainWindow, mainWindow.statusPanel3);
         mainWindow.setUpdateSettings(updateSettings(*settings));
         mainWindow.FormCreate();
         QString windowError = data::openConnection(database, data::connections::settingsWindow);
@@ -234,17 +232,7 @@ int runProgram(int argc, char **argv)
                 new editor::TForm3(QSqlDatabase::database(data::connections::editor), &mainWindow);
             OrderCommands orderCommands(&mainWindow, editorWindow);
             ImportOrderCommand importCommand(&mainWindow, editorWindow, settings.get());
-            backups.setWindowConnections({data::connections::mainWindow,
-                                          data::connections::settingsWindow,
-                                          data::connections::editor});
-            backups.setAfterRestore([&] {
-                settingsWindow.FormCreate();
-                mainWindow.refreshListKeepingRow();
-            });
-            QObject::connect(mainWindow.pmnBackupNow, &QAction::triggered, &backups,
-                             &backup::BackupController::backupNow);
-            QObject::connect(mainWindow.pmnRestore, &QAction::triggered, &backups,
-                             &backup::BackupController::restore);
+            attachBackups(mainWindow, backups, &settingsWindow);
             mainWindow.show();
             backups.startIfDue(QDateTime::currentDateTime());
             exitCode = QApplication::exec();

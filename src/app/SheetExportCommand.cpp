@@ -27,7 +27,7 @@ int exportSheetCommand(const data::DatabaseOptions &database, const QString &ord
 {
     // Exporting reads an existing database; it never creates one.
     if (database.isFile() && !QFile::exists(database.path))
-        return fail(QStringLiteral("database file not found: %1")
+        return fail(QStringLiteral("找不到数据库文件“%1”。")
                         .arg(QDir::toNativeSeparators(database.path)));
     // Reading only: a database the user may not write is still exported.
     data::DatabaseOptions reading = database;
@@ -36,8 +36,8 @@ int exportSheetCommand(const data::DatabaseOptions &database, const QString &ord
     if (!openError.isEmpty())
         return fail(openError);
     if (data::isReadOnly(QSqlDatabase::database(exportConnection, false)))
-        std::fputs(QStringLiteral("tesvane: %1 cannot be written: it was opened read-only, "
-                                  "so nothing can be saved to it\n")
+        std::fputs(QStringLiteral("tesvane: 数据库“%1”不能写入，已以只读方式打开，"
+                                  "不会保存任何内容。\n")
                        .arg(QDir::toNativeSeparators(database.path))
                        .toLocal8Bit()
                        .constData(),
@@ -50,7 +50,7 @@ int exportSheetCommand(const data::DatabaseOptions &database, const QString &ord
         const auto sheet = report::loadStoredSheet(QSqlDatabase::database(exportConnection, false),
                                                    orderNumber, &notFound, &error);
         if (notFound)
-            exitCode = fail(QStringLiteral("no order with the number \"%1\" in %2")
+            exitCode = fail(QStringLiteral("数据库“%2”中没有订单编号为“%1”的订单。")
                                 .arg(orderNumber, QDir::toNativeSeparators(database.path)));
         else if (!sheet)
             exitCode = fail(error);

@@ -4,53 +4,86 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
 #include <QSettings>
 
 namespace tesvane::app {
 
+namespace {
+
+// QCommandLineParser's own words are English; the program speaks Chinese.
+QString parseErrorText(const QCommandLineParser &parser)
+{
+    const QStringList unknown = parser.unknownOptionNames();
+    if (!unknown.isEmpty()) {
+        const QString name = unknown.first();
+        return QStringLiteral("未知的选项 %1%2。")
+            .arg(name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--"), name);
+    }
+    static const QRegularExpression quoted(QStringLiteral("'([^']*)'"));
+    const QRegularExpressionMatch match = quoted.match(parser.errorText());
+    if (match.hasMatch())
+        return QStringLiteral("选项 %1 缺少值。").arg(match.captured(1));
+    return QStringLiteral("命令行有误。");
+}
+
+// Every option counts once: a second value would silently win or lose.
+QString repeatedOption(const QCommandLineParser &parser, const QList<QCommandLineOption> &options)
+{
+    QSet<QString> seen;
+    for (const QString &given : parser.optionNames()) {
+        QString name = given;
+        for (const QCommandLineOption &option : options) {
+            if (option.names().contains(given))
+                name = option.names().last();
+        }
+        if (seen.contains(name))
+            return QStringLiteral("选项 --%1 只能给一次。").arg(name);
+        seen.insert(name);
+    }
+    return {};
+}
+
+} // namespace
+
 StartOptions parseStartOptions(const QStringList &arguments, const QString &defaultDatabase)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(TESVANE_PROGRAM_NAME ": tally sheets for timber traders."));
+    parser.setApplicationDescription(QStringLiteral(TESVANE_PROGRAM_NAME "：木材码单、统计与备份。"));
     const QString databaseDefault = QDir::isRelativePath(defaultDatabase)
-        ? QStringLiteral("%1 in the current folder").arg(defaultDatabase)
+        ? QStringLiteral("当前文件夹中的 %1").arg(defaultDatabase)
         : QDir::toNativeSeparators(defaultDatabase);
     const QCommandLineOption database(QStringLiteral("database"),
-                                      QStringLiteral("The SQLite database file (default %1).")
+                                      QStringLiteral("SQLite 数据库文件（默认：%1）。")
                                           .arg(databaseDefault),
                                       QStringLiteral("PATH"));
     const QCommandLineOption config(QStringLiteral("config"),
-                                    QStringLiteral("The settings file (default: the per-user "
-                                                   "settings file)."),
+                                    QStringLiteral("设置文件（默认：当前用户的设置文件）。"),
                                     QStringLiteral("FILE"));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Show this help and exit."));
+                                  QStringLiteral("显示本帮助后退出。"));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
-                                     QStringLiteral("Show the version and exit."));
+                                     QStringLiteral("显示版本后退出。"));
     const QCommandLineOption exportSheet(QStringLiteral("export-sheet"),
-                                         QStringLiteral("Write the tally sheet of a stored order "
-                                                        "as PDF (to --output) and exit; no window."),
+                                         QStringLiteral("把已保存订单的码单写成 PDF（写到 --output）"
+                                                        "后退出；不打开窗口。"),
                                          QStringLiteral("ORDER_NUMBER"));
     const QCommandLineOption output(QStringLiteral("output"),
-                                    QStringLiteral("The PDF file written by --export-sheet or "
-                                                   "--statement, or the backup file written by "
-                                                   "--backup."),
+                                    QStringLiteral("--export-sheet 或 --statement 写出的 PDF 文件，"
+                                                   "或 --backup 写出的备份文件。"),
                                     QStringLiteral("FILE"));
     const QCommandLineOption update(QStringLiteral("update"),
-                                    QStringLiteral("Check for an online update, download it and "
-                                                   "install it after this run, without a window "
-                                                   "(this option gives the consent). Exit code 0: "
-                                                   "update downloaded; 1: none installed; 2: usage "
-                                                   "or settings error."));
+                                    QStringLiteral("检查在线更新，下载并在本次运行后安装，不打开窗口"
+                                                   "（给出此选项即表示同意）。退出码 0：已下载更新；"
+                                                   "1：没有安装更新；2：用法或设置错误。"));
     const QCommandLineOption backup(QStringLiteral("backup"),
-                                    QStringLiteral("Back the SQLite database up (into the backup "
-                                                   "folder, or to --output FILE) and print the "
-                                                   "backup's path; no window. Exit code 0, or 1 "
-                                                   "with the reason."));
+                                    QStringLiteral("备份 SQLite 数据库（到备份文件夹，或到 --output "
+                                                   "FILE）并输出备份的路径；不打开窗口。退出码 0，"
+                                                   "或 1 并说明原因。"));
     const QCommandLineOption restore(QStringLiteral("restore"),
-                                     QStringLiteral("Replace the SQLite database by a backup file, "
-                                                    "keeping the current one beside it; no window. "
-                                                    "Exit code 0, or 1 with the reason."),
+                                     QStringLiteral("用备份文件替换 SQLite 数据库，当前数据库另存在它"
+                                                    "旁边；不打开窗口。退出码 0，或 1 并说明原因。"),
                                      QStringLiteral("FILE"));
     parser.addOptions({database, config, exportSheet, output, update, backup, restore});
     const stats::StatsCommandLine statsOptions;
@@ -62,16 +95,24 @@ StartOptions parseStartOptions(const QStringList &arguments, const QString &defa
     parser.addOptions({help, version});
 
     StartOptions options;
-    options.helpText = parser.helpText().replace(QStringLiteral("<executable_name>"), QStringLiteral("tesvane"));
-    options.shortUsageError = arguments.contains(QStringLiteral("--import"));
+    options.helpText = parser.helpText()
+                           .replace(QStringLiteral("Usage: <executable_name> [options]"),
+                                    QStringLiteral("用法：tesvane [选项]"))
+                           .replace(QStringLiteral("Options:"), QStringLiteral("选项："));
     if (!parser.parse(arguments)) {
-        options.error = parser.errorText();
+        options.error = parseErrorText(parser);
         return options;
     }
     if (!parser.positionalArguments().isEmpty()) {
-        options.error = QStringLiteral("Unexpected argument: %1").arg(parser.positionalArguments().first());
+        options.error = QStringLiteral("多余的参数“%1”。").arg(parser.positionalArguments().first());
         return options;
     }
+    options.error = repeatedOption(parser, QList<QCommandLineOption>{database, config, help, version,
+                                                                     exportSheet, output, update,
+                                                                     backup, restore}
+                                               + statsOptions.options());
+    if (!options.error.isEmpty())
+        return options;
     options.databasePath = parser.isSet(database) ? parser.value(database) : defaultDatabase;
     options.configFile = parser.value(config);
     options.showHelp = parser.isSet(help);
@@ -79,16 +120,16 @@ StartOptions parseStartOptions(const QStringList &arguments, const QString &defa
     options.exportSheet = parser.value(exportSheet);
     options.outputPath = parser.value(output);
     if (parser.isSet(exportSheet) && (options.exportSheet.isEmpty() || options.outputPath.isEmpty()))
-        options.error = QStringLiteral("--export-sheet needs an order number and --output FILE");
+        options.error = QStringLiteral("--export-sheet 需要订单编号和 --output FILE。");
     else if (parser.isSet(output) && !parser.isSet(exportSheet) && !parser.isSet(backup)
              && !parser.isSet(QStringLiteral("statement"))
              && !parser.isSet(QStringLiteral("compare-scales")))
-        options.error = QStringLiteral("--output is only used with --export-sheet, --statement or --backup");
+        options.error = QStringLiteral("--output 只用于 --export-sheet、--statement、--compare-scales 或 --backup。");
     options.runUpdate = parser.isSet(update);
     options.runBackup = parser.isSet(backup);
     options.restoreFrom = parser.value(restore);
     if (options.error.isEmpty() && parser.isSet(restore) && options.restoreFrom.isEmpty())
-        options.error = QStringLiteral("--restore needs a FILE");
+        options.error = QStringLiteral("--restore 需要一个备份文件。");
     const bool import = importOptions.isRequested(parser);
     if (options.error.isEmpty())
         options.error = import ? importOptions.read(parser, &options.import)
@@ -102,8 +143,8 @@ StartOptions parseStartOptions(const QStringList &arguments, const QString &defa
                          + int(options.runBackup) + int(parser.isSet(restore))
                          + int(options.stats.command != stats::StatsRequest::Command::None);
     if (options.error.isEmpty() && commands > 1)
-        options.error = QStringLiteral("--export-sheet, --update, --stats, --statement, --backup and "
-                                       "--restore cannot be combined");
+        options.error = QStringLiteral("--export-sheet、--update、--stats、--statement、--backup 和 "
+                                       "--restore 不能同时使用。");
     // With --import the statistics' options are not read: look at them here.
     else if (options.error.isEmpty() && import
              && (commands > 0 || options.compare.requested || parser.isSet(QStringLiteral("stats"))
@@ -111,7 +152,7 @@ StartOptions parseStartOptions(const QStringList &arguments, const QString &defa
         options.error = QStringLiteral("--import 不能与其他命令一起使用。");
     if (options.error.isEmpty() && options.compare.requested && commands > 0)
         options.error = QStringLiteral("--compare-scales 不能与 --export-sheet、--update、--stats、"
-                                       "--statement、--backup 或 --restore 同时使用");
+                                       "--statement、--backup 或 --restore 同时使用。");
     return options;
 }
 

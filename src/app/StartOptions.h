@@ -28,9 +28,7 @@ struct StartOptions
     bool runBackup = false; // --backup: back the database up (to --output if given) and exit
     QString restoreFrom;    // --restore: the backup file that replaces the database
     ImportRequest import;   // --import: a packing list saved as a new order
-    // A usage error is one line and a pointer to --help, not the whole help.
-    bool shortUsageError = false;
-    QString error;      // usage error, shown with the usage
+    QString error;      // usage error: one line, shown with a pointer to --help
     QString helpText;
 };
 

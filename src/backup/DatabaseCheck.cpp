@@ -5,6 +5,7 @@
 #include "data/Schema.h"
 #include "data/SchemaVersion.h"
 #include "data/Sql.h"
+#include "data/SqlDialect.h"
 
 #include <QFile>
 #include <QSqlError>
@@ -13,9 +14,6 @@
 namespace tesvane::backup {
 
 namespace {
-
-// Every SQLite database file starts with these 16 bytes.
-const QByteArray sqliteHeader("SQLite format 3\0", 16);
 
 QString notUsable(const QString &path, const QString &reason)
 {
@@ -53,7 +51,7 @@ QString verifyDatabaseFile(const QString &path, DatabaseSummary *summary)
             return notUsable(path, file.errorString());
         if (file.size() == 0)
             return notUsable(path, QStringLiteral("文件是空的。"));
-        if (file.read(sqliteHeader.size()) != sqliteHeader)
+        if (file.read(data::sqlitefile::header.size()) != data::sqlitefile::header)
             return notUsable(path, QStringLiteral("这不是 SQLite 数据库文件。"));
     }
     FileConnection connection(path, FileConnection::Mode::Finished);
@@ -62,7 +60,7 @@ QString verifyDatabaseFile(const QString &path, DatabaseSummary *summary)
     const QSqlDatabase db = connection.db();
     {
         QSqlQuery check(db);
-        if (!check.exec(QStringLiteral("PRAGMA integrity_check")))
+        if (!check.exec(data::sqlitefile::integrityCheck))
             return notUsable(path, check.lastError().text());
         QStringList problems;
         while (check.next())

@@ -4,7 +4,6 @@
 
 #include <QFileInfo>
 #include <QSqlError>
-#include <QUrl>
 #include <atomic>
 
 namespace tesvane::backup {
@@ -28,25 +27,20 @@ FileConnection::FileConnection(const QString &path, Mode mode) : m_name(nextConn
     }
     namespace options = data::sqliteoptions;
     QSqlDatabase db = QSqlDatabase::addDatabase(data::sqliteDriver, m_name);
-    // Waits for another connection's write lock.
-    QStringList connectOptions{options::busyTimeout};
+    // Each waits for another connection's write lock.
     switch (mode) {
     case Mode::Live:
-        connectOptions << options::readOnly;
         db.setDatabaseName(path);
+        db.setConnectOptions(options::busyTimeout + u';' + options::readOnly);
         break;
     case Mode::Finished:
-        // A URI, percent-encoded by QUrl, so any file name is taken as it is.
-        connectOptions << options::readOnly << options::uri;
-        db.setDatabaseName(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath())
-                               .toString(QUrl::FullyEncoded)
-                           + QStringLiteral("?immutable=1"));
+        data::sqlitefile::setImmutableReadOnly(db, path);
         break;
     case Mode::Writable:
         db.setDatabaseName(path);
+        db.setConnectOptions(options::busyTimeout);
         break;
     }
-    db.setConnectOptions(connectOptions.join(QLatin1Char(';')));
     if (!db.open())
         m_error = db.lastError().text();
 }

@@ -17,8 +17,13 @@ struct RestoreOutcome
 // a database that another program still has open is refused.
 // The backup is checked, copied beside the database and checked again; the
 // current database is kept beside it under its before-restore name (the
-// moment `now`); then the copy replaces the database in one rename. Any
-// failure before that rename leaves the database file untouched.
+// moment `now`, the first free one); then the copy replaces the database in
+// one rename. The backup must pass every check the program makes when it
+// opens a database (an older layout is brought up to date on the copy).
+// Any failure before that rename leaves the database file as it was.
+// The name the kept copy of the current database would get at `now`.
+QString keptFileName(const QString &databasePath, const QDateTime &now);
+
 RestoreOutcome restoreDatabase(const QString &databasePath, const QString &backupPath,
                                const QDateTime &now);
 

@@ -1,5 +1,7 @@
 #include "WriteWatch.h"
 
+#include "data/SqlDialect.h"
+
 #include <QSqlQuery>
 
 namespace tesvane::backup {
@@ -36,7 +38,7 @@ qint64 WriteWatch::dataVersion() const
     if (!m_connection)
         return -1;
     QSqlQuery query(m_connection->db());
-    if (!query.exec(QStringLiteral("PRAGMA data_version")) || !query.next())
+    if (!query.exec(data::sqlitefile::dataVersion) || !query.next())
         return -1;
     return query.value(0).toLongLong();
 }

@@ -1,5 +1,6 @@
 #include "Connection.h"
 
+#include "ConnectionRegistryDetail.h"
 #include "DatabaseFile.h"
 #include "Schema.h"
 #include "SchemaVersion.h"
@@ -10,7 +11,6 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QUrl>
 
 namespace tesvane::data {
 
@@ -44,22 +44,21 @@ QString unwritableReason(const QFileInfo &file)
 // either, for a writer would need the same folder.
 void openReadOnly(QSqlDatabase &db, const QFileInfo &file)
 {
-    QString options = sqliteoptions::readOnly + u';' + sqliteoptions::busyTimeout;
-    QString name = file.absoluteFilePath();
+    const QString name = file.absoluteFilePath();
     if (!QFileInfo(file.absolutePath()).isWritable() && companionsOf(name).isEmpty()) {
-        options += u';' + sqliteoptions::uri;
-        name = QUrl::fromLocalFile(name).toString(QUrl::FullyEncoded)
-               + QStringLiteral("?immutable=1");
+        sqlitefile::setImmutableReadOnly(db, name);
+        return;
     }
     db.setDatabaseName(name);
-    db.setConnectOptions(options);
+    db.setConnectOptions(sqliteoptions::readOnly + u';' + sqliteoptions::busyTimeout);
 }
 
 QString failure(const QString &what, const QString &engineText)
 {
     QString message = what;
+    // The engine's own words follow ours, marked as such.
     if (!engineText.trimmed().isEmpty())
-        message += QStringLiteral("\n\n") + engineText.trimmed();
+        message += QStringLiteral("\n详情：") + engineText.trimmed();
     return message;
 }
 
@@ -124,7 +123,7 @@ QString openSqlite(QSqlDatabase &db, const QString &path, bool readOnly)
     // file that is not a database (and for one that stays locked), before
     // anything is written.
     QSqlQuery probe(db);
-    if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+    if (!probe.exec(sqlitefile::readCatalogue)) {
         const QString text = probe.lastError().text();
         probe.finish();
         db.close();
@@ -162,8 +161,8 @@ QString openSqlite(QSqlDatabase &db, const QString &path, bool readOnly)
         QSqlQuery wal(db);
         // The first read in WAL mode makes the journal files, which are then
         // known as this file's (see DatabaseFile.h).
-        if (!wal.exec(QStringLiteral("PRAGMA journal_mode=WAL"))
-            || !wal.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+        if (!wal.exec(sqlitefile::walJournal)
+            || !wal.exec(sqlitefile::readCatalogue)) {
             const QString text = wal.lastError().text();
             wal.finish();
             db.close();
@@ -227,6 +226,8 @@ QString openConnection(const DatabaseOptions &options, const QString &connection
         if (!error.isEmpty())
             db.close();
     }
+    if (error.isEmpty())
+        registry::addOpened(connectionName, options);
     if (!error.isEmpty() && !reopening)
         QSqlDatabase::removeDatabase(connectionName);
     return error;
@@ -237,15 +238,9 @@ bool isReadOnly(const QSqlDatabase &db)
     return db.connectOptions().contains(sqliteoptions::readOnly);
 }
 
-void suspendConnection(const QString &connectionName)
-{
-    QSqlDatabase db = QSqlDatabase::database(connectionName, false);
-    if (db.isValid())
-        db.close();
-}
-
 void closeConnection(const QString &connectionName)
 {
+    registry::remove(connectionName);
     forgetDatabaseFile(connectionName);
     {
         QSqlDatabase db = QSqlDatabase::database(connectionName, false);

@@ -44,19 +44,17 @@ struct DatabaseOptions
 // Returns an empty text on success, else a message for the user (the
 // engine's words plus ours); the connection is then removed again and an
 // existing file is left untouched.
-// A connection name that is already open (or closed with suspendConnection)
+// A connection name that is already open (or suspended by a restore)
 // is opened again in place: every QSqlDatabase handle of that name then
 // works on the file now at the path. On failure it stays closed.
+// An open connection is registered for restores (ConnectionRegistry.h).
 QString openConnection(const DatabaseOptions &options, const QString &connectionName);
 
 // The connection was opened read-only: nothing can be saved through it.
 bool isReadOnly(const QSqlDatabase &db);
 
-// Closes a connection but keeps its name and the handles to it, for a reopen
-// through openConnection (the database file is being replaced).
-void suspendConnection(const QString &connectionName);
-
-// Closes and removes a connection opened by openConnection.
+// Closes and removes a connection opened by openConnection or openCopy,
+// and takes it out of the registry.
 void closeConnection(const QString &connectionName);
 
 } // namespace tesvane::data

@@ -1,6 +1,7 @@
 #include "DatabaseFile.h"
 
 #include "FileIdentity.h"
+#include "FileLock.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -23,6 +24,8 @@ struct OpenedFile
     // connection opened: they are that file's.
     QHash<QString, FileIdentity> companions;
     bool companionsSetAside = false;
+    // Another program had the journal files open: they stay where they are.
+    bool companionsInUse = false;
 };
 
 QMutex openedLock;
@@ -44,12 +47,18 @@ void noteCompanions(OpenedFile &opened)
 // write-ahead log back into it (the file is gone from under it) and leaves
 // the log behind; the next open would then apply it to the new file, pages
 // of one database written into another. So the old file's journal files
-// are moved out of the new one's way, kept under another name.
+// are moved out of the new one's way, kept under another name. Unless
+// another program has them open (it holds SQLite's lock on the -shm file):
+// then they are its journal, with orders it committed in them.
 void setCompanionsAside(OpenedFile &opened)
 {
     if (opened.companionsSetAside)
         return;
     opened.companionsSetAside = true;
+    if (shmUsedByAnotherProcess(opened.path + QStringLiteral("-shm"))) {
+        opened.companionsInUse = true;
+        return;
+    }
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
     for (auto it = opened.companions.cbegin(); it != opened.companions.cend(); ++it) {
         const QString companion = opened.path + it.key();
@@ -58,11 +67,17 @@ void setCompanionsAside(OpenedFile &opened)
     }
 }
 
-QString lostFileMessage(const QString &path)
+QString lostFileMessage(const OpenedFile &opened)
 {
-    return QStringLiteral("数据库文件“%1”已在程序之外被删除或替换。为免数据丢失，这次没有保存任何内容。"
-                          "请重新启动程序。")
-        .arg(QDir::toNativeSeparators(path));
+    const QString path = QDir::toNativeSeparators(opened.path);
+    QString message = QStringLiteral("数据库文件“%1”已在程序之外被删除或替换。为免数据丢失，这次没有保存任何内容。"
+                                     "请重新启动程序。")
+                          .arg(path);
+    if (opened.companionsInUse)
+        message += QStringLiteral("\n\n它旁边的日志文件“%1-wal”和“%1-shm”正被另一个程序使用，"
+                                  "里面可能有那个程序保存的订单，所以本程序没有移动它们。")
+                       .arg(path);
+    return message;
 }
 
 } // namespace
@@ -106,7 +121,7 @@ QString checkDatabaseFile(const QSqlDatabase &db)
     }
     if (now)
         setCompanionsAside(*it);
-    return lostFileMessage(it->path);
+    return lostFileMessage(*it);
 }
 
 } // namespace tesvane::data

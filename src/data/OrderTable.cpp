@@ -57,6 +57,15 @@ QString OrderTable::readRecord(const QString &number, QSqlRecord *record, bool *
         return error;
     *found = query.next();
     *record = *found ? query.record() : QSqlRecord();
+    // Only a database of an older layout, opened for reading, can hold the
+    // number twice: which header is meant nobody can tell.
+    if (*found && query.next()) {
+        *found = false;
+        *record = QSqlRecord();
+        return QStringLiteral("数据库中有几个订单使用同一个订单编号“%1”，无法确定是哪一个。"
+                              "请先处理这些重复的订单。")
+            .arg(number);
+    }
     return {};
 }
 

@@ -31,6 +31,7 @@ public:
     explicit OrderTable(QSqlDatabase db) : m_db(std::move(db)) {}
 
     // The whole header with this number; *found false when there is none.
+    // More than one header with it (an older layout) is an error naming it.
     QString readRecord(const QString &number, QSqlRecord *record, bool *found) const;
 
     // Whether any header or line carries the number.

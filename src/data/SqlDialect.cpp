@@ -1,5 +1,9 @@
 #include "SqlDialect.h"
 
+#include <QFileInfo>
+#include <QStringList>
+#include <QUrl>
+
 namespace tesvane::data {
 
 SqlDialect::SqlDialect(const QString &driverName) : m_server(driverName == postgresDriver) {}
@@ -46,5 +50,28 @@ QString SqlDialect::holdsIntegerOrNull(const QString &column) const
     return m_server ? QStringLiteral("1 = 1")
                     : QStringLiteral("(%1 IS NULL OR typeof(%1) = 'integer')").arg(column);
 }
+
+namespace sqlitefile {
+
+QString setJournalMode(const QString &mode)
+{
+    static const QStringList modes = {QStringLiteral("delete"), QStringLiteral("truncate"),
+                                      QStringLiteral("persist"), QStringLiteral("memory"),
+                                      QStringLiteral("wal"), QStringLiteral("off")};
+    const QString name = mode.toLower();
+    return modes.contains(name) ? QStringLiteral("PRAGMA journal_mode=%1").arg(name) : QString();
+}
+
+void setImmutableReadOnly(QSqlDatabase &db, const QString &path)
+{
+    // A file: URI, percent-encoded by QUrl, so any file name is taken as it is.
+    db.setDatabaseName(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded)
+                       + QStringLiteral("?immutable=1"));
+    db.setConnectOptions(QStringList{sqliteoptions::busyTimeout, sqliteoptions::readOnly,
+                                     sqliteoptions::uri}
+                             .join(QLatin1Char(';')));
+}
+
+} // namespace sqlitefile
 
 } // namespace tesvane::data

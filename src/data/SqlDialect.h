@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -18,6 +19,41 @@ inline const QString readOnly = QStringLiteral("QSQLITE_OPEN_READONLY");
 // The database name is a file: URI (for ?immutable=1).
 inline const QString uri = QStringLiteral("QSQLITE_OPEN_URI");
 } // namespace sqliteoptions
+
+// What only the embedded SQLite file has: its own statements and checks,
+// for opening the file, backups and restores. Fixed texts; nothing from
+// outside goes into them.
+namespace sqlitefile {
+// Every SQLite database file starts with these 16 bytes.
+inline const QByteArray header = QByteArray("SQLite format 3\0", 16);
+// The first read on a connection: it fails for a file that is no
+// database, and for one that stays locked.
+inline const QString readCatalogue = QStringLiteral("SELECT count(*) FROM sqlite_master");
+// Reads the journal mode (one row: its name).
+inline const QString journalMode = QStringLiteral("PRAGMA journal_mode");
+// Readers go on while one connection writes.
+inline const QString walJournal = QStringLiteral("PRAGMA journal_mode=WAL");
+// Out of WAL mode (this needs sole access) the file alone holds the whole
+// database.
+inline const QString deleteJournal = QStringLiteral("PRAGMA journal_mode=DELETE");
+// Once taken, the lock stays with the connection until it closes.
+inline const QString exclusiveLocking = QStringLiteral("PRAGMA locking_mode=EXCLUSIVE");
+// Changes whenever another connection has committed.
+inline const QString dataVersion = QStringLiteral("PRAGMA data_version");
+// Rows of problems, or the one row "ok".
+inline const QString integrityCheck = QStringLiteral("PRAGMA integrity_check");
+// A consistent copy of the database into the file bound to the placeholder.
+inline const QString vacuumInto = QStringLiteral("VACUUM INTO ?");
+
+// The statement that sets a journal mode back as journalMode read it;
+// empty for a name SQLite does not give.
+QString setJournalMode(const QString &mode);
+
+// Makes db open the file at path read-only and as unchanging: SQLite then
+// neither makes nor looks at journal or lock files. Only for a file nobody
+// writes (a finished backup, a file in a folder nobody may write).
+void setImmutableReadOnly(QSqlDatabase &db, const QString &path);
+} // namespace sqlitefile
 
 // Everything the program does differently on SQLite (one local file) and
 // on a PostgreSQL server, in one place. The texts it gives are fixed SQL:

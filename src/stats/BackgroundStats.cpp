@@ -1,28 +1,20 @@
 #include "BackgroundStats.h"
 
-#include <QAtomicInt>
-#include <QSqlDatabase>
-#include <QSqlError>
+#include "data/ConnectionRegistry.h"
+
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace tesvane::stats {
 
 QFuture<StatsOutcome> startStatistics(const QString &connectionName, const StatsFilter &filter)
 {
-    static QAtomicInt runs;
-    const QString workerName = connectionName + QStringLiteral(".worker%1").arg(runs.fetchAndAddRelaxed(1));
-    return QtConcurrent::run([connectionName, workerName, filter] {
+    return QtConcurrent::run([connectionName, filter] {
         StatsOutcome outcome;
-        {
-            // A connection belongs to the thread that opened it.
-            QSqlDatabase db = QSqlDatabase::cloneDatabase(connectionName, workerName);
-            if (!db.open())
-                outcome.error = db.lastError().text();
-            else
-                outcome.error = runStatistics(db, filter, &outcome.result);
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(workerName);
+        // Registered while it runs: a restore waits for it to end.
+        const data::WorkerConnection connection(connectionName);
+        outcome.error = connection.error();
+        if (outcome.error.isEmpty())
+            outcome.error = runStatistics(connection.db(), filter, &outcome.result);
         return outcome;
     });
 }

@@ -20,7 +20,7 @@ bool readDate(const QString &text, const QString &option, QDate *date, QString *
     *date = QDate::fromString(text, data::names::dateFormat);
     if (date->isValid())
         return true;
-    *error = QStringLiteral("--%1: \"%2\" is not a date of the form yyyy-MM-dd").arg(option, text);
+    *error = QStringLiteral("--%1：“%2”不是 yyyy-MM-dd 格式的日期。").arg(option, text);
     return false;
 }
 
@@ -29,15 +29,15 @@ QString readGroups(const QString &text, QList<GroupField> *groups)
     for (const QString &name : text.split(QLatin1Char(','))) {
         const auto field = fieldFromCommandName(name.trimmed());
         if (!field)
-            return QStringLiteral("--group: unknown field \"%1\" (use customer, species, month, "
-                                  "kind or handler)")
+            return QStringLiteral("--group：未知的分组“%1”（可用 customer、species、month、kind、"
+                                  "handler）。")
                 .arg(name);
         if (groups->contains(*field))
-            return QStringLiteral("--group: \"%1\" is given twice").arg(name);
+            return QStringLiteral("--group：“%1”给了两次。").arg(name);
         groups->append(*field);
     }
     if (groups->size() > 2)
-        return QStringLiteral("--group: at most two fields");
+        return QStringLiteral("--group：最多两个分组。");
     return {};
 }
 
@@ -58,26 +58,24 @@ int fail(FILE *err, const QString &message)
 
 StatsCommandLine::StatsCommandLine()
     : m_stats(QStringLiteral("stats"),
-              QStringLiteral("Print the statistics of the stored orders as tab-separated text "
-                             "and exit; no window.")),
+              QStringLiteral("以制表符分隔的文本输出已保存订单的统计后退出；不打开窗口。")),
       m_statement(QStringLiteral("statement"),
-                  QStringLiteral("Write the statement of a customer as PDF (to --output) and "
-                                 "exit; no window. Exit code 1 when the customer has no orders "
-                                 "in the period."),
+                  QStringLiteral("把客户的对账单写成 PDF（写到 --output）后退出；不打开窗口。"
+                                 "客户在该期间没有订单时退出码为 1。"),
                   QStringLiteral("CUSTOMER")),
-      m_from(QStringLiteral("from"), QStringLiteral("First tally date counted (yyyy-MM-dd)."),
+      m_from(QStringLiteral("from"), QStringLiteral("计入的第一个检尺日期（yyyy-MM-dd）。"),
              QStringLiteral("DATE")),
-      m_to(QStringLiteral("to"), QStringLiteral("Last tally date counted (yyyy-MM-dd)."),
+      m_to(QStringLiteral("to"), QStringLiteral("计入的最后一个检尺日期（yyyy-MM-dd）。"),
            QStringLiteral("DATE")),
-      m_kind(QStringLiteral("kind"), QStringLiteral("Only log or only sawn-timber orders."),
+      m_kind(QStringLiteral("kind"), QStringLiteral("只统计原木订单（log）或锯材订单（sawn）。"),
              QStringLiteral("log|sawn")),
-      m_customer(QStringLiteral("customer"), QStringLiteral("Only this customer (--stats)."),
+      m_customer(QStringLiteral("customer"), QStringLiteral("只统计这个客户（--stats）。"),
                  QStringLiteral("TEXT")),
       m_species(QStringLiteral("species"),
-                QStringLiteral("Only lines of this species (--stats)."), QStringLiteral("TEXT")),
+                QStringLiteral("只统计这个材种的明细（--stats）。"), QStringLiteral("TEXT")),
       m_group(QStringLiteral("group"),
-              QStringLiteral("Group by one or two of customer, species, month, kind, handler "
-                             "(--stats)."),
+              QStringLiteral("按 customer（客户）、species（材种）、month（月份）、kind（订单类型）、"
+                             "handler（经手人）中的一个或两个分组（--stats）。"),
               QStringLiteral("FIELD[,FIELD]"))
 {
 }
@@ -94,11 +92,11 @@ QString StatsCommandLine::read(const QCommandLineParser &parser, const QString &
     const bool stats = parser.isSet(m_stats);
     const bool statement = parser.isSet(m_statement);
     if (stats && statement)
-        return QStringLiteral("--stats and --statement cannot be combined");
+        return QStringLiteral("--stats 和 --statement 不能同时使用。");
     if (!stats && !statement) {
         for (const QCommandLineOption &option : {m_from, m_to, m_kind, m_customer, m_species, m_group}) {
             if (parser.isSet(option))
-                return QStringLiteral("--%1 is only used with --stats or --statement")
+                return QStringLiteral("--%1 只用于 --stats 或 --statement。")
                     .arg(option.names().first());
         }
         return {};
@@ -110,20 +108,20 @@ QString StatsCommandLine::read(const QCommandLineParser &parser, const QString &
     if (parser.isSet(m_to) && !readDate(parser.value(m_to), QStringLiteral("to"), &filter.to, &error))
         return error;
     if (filter.from.isValid() && filter.to.isValid() && filter.from > filter.to)
-        return QStringLiteral("--from %1 is after --to %2")
+        return QStringLiteral("--from %1 晚于 --to %2。")
             .arg(parser.value(m_from), parser.value(m_to));
 
     if (statement) {
         for (const QCommandLineOption &option : {m_kind, m_customer, m_species, m_group}) {
             if (parser.isSet(option))
-                return QStringLiteral("--%1 is not used with --statement").arg(option.names().first());
+                return QStringLiteral("--%1 不用于 --statement。").arg(option.names().first());
         }
         request->command = StatsRequest::Command::Statement;
         filter.customer = parser.value(m_statement);
         if (filter.customer.isEmpty())
-            return QStringLiteral("--statement needs the customer's name");
+            return QStringLiteral("--statement 需要客户名称。");
         if (outputPath.isEmpty())
-            return QStringLiteral("--statement needs --output FILE.pdf");
+            return QStringLiteral("--statement 需要 --output FILE.pdf。");
         request->outputPath = outputPath;
         return {};
     }
@@ -136,10 +134,15 @@ QString StatsCommandLine::read(const QCommandLineParser &parser, const QString &
         else if (kind == QLatin1String("sawn"))
             filter.kind = OrderKindFilter::Sawn;
         else
-            return QStringLiteral("--kind: \"%1\" is neither log nor sawn").arg(kind);
+            return QStringLiteral("--kind：“%1”既不是 log 也不是 sawn。").arg(kind);
     }
     filter.customer = parser.value(m_customer);
     filter.species = parser.value(m_species);
+    // An empty name would quietly mean "every customer".
+    if (parser.isSet(m_customer) && filter.customer.isEmpty())
+        return QStringLiteral("--customer 需要客户名称。");
+    if (parser.isSet(m_species) && filter.species.isEmpty())
+        return QStringLiteral("--species 需要材种。");
     if (parser.isSet(m_group))
         return readGroups(parser.value(m_group), &filter.groups);
     return {};
@@ -150,9 +153,13 @@ int runStatsCommand(const data::DatabaseOptions &database, const StatsRequest &r
 {
     // Reading never creates a database.
     if (database.isFile() && !QFile::exists(database.path))
-        return fail(err, QStringLiteral("database file not found: %1")
+        return fail(err, QStringLiteral("找不到数据库文件“%1”。")
                              .arg(QDir::toNativeSeparators(database.path)));
-    const QString openError = data::openConnection(database, commandConnection);
+    // Reading only: a database in a folder the user may not write is still
+    // read, and nothing is upgraded or written.
+    data::DatabaseOptions reading = database;
+    reading.readOnly = true;
+    const QString openError = data::openConnection(reading, commandConnection);
     if (!openError.isEmpty())
         return fail(err, openError);
 
@@ -166,14 +173,14 @@ int runStatsCommand(const data::DatabaseOptions &database, const StatsRequest &r
             if (error.isEmpty())
                 print(out, tabSeparated(result, request.filter.groups));
             else
-                exitCode = fail(err, error);
+                exitCode = fail(err, QStringLiteral("无法读取统计。详情：%1").arg(error));
         } else {
             Statement statement;
             if (!loadStatement(db, request.filter.customer, request.filter.from, request.filter.to,
                                &statement, &error))
-                exitCode = fail(err, error);
+                exitCode = fail(err, QStringLiteral("无法读取对账单。详情：%1").arg(error));
             else if (statement.orders.isEmpty())
-                exitCode = fail(err, QStringLiteral("no orders of \"%1\" in %2; no file written")
+                exitCode = fail(err, QStringLiteral("客户“%1”在 %2 没有订单，没有写出文件。")
                                          .arg(statement.customer, statement.periodText()));
             else if (!writeStatementPdf(statement, request.outputPath, &error))
                 exitCode = fail(err, error);

@@ -43,9 +43,12 @@ QList<Condition> conditions(const StatsFilter &filter)
     if (filter.from.isValid())
         list.append({QStringLiteral("h.[检尺日期] >= :from%1"), QStringLiteral(":from"),
                      filter.from.toString(data::names::dateFormat)});
-    if (filter.to.isValid())
+    // After 9999-12-31 comes a five-digit year, which as a text sorts
+    // before it: the last day has no bound after it.
+    const QDate after = filter.to.isValid() ? filter.to.addDays(1) : QDate();
+    if (after.isValid() && after.year() <= 9999)
         list.append({QStringLiteral("h.[检尺日期] < :before%1"), QStringLiteral(":before"),
-                     filter.to.addDays(1).toString(data::names::dateFormat)});
+                     after.toString(data::names::dateFormat)});
     if (filter.kind != OrderKindFilter::All)
         list.append({QStringLiteral("h.[订单类型] = :kind%1"), QStringLiteral(":kind"),
                      kindText(filter.kind)});

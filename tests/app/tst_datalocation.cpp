@@ -87,12 +87,12 @@ void TestDataLocation::startOptionsNameAndUseTheDefault()
     const app::StartOptions plain = app::parseStartOptions({"tesvane"}, installedDefault);
     QCOMPARE(plain.databasePath, installedDefault);
     // The help wraps long words; the path must be there once blanks are gone.
-    QVERIFY2(plain.helpText.simplified().remove(' ').contains("(default" + installedDefault + ")"),
+    QVERIFY2(plain.helpText.simplified().remove(' ').contains(QStringLiteral("（默认：%1）").arg(installedDefault)),
              qPrintable(plain.helpText));
 
     const app::StartOptions fromBuild = app::parseStartOptions({"tesvane"}, "db.sqlite");
     QCOMPARE(fromBuild.databasePath, QString("db.sqlite"));
-    QVERIFY2(fromBuild.helpText.simplified().contains("default db.sqlite in the current folder"),
+    QVERIFY2(fromBuild.helpText.simplified().remove(' ').contains(QStringLiteral("默认：当前文件夹中的db.sqlite")),
              qPrintable(fromBuild.helpText));
 
     const app::StartOptions given =

@@ -10,8 +10,8 @@ using namespace tesvane;
 
 namespace {
 
-const QString combined = QStringLiteral("--export-sheet, --update, --stats, --statement, --backup and "
-                                        "--restore cannot be combined");
+const QString combined = QStringLiteral("--export-sheet、--update、--stats、--statement、--backup 和 "
+                                        "--restore 不能同时使用。");
 
 } // namespace
 
@@ -32,31 +32,42 @@ private slots:
         QTest::newRow("-h") << QStringList{"-h"} << "" << true << false;
         QTest::newRow("--version") << QStringList{"--version"} << "" << false << true;
         QTest::newRow("-v") << QStringList{"-v"} << "" << false << true;
-        QTest::newRow("unknown option") << QStringList{"--frobnicate"} << "frobnicate" << false << false;
-        QTest::newRow("value missing") << QStringList{"--database"} << "database" << false << false;
-        QTest::newRow("a stray argument") << QStringList{"db.sqlite"} << "Unexpected argument: db.sqlite"
+        QTest::newRow("unknown option") << QStringList{"--frobnicate"} << "未知的选项 --frobnicate"
+                                        << false << false;
+        QTest::newRow("value missing") << QStringList{"--database"} << "选项 --database 缺少值" << false
+                                       << false;
+        QTest::newRow("a stray argument") << QStringList{"db.sqlite"} << "多余的参数“db.sqlite”"
                                           << false << false;
+        QTest::newRow("an option twice")
+            << QStringList{"--database", "a.sqlite", "--database", "b.sqlite"}
+            << "选项 --database 只能给一次" << false << false;
+        QTest::newRow("a flag twice") << QStringList{"--stats", "--stats"} << "选项 --stats 只能给一次"
+                                      << false << false;
+        QTest::newRow("-h and --help") << QStringList{"-h", "--help"} << "选项 --help 只能给一次" << false
+                                       << false;
+        QTest::newRow("--stats for an empty customer")
+            << QStringList{"--stats", "--customer", ""} << "--customer 需要客户名称" << false << false;
 
         QTest::newRow("--output alone")
             << QStringList{"--output", "x.pdf"}
-            << "--output is only used with --export-sheet, --statement or --backup" << false << false;
+            << "--output 只用于 --export-sheet、--statement 或 --backup" << false << false;
         QTest::newRow("--output with --stats")
             << QStringList{"--stats", "--output", "x.pdf"}
-            << "--output is only used with --export-sheet, --statement or --backup" << false << false;
+            << "--output 只用于 --export-sheet、--statement 或 --backup" << false << false;
         QTest::newRow("--export-sheet without --output")
-            << QStringList{"--export-sheet", "YM1"} << "--export-sheet needs an order number and --output FILE"
+            << QStringList{"--export-sheet", "YM1"} << "--export-sheet 需要订单编号和 --output FILE"
             << false << false;
         QTest::newRow("--export-sheet without a number")
             << QStringList{"--export-sheet", "", "--output", "x.pdf"}
-            << "--export-sheet needs an order number and --output FILE" << false << false;
+            << "--export-sheet 需要订单编号和 --output FILE" << false << false;
         QTest::newRow("--export-sheet with --output")
             << QStringList{"--export-sheet", "YM1", "--output", "x.pdf"} << "" << false << false;
         QTest::newRow("--backup with --output") << QStringList{"--backup", "--output", "b.sqlite"} << ""
                                                 << false << false;
-        QTest::newRow("--restore without a file") << QStringList{"--restore", ""} << "--restore needs a FILE"
+        QTest::newRow("--restore without a file") << QStringList{"--restore", ""} << "--restore 需要一个备份文件"
                                                   << false << false;
         QTest::newRow("--from without --stats")
-            << QStringList{"--from", "2026-12-01"} << "--from is only used with --stats or --statement"
+            << QStringList{"--from", "2026-12-01"} << "--from 只用于 --stats 或 --statement"
             << false << false;
 
         QTest::newRow("--stats with --backup") << QStringList{"--stats", "--backup"} << combined << false << false;
@@ -67,7 +78,7 @@ private slots:
         QTest::newRow("--update with --stats") << QStringList{"--update", "--stats"} << combined << false << false;
         QTest::newRow("--stats with --statement")
             << QStringList{"--stats", "--statement", "王老板", "--output", "x.pdf"}
-            << "--stats and --statement cannot be combined" << false << false;
+            << "--stats 和 --statement 不能同时使用" << false << false;
     }
 
     void parse()
@@ -87,7 +98,8 @@ private slots:
     }
 
     // The built program: help and version on standard output with exit code
-    // 0, a usage error with the usage on standard error and exit code 2.
+    // 0, a usage error as one line and the pointer to --help on standard
+    // error, exit code 2.
     void program_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -96,13 +108,16 @@ private slots:
         QTest::addColumn<QString>("err"); // standard error from its start
 
         const QString version = test::projectVersion();
-        QTest::newRow("--help") << QStringList{"--help"} << 0 << "Usage: tesvane" << "";
+        QTest::newRow("--help") << QStringList{"--help"} << 0 << "用法：tesvane [选项]\n" << "";
         QTest::newRow("--version") << QStringList{"--version"} << 0
                                    << QStringLiteral("tesvane %1\n").arg(version) << "";
+        const QString pointer = QStringLiteral("\n用 --help 查看用法。\n");
         QTest::newRow("conflict") << QStringList{"--stats", "--backup"} << 2 << ""
-                                  << combined + QStringLiteral("\nUsage: tesvane");
+                                  << "tesvane: " + combined + pointer;
         QTest::newRow("unknown option") << QStringList{"--frobnicate"} << 2 << ""
-                                        << "Unknown option 'frobnicate'.\nUsage: tesvane";
+                                        << "tesvane: 未知的选项 --frobnicate。" + pointer;
+        QTest::newRow("missing value") << QStringList{"--output"} << 2 << ""
+                                       << "tesvane: 选项 --output 缺少值。" + pointer;
     }
 
     void program()
@@ -120,7 +135,8 @@ private slots:
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(process.exitCode(), exitCode);
         QVERIFY2(out.isEmpty() ? stdOut.isEmpty() : stdOut.startsWith(out), qPrintable(stdOut));
-        QVERIFY2(err.isEmpty() ? stdErr.isEmpty() : stdErr.startsWith(err), qPrintable(stdErr));
+        // A usage error is its one line and the pointer, nothing more.
+        QVERIFY2(err.isEmpty() ? stdErr.isEmpty() : stdErr == err, qPrintable(stdErr));
     }
 };
 

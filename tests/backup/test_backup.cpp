@@ -9,6 +9,7 @@
 #include "backup/DatabaseCheck.h"
 #include "backup/Restore.h"
 #include "backup/WriteWatch.h"
+#include "TestSupport.h"
 #include "data/Sql.h"
 
 #include <QDir>
@@ -46,6 +47,8 @@ private slots:
     void refusedRestoreChangesNothing_data();
     void refusedRestoreChangesNothing();
     void restoreRefusedWhileTheDatabaseIsOpen();
+    void sameSecondBackupsAndKeptCopiesGetDistinctNames();
+    void partialFilesOfKilledRunsAreRemoved();
     void writeWatchSeesCommitsOfOtherConnections();
 };
 
@@ -291,6 +294,8 @@ void TestBackup::refusedRestoreChangesNothing_data()
     QTest::newRow("another program's database") << "foreign";
     QTest::newRow("missing file") << "missing";
     QTest::newRow("backup of a later program") << "later";
+    // An older layout that the program would refuse to open afterwards.
+    QTest::newRow("repeated order numbers") << "repeated";
 }
 
 void TestBackup::refusedRestoreChangesNothing()
@@ -329,6 +334,13 @@ void TestBackup::refusedRestoreChangesNothing()
         QVERIFY(later.open());
         QVERIFY(QSqlQuery(later).exec("PRAGMA user_version = 9999"));
         later.close();
+    } else if (kind == "repeated") {
+        QVERIFY(QFile::copy(good, candidate));
+        QSqlDatabase older = QSqlDatabase::addDatabase("QSQLITE", "fixture.older");
+        older.setDatabaseName(candidate);
+        QVERIFY(older.open());
+        QVERIFY(test::repeatNumberInOlderLayout(older, "YM1"));
+        older.close();
     }
 
     const QByteArray before = BackupFixture::readAll(fixture.databasePath());
@@ -337,6 +349,9 @@ void TestBackup::refusedRestoreChangesNothing()
         backup::restoreDatabase(fixture.databasePath(), candidate, fixedNow);
     QVERIFY(!outcome.ok());
     QVERIFY2(outcome.error.contains(candidate), qPrintable(outcome.error));
+    if (kind == "repeated")
+        QVERIFY2(outcome.error.contains("同一个订单编号") && outcome.error.contains("YM1"),
+                 qPrintable(outcome.error));
     QCOMPARE(BackupFixture::readAll(fixture.databasePath()), before);
     QCOMPARE(filesIn(fixture.folder()), filesBefore);
 }
@@ -351,14 +366,129 @@ void TestBackup::restoreRefusedWhileTheDatabaseIsOpen()
     QVERIFY(backup::writeBackup(fixture.databasePath(), saved).ok());
     QVERIFY(BackupFixture::addOrder(db, "YM2", 2));
 
-    // Another program still works on the database (its log not yet folded in).
-    const backup::RestoreOutcome outcome =
-        backup::restoreDatabase(fixture.databasePath(), saved, fixedNow);
+    // A connection of this very program still has it (its log not yet
+    // folded in): refused, and not blamed on another program.
+    backup::RestoreOutcome outcome = backup::restoreDatabase(fixture.databasePath(), saved, fixedNow);
     QVERIFY(!outcome.ok());
-    QVERIFY(outcome.error.contains("正被其他程序使用"));
+    QVERIFY2(outcome.error.contains("本程序仍有连接") && !outcome.error.contains("其他程序"),
+             qPrintable(outcome.error));
     QCOMPARE(BackupFixture::orders(db), (QStringList{"YM1:2:4", "YM2:2:4"}));
     QVERIFY(BackupFixture::addOrder(db, "YM3", 1));
+    db = {};
+    fixture.close();
+
+    // Another program saves orders into it: said in plain words, the
+    // engine's own text after 详情.
+    QProcess saver;
+    saver.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    saver.start(QStringLiteral(TESVANE_CRASH_SAVER), {fixture.databasePath(), "5"});
+    QVERIFY2(saver.waitForStarted(), qPrintable(saver.errorString()));
+    auto stopSaver = qScopeGuard([&] {
+        saver.kill();
+        saver.waitForFinished();
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(BackupFixture::ordersIn(fixture.databasePath()).size() > 3, 60000);
+    outcome = backup::restoreDatabase(fixture.databasePath(), saved, fixedNow);
+    QVERIFY(!outcome.ok());
+    const int detail = int(outcome.error.indexOf("详情："));
+    QVERIFY2(outcome.error.contains("正被其他程序使用") && detail > 0, qPrintable(outcome.error));
+    QVERIFY2(!outcome.error.left(detail).contains("locked"), qPrintable(outcome.error));
+    QVERIFY(saver.state() == QProcess::Running);
     QVERIFY(filesIn(fixture.folder()).filter("before-restore").isEmpty());
+}
+
+void TestBackup::sameSecondBackupsAndKeptCopiesGetDistinctNames()
+{
+    BackupFixture fixture;
+    QSqlDatabase db = fixture.open();
+    QVERIFY2(db.isOpen(), qPrintable(fixture.error()));
+    QVERIFY(BackupFixture::addOrder(db, "YM1", 1));
+    backup::BackupPlace place;
+    place.databasePath = fixture.databasePath();
+    place.folder = fixture.folder() + "/backups";
+    const backup::BackupOutcome first = backup::backupToFolder(place, fixedNow);
+    QVERIFY2(first.ok(), qPrintable(first.error));
+    QVERIFY(BackupFixture::addOrder(db, "YM2", 1));
+    const backup::BackupOutcome second = backup::backupToFolder(place, fixedNow);
+    QVERIFY2(second.ok(), qPrintable(second.error));
+    QCOMPARE(filesIn(place.folder),
+             (QStringList{"db-20261213-093005-2.sqlite", "db-20261213-093005.sqlite"}));
+    QCOMPARE(BackupFixture::ordersIn(first.path), QStringList{"YM1:1:2"});
+    QCOMPARE(BackupFixture::ordersIn(second.path), (QStringList{"YM1:1:2", "YM2:1:2"}));
+    // Listed newest first, the second of the second first.
+    const QList<backup::BackupFile> listed = backup::listBackupFiles(place.databasePath, place.folder);
+    QCOMPARE(listed.size(), 2);
+    QCOMPARE(listed[0].path, second.path);
+    QCOMPARE(listed[1].path, first.path);
+    db = {};
+    fixture.close();
+
+    // Two restores within one second: the second is not refused, and each
+    // keeps its own copy.
+    const backup::RestoreOutcome restored = backup::restoreDatabase(place.databasePath, first.path, fixedNow);
+    QVERIFY2(restored.ok(), qPrintable(restored.error));
+    const backup::RestoreOutcome again = backup::restoreDatabase(place.databasePath, second.path, fixedNow);
+    QVERIFY2(again.ok(), qPrintable(again.error));
+    QCOMPARE(restored.keptPath, fixture.folder() + "/db-before-restore-20261213-093005.sqlite");
+    QCOMPARE(again.keptPath, fixture.folder() + "/db-before-restore-20261213-093005-2.sqlite");
+    QCOMPARE(BackupFixture::ordersIn(restored.keptPath), (QStringList{"YM1:1:2", "YM2:1:2"}));
+    QCOMPARE(BackupFixture::ordersIn(again.keptPath), QStringList{"YM1:1:2"});
+    QCOMPARE(BackupFixture::ordersIn(place.databasePath), (QStringList{"YM1:1:2", "YM2:1:2"}));
+}
+
+void TestBackup::partialFilesOfKilledRunsAreRemoved()
+{
+    BackupFixture fixture;
+    QSqlDatabase db = fixture.open();
+    QVERIFY2(db.isOpen(), qPrintable(fixture.error()));
+    QVERIFY(BackupFixture::addOrder(db, "YM1", 1));
+    db = {};
+    fixture.close();
+    const QString folder = fixture.folder() + "/backups";
+    QVERIFY(QDir().mkpath(folder));
+
+    // A process that has ended, and one that runs.
+    QProcess ended;
+    ended.start(QStringLiteral(TESVANE_CRASH_SAVER), {}); // exits at once: no arguments
+    QVERIFY(ended.waitForStarted());
+    const qint64 endedId = ended.processId();
+    QVERIFY(endedId > 0);
+    QVERIFY(ended.waitForFinished());
+    const QString dead = QString::number(endedId);
+    QProcess running;
+    running.start(QStringLiteral(TESVANE_CRASH_SAVER), {fixture.folder() + "/other.sqlite", "1"});
+    QVERIFY(running.waitForStarted());
+    auto stopRunning = qScopeGuard([&] {
+        running.kill();
+        running.waitForFinished();
+    });
+    const QString alive = QString::number(running.processId());
+    QVERIFY(dead != alive);
+
+    const QString backupName = "db-20261212-090000.sqlite";
+    const QStringList killed{backupName + "." + dead + ".part",
+                             backupName + "." + dead + ".part-journal"};
+    const QStringList kept{backupName + "." + alive + ".part", // still being written
+                           "notes." + dead + ".part",         // not this program's
+                           "other-20261212-090000.sqlite." + dead + ".part"};
+    for (const QString &name : killed + kept)
+        QVERIFY(BackupFixture::writeFile(folder + "/" + name, "half"));
+    backup::BackupPlace place;
+    place.databasePath = fixture.databasePath();
+    place.folder = folder;
+    const backup::BackupOutcome outcome = backup::backupToFolder(place, fixedNow);
+    QVERIFY2(outcome.ok(), qPrintable(outcome.error));
+    QStringList expected = kept + QStringList{"db-20261213-093005.sqlite"};
+    expected.sort();
+    QCOMPARE(filesIn(folder), expected);
+
+    // The same for an explicit output file.
+    const QString output = fixture.folder() + "/out.sqlite";
+    QVERIFY(BackupFixture::writeFile(output + "." + dead + ".part", "half"));
+    QVERIFY(BackupFixture::writeFile(output + "." + alive + ".part", "half"));
+    QVERIFY(backup::writeBackup(fixture.databasePath(), output).ok());
+    QVERIFY(!QFileInfo::exists(output + "." + dead + ".part"));
+    QVERIFY(QFileInfo::exists(output + "." + alive + ".part"));
 }
 
 void TestBackup::writeWatchSeesCommitsOfOtherConnections()

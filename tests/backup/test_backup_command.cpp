@@ -9,7 +9,11 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSettings>
+#include <QSqlQuery>
 #include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace tesvane;
 using test::BackupFixture;
@@ -58,6 +62,8 @@ private slots:
     void failures_data();
     void failures();
     void killedBackupLeavesNoFileUnderABackupName();
+    void outputThatIsNoBackupIsRefused_data();
+    void outputThatIsNoBackupIsRefused();
 
 private:
     // A database with orders YM1 (3 lines) and YM2 (5 lines), closed, and a
@@ -121,6 +127,17 @@ void TestBackupCommand::backupToOutputFile()
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, output);
     QCOMPARE(BackupFixture::ordersIn(output), (QStringList{"YM1:3:6", "YM2:5:10"}));
+    // An older backup there is replaced.
+    {
+        QSqlDatabase db = fixture.open();
+        QVERIFY(BackupFixture::addOrder(db, "YM3", 1));
+        db = {};
+        fixture.close();
+    }
+    const Run again = runProgram({"--config", config(fixture), "--database", fixture.databasePath(),
+                                  "--backup", "--output", output});
+    QCOMPARE(again.exitCode, 0);
+    QCOMPARE(BackupFixture::ordersIn(output), (QStringList{"YM1:3:6", "YM2:5:10", "YM3:1:2"}));
     // No backup folder is made for an explicit output.
     QVERIFY(!QFileInfo::exists(fixture.folder() + "/backups"));
 }
@@ -142,7 +159,11 @@ void TestBackupCommand::failures_data()
     QTest::newRow("output without a command") << QStringList{"--database", "DB", "--output", "DIR/x"}
                                               << 2 << "--output";
     QTest::newRow("backup and restore at once")
-        << QStringList{"--database", "DB", "--backup", "--restore", "DIR/x"} << 2 << "combined";
+        << QStringList{"--database", "DB", "--backup", "--restore", "DIR/x"} << 2 << "不能同时使用";
+    QTest::newRow("option given twice")
+        << QStringList{"--database", "DB", "--backup", "--output", "DIR/a.sqlite", "--output",
+                       "DIR/b.sqlite"}
+        << 2 << "--output 只能给一次";
 }
 
 void TestBackupCommand::failures()
@@ -214,13 +235,112 @@ void TestBackupCommand::killedBackupLeavesNoFileUnderABackupName()
             else
                 QVERIFY2(backup::isPartialFileName(name), qPrintable(name));
         }
-        // Partial files of killed runs are not backups; start afresh.
-        for (const QString &name : filesIn(folder)) {
-            if (backup::isPartialFileName(name))
-                QFile::remove(folder + "/" + name);
-        }
     }
     QVERIFY2(killedMidway >= 1, "no backup was ever killed while copying");
+    // The next backup removes what the killed ones left.
+    const Run last = runProgram({"--config", config(fixture), "--database", fixture.databasePath(),
+                                 "--backup"});
+    QCOMPARE(last.exitCode, 0);
+    QVERIFY2(!partialExists(), qPrintable(filesIn(folder).join(' ')));
+}
+
+void TestBackupCommand::outputThatIsNoBackupIsRefused_data()
+{
+    QTest::addColumn<QString>("output"); // in the fixture's folder
+    QTest::addColumn<QString>("reason");
+    const QString itself = QStringLiteral("就是数据库");
+    QTest::newRow("the database") << "db.sqlite" << itself;
+    QTest::newRow("another spelling") << "sub/../db.sqlite" << itself;
+    QTest::newRow("symbolic link") << "link.sqlite" << itself;
+    QTest::newRow("hard link") << "hard.sqlite" << itself;
+    QTest::newRow("write-ahead log") << "db.sqlite-wal" << "日志文件（-wal）";
+    QTest::newRow("shared memory file") << "db.sqlite-shm" << "日志文件（-shm）";
+    QTest::newRow("journal, not there now") << "db.sqlite-journal" << "日志文件（-journal）";
+    QTest::newRow("link to the log") << "walLink" << "日志文件（-wal）";
+    QTest::newRow("folder") << "sub" << "不是普通文件";
+    QTest::newRow("pipe") << "pipe" << "不是普通文件";
+    QTest::newRow("unrelated file") << "notes.txt" << "不是本程序的数据库";
+}
+
+void TestBackupCommand::outputThatIsNoBackupIsRefused()
+{
+    QFETCH(QString, output);
+    QFETCH(QString, reason);
+    BackupFixture fixture;
+    QVERIFY(prepare(fixture));
+    const QString dir = fixture.folder() + "/";
+    QVERIFY(QDir().mkpath(dir + "sub"));
+    QVERIFY(QFile::link(fixture.databasePath(), dir + "link.sqlite"));
+    QVERIFY(QFile::link(fixture.databasePath() + "-wal", dir + "walLink"));
+    QVERIFY(::link(QFile::encodeName(fixture.databasePath()).constData(),
+                   QFile::encodeName(dir + "hard.sqlite").constData())
+            == 0);
+    QVERIFY(::mkfifo(QFile::encodeName(dir + "pipe").constData(), 0600) == 0);
+    QVERIFY(BackupFixture::writeFile(dir + "notes.txt", "YM1,王五\n"));
+
+    // Another program saves orders all the while.
+    QProcess saver;
+    saver.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    saver.start(QStringLiteral(TESVANE_CRASH_SAVER), {fixture.databasePath(), "11"});
+    QVERIFY2(saver.waitForStarted(), qPrintable(saver.errorString()));
+    auto stopSaver = qScopeGuard([&] {
+        saver.kill();
+        saver.waitForFinished();
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(BackupFixture::ordersIn(fixture.databasePath()).size() > 3, 60000);
+    // Everything but the database and its journal files, which come and go.
+    const auto others = [&] {
+        return QDir(fixture.folder())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)
+            .filter(QRegularExpression("^(?!db\\.sqlite)"));
+    };
+    const QStringList othersBefore = others();
+
+    const Run run = runProgram({"--config", config(fixture), "--database", fixture.databasePath(),
+                                "--backup", "--output", dir + output});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(reason), qPrintable(run.err));
+    QVERIFY(run.out.isEmpty());
+    QVERIFY(saver.state() == QProcess::Running);
+    // The writer rewrites its orders: their numbers stay.
+    const auto numbers = [](const QStringList &orders) {
+        QStringList list;
+        for (const QString &order : orders)
+            list << order.section(':', 0, 0);
+        return list;
+    };
+    const QStringList committed = numbers(BackupFixture::ordersIn(fixture.databasePath()));
+    stopSaver.dismiss();
+    saver.kill();
+    QVERIFY(saver.waitForFinished());
+
+    // Nothing touched: the database whole with every order the writer had
+    // committed, the other files as they were.
+    QString integrity;
+    QStringList after;
+    {
+        QSqlDatabase check = QSqlDatabase::addDatabase("QSQLITE", "check");
+        check.setDatabaseName(fixture.databasePath());
+        if (check.open()) {
+            QSqlQuery query(check);
+            if (query.exec("PRAGMA integrity_check") && query.next())
+                integrity = query.value(0).toString();
+            query.finish();
+            after = numbers(BackupFixture::orders(check));
+        }
+        check.close();
+    }
+    QSqlDatabase::removeDatabase("check");
+    QCOMPARE(integrity, "ok");
+    for (const QString &number : committed)
+        QVERIFY2(after.contains(number), qPrintable(number));
+    QCOMPARE(others(), othersBefore);
+    QVERIFY(QFileInfo(dir + "link.sqlite").isSymLink());
+    QCOMPARE(QFileInfo(dir + "hard.sqlite").size(), QFileInfo(fixture.databasePath()).size());
+    QCOMPARE(BackupFixture::readAll(dir + "notes.txt"), QByteArray("YM1,王五\n"));
+    struct stat pipe {};
+    QVERIFY(::stat(QFile::encodeName(dir + "pipe").constData(), &pipe) == 0 && S_ISFIFO(pipe.st_mode));
+    QVERIFY(QFileInfo(dir + "sub").isDir());
 }
 
 QTEST_GUILESS_MAIN(TestBackupCommand)

@@ -3,9 +3,9 @@
 // connections under the handles they hold.
 #include "BackupFixture.h"
 #include "TestSupport.h"
-#include "backup/BackupController.h"
+#include "backup/window/BackupController.h"
 #include "backup/BackupList.h"
-#include "backup/RestoreDialog.h"
+#include "backup/window/RestoreDialog.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -103,7 +103,6 @@ void TestBackupWindow::restoreReopensTheWindowsConnections()
     QVERIFY(BackupFixture::addOrder(setup.database.db(), "YM1", 3));
     backup::BackupController controller(setup.options(), setup.place);
     controller.setWindow(nullptr, &setup.status);
-    controller.setWindowConnections({data::connections::mainWindow, data::connections::settingsWindow});
     int refreshed = 0;
     QStringList seenOnRefresh;
     controller.setAfterRestore([&] {
@@ -152,7 +151,6 @@ void TestBackupWindow::cancelledOrRefusedRestoreKeepsTheDatabase()
     Setup setup;
     QVERIFY(BackupFixture::addOrder(setup.database.db(), "YM1", 3));
     backup::BackupController controller(setup.options(), setup.place);
-    controller.setWindowConnections({data::connections::mainWindow, data::connections::settingsWindow});
     QVERIFY(controller.backupNow());
     QVERIFY(waitForBackup(controller));
     QVERIFY(BackupFixture::addOrder(setup.database.db(), "YM2", 2));

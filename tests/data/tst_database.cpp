@@ -1,4 +1,7 @@
 #include "ReadOnlyRun.h"
+#include "data/ConnectionRegistry.h"
+#include "data/DatabaseFile.h"
+#include "data/FileIdentity.h"
 #include "TestSupport.h"
 #include "data/Connection.h"
 #include "data/Names.h"
@@ -9,7 +12,11 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QDir>
+#include <QProcess>
+#include <QThread>
 #include <QtTest>
+#include <cstdio>
 #include <optional>
 
 using namespace tesvane;
@@ -110,6 +117,8 @@ private slots:
     void numberTextsAreBoundStrictly();
     void writesStopWhenTheFileIsRemovedOrReplaced_data();
     void writesStopWhenTheFileIsRemovedOrReplaced();
+    void journalFilesInUseElsewhereStayInPlace();
+    void everyRegisteredConnectionFollowsAFileSwap();
     void missingFileWithLeftoversIsNotCreatedAnew_data();
     void missingFileWithLeftoversIsNotCreatedAnew();
     void unversionedDatabaseIsUpgraded();
@@ -481,6 +490,102 @@ void TestDatabase::writesStopWhenTheFileIsRemovedOrReplaced()
              QString());
     QCOMPARE(fixture.scalar("SELECT count(*) FROM [码单表]").toInt(), 1);
     QCOMPARE(fixture.scalar("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
+}
+
+void TestDatabase::journalFilesInUseElsewhereStayInPlace()
+{
+    test::TempDatabase fixture;
+    QVERIFY(fixture.isOpen());
+    QVERIFY(fixture.addOrder(data::names::logOrder, "YM20261201101010123", "甲"));
+    QVERIFY(fixture.replaceFile());
+    // Another program opens the file now at the path and goes on using the
+    // journal files there: it holds SQLite's lock on the -shm file.
+    QProcess holder;
+    holder.start(QStringLiteral("python3"),
+                 {"-c",
+                  "import sqlite3, sys\n"
+                  "c = sqlite3.connect(sys.argv[1])\n"
+                  "c.execute('PRAGMA journal_mode=WAL').fetchall()\n"
+                  "c.execute('SELECT count(*) FROM sqlite_master').fetchall()\n"
+                  "print('ready', flush=True)\n"
+                  "sys.stdin.read()\n",
+                  fixture.path()});
+    QVERIFY2(holder.waitForStarted(), qPrintable(holder.errorString()));
+    auto stopHolder = qScopeGuard([&] {
+        holder.closeWriteChannel();
+        holder.waitForFinished();
+    });
+    QByteArray said;
+    while (!said.contains("ready") && holder.waitForReadyRead(30000))
+        said += holder.readAllStandardOutput();
+    QVERIFY2(said.contains("ready"), holder.readAllStandardError().constData());
+    const auto wal = data::fileIdentity(fixture.path() + "-wal");
+    const auto shm = data::fileIdentity(fixture.path() + "-shm");
+    QVERIFY(wal && shm);
+
+    const QString error = data::checkDatabaseFile(fixture.db());
+    QVERIFY2(error.contains(QStringLiteral("删除或替换")) && error.contains(QStringLiteral("正被另一个程序使用")),
+             qPrintable(error));
+    QCOMPARE(data::fileIdentity(fixture.path() + "-wal"), wal);
+    QCOMPARE(data::fileIdentity(fixture.path() + "-shm"), shm);
+    QVERIFY(QDir(fixture.folder()).entryList({"*replaced*"}, QDir::Files).isEmpty());
+}
+
+void TestDatabase::everyRegisteredConnectionFollowsAFileSwap()
+{
+    test::TempDatabase fixture;
+    QVERIFY(fixture.isOpen());
+    const QString window = data::connections::mainWindow;
+    QCOMPARE(data::openCopy(window, "a window's own"), QString());
+    data::ConnectionRegistry &registry = data::ConnectionRegistry::instance();
+    QVERIFY(registry.names().contains(window) && registry.names().contains("a window's own"));
+
+    // The hook runs while the connections are still open.
+    bool openAtHook = false;
+    const auto hook = connect(&registry, &data::ConnectionRegistry::aboutToSuspend, this, [&] {
+        openAtHook = QSqlDatabase::database("a window's own", false).isOpen();
+    });
+    QCOMPARE(registry.suspendAll(), QString());
+    auto reopen = qScopeGuard([&] { registry.reopenAll(); });
+    disconnect(hook);
+    QVERIFY(openAtHook);
+    QVERIFY(!fixture.db().isOpen());
+    QVERIFY(!QSqlDatabase::database("a window's own", false).isOpen());
+
+    // A worker that starts meanwhile waits for the reopen.
+    int workerCount = -1;
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        data::WorkerConnection connection(window);
+        QSqlQuery query(connection.db());
+        if (query.exec("SELECT count(*) FROM \"码单表\"") && query.next())
+            workerCount = query.value(0).toInt();
+    }));
+    worker->start();
+
+    // What a restore does: another database with one order takes the name.
+    const QString other = fixture.folder() + "/other.sqlite";
+    {
+        data::DatabaseOptions options;
+        options.path = other;
+        QCOMPARE(data::openConnection(options, "other"), QString());
+        QSqlQuery insert(QSqlDatabase::database("other"));
+        QVERIFY(insert.exec("INSERT INTO \"码单表\" (\"检尺码单号\") VALUES ('YM1')"));
+    }
+    data::closeConnection("other");
+    QVERIFY(::rename(QFile::encodeName(other).constData(), QFile::encodeName(fixture.path()).constData())
+            == 0);
+
+    reopen.dismiss();
+    QCOMPARE(registry.reopenAll(), QString());
+    QVERIFY(worker->wait(30000));
+    QCOMPARE(workerCount, 1);
+    QCOMPARE(fixture.scalar("SELECT count(*) FROM [码单表]").toInt(), 1);
+    QSqlQuery copy(QSqlDatabase::database("a window's own"));
+    QVERIFY(copy.exec("SELECT count(*) FROM \"码单表\"") && copy.next());
+    QCOMPARE(copy.value(0).toInt(), 1);
+    copy = QSqlQuery();
+    data::closeConnection("a window's own");
+    QVERIFY(!registry.names().contains("a window's own"));
 }
 
 void TestDatabase::missingFileWithLeftoversIsNotCreatedAnew_data()

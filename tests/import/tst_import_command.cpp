@@ -153,9 +153,9 @@ void TestImportCommand::usageErrorsAreOneLine()
     const Run run = tesvane(arguments);
     QCOMPARE(run.exitCode, 2);
     if (arguments.contains("--import"))
-        QCOMPARE(run.err, reason + "\n用 --help 查看用法。\n");
+        QCOMPARE(run.err, "tesvane: " + reason + "\n用 --help 查看用法。\n");
     else
-        QVERIFY2(run.err.startsWith(reason + "\n"), qPrintable(run.err));
+        QVERIFY2(run.err.startsWith("tesvane: " + reason + "\n"), qPrintable(run.err));
     QVERIFY(!QFile::exists(m_database));
 }
 

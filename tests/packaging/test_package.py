@@ -200,9 +200,10 @@ def check_unpacked(root, build_dir, version, work):
     env = program_env(home)
     database = os.path.join(home, "data", "Tesvane", "db.sqlite")
     help_text = re.sub(r"\s+", "", must([program, "--help"], env=env).stdout)
-    check("(default%s)" % database in help_text, "--help does not name %s: %s" % (database, help_text))
+    check("（默认：%s）" % database in help_text, "--help does not name %s: %s" % (database, help_text))
     built_help = must([os.path.join(build_dir, "tesvane"), "--help"], env=env).stdout
-    check("default db.sqlite in" in built_help, "the built program's --help: " + built_help)
+    check("默认：当前文件夹中的db.sqlite" in re.sub(r"\s+", "", built_help),
+          "the built program's --help: " + built_help)
     if start_window_until_database(program, [], database, env, cwd):
         add_order(database)
         export_sheet(program, [], os.path.join(work, "unpacked.pdf"), env, cwd)

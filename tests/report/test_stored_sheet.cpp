@@ -12,6 +12,16 @@
 using namespace tesvane::report;
 using tesvane::test::pdfText;
 using tesvane::test::squeezed;
+
+namespace {
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
 using tesvane::test::TempDatabase;
 
 namespace {
@@ -143,7 +153,7 @@ private slots:
             QSKIP(qPrintable(arranged));
         const QString said = QString::fromLocal8Bit(program.readAllStandardError());
         QCOMPARE(program.exitCode(), 0);
-        QVERIFY2(said.contains(QStringLiteral("read-only")) && said.contains(QStringLiteral("nothing can be saved")),
+        QVERIFY2(said.contains(QStringLiteral("只读")) && said.contains(QStringLiteral("不会保存")),
                  qPrintable(said));
         QVERIFY(squeezed(pdfText(output)).contains(QStringLiteral("合计50.7066847.92")));
     }
@@ -171,11 +181,33 @@ private slots:
         QVERIFY(program.waitForFinished(60000));
         QCOMPARE(program.exitCode(), 1);
         const QString message = QString::fromLocal8Bit(program.readAllStandardError());
-        QVERIFY2(message.contains(missingDatabase ? QStringLiteral("not found") : number),
+        QVERIFY2(message.contains(missingDatabase ? QStringLiteral("找不到数据库文件") : number),
                  qPrintable(message));
         QVERIFY(!QFile::exists(output));
         // The order file stays; a missing one is not made by the attempt.
         QCOMPARE(QFile::exists(database), !missingDatabase);
+    }
+
+    // An older layout, read without being upgraded, may hold a number twice:
+    // the sheet of either would be a guess.
+    void commandLineRefusesARepeatedNumber()
+    {
+        TempDatabase db;
+        QVERIFY(fillDatabase(db));
+        QVERIFY(tesvane::test::repeatNumberInOlderLayout(db.db(), quoted));
+        tesvane::data::closeConnection(tesvane::data::connections::mainWindow);
+        const QByteArray before = readFile(db.path());
+        const QString output = db.folder() + QStringLiteral("/sheet.pdf");
+        QProcess program;
+        program.start(programPath(), {QStringLiteral("--database"), db.path(),
+                                      QStringLiteral("--export-sheet"), quoted,
+                                      QStringLiteral("--output"), output});
+        QVERIFY(program.waitForFinished(60000));
+        QCOMPARE(program.exitCode(), 1);
+        const QString message = QString::fromLocal8Bit(program.readAllStandardError());
+        QVERIFY2(message.contains(QStringLiteral("同一个订单编号“%1”").arg(quoted)), qPrintable(message));
+        QVERIFY(!QFile::exists(output));
+        QCOMPARE(readFile(db.path()), before);
     }
 
     void commandLineReportsAnUnwritableSheet_data()

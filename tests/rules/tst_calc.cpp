@@ -185,6 +185,22 @@ void CalcTest::singleMode_data()
                                      << "高度“-.5”不能为负数";
     QTest::newRow("minus zero") << QStringList{"log", "4", "20", "-0", "1200"} << 1 << ""
                                 << "根数“-0”不能为负数";
+    // Pieces are whole; a sawn piece without a size has no volume.
+    QTest::newRow("fractional log count") << QStringList{"log", "4", "20", "10.5", "1000"} << 1 << ""
+                                          << "根数“10.5”必须是整数";
+    QTest::newRow("fractional sawn count") << QStringList{"sawn", "4", "20", "5", "2.5", "1500"} << 1
+                                           << "" << "根数“2.5”必须是整数";
+    QTest::newRow("whole count with a point") << QStringList{"log", "4", "20", "3.0", "1200"} << 0
+                                              << ".1602\t0.4806\t576.72\n" << "";
+    QTest::newRow("zero length") << QStringList{"sawn", "0", "20", "5", "10", "1500"} << 1 << ""
+                                 << "长度“0”为 0";
+    QTest::newRow("zero width") << QStringList{"sawn", "4", "0.0", "5", "10", "1500"} << 1 << ""
+                                << "宽度“0.0”为 0";
+    QTest::newRow("zero height") << QStringList{"sawn", "4", "20", "0", "10", "1500"} << 1 << ""
+                                 << "高度“0”为 0";
+    // Echoed input cannot send escape sequences to the terminal.
+    QTest::newRow("control characters echoed") << QStringList{"log", "4", "2\x1b[31m0\r", "3", "1200"} << 1
+                                               << "" << "径级“2?[31m0?”";
     QTest::newRow("too few") << QStringList{"log", "4", "20", "3"} << 2 << "" << "用法";
     QTest::newRow("too many") << QStringList{"sawn", "4", "20", "5", "10", "1500", "9"} << 2 << "" << "用法";
     QTest::newRow("unknown kind") << QStringList{"board", "4", "20", "5", "10"} << 2 << "" << "用法";
@@ -228,6 +244,7 @@ void CalcTest::singleMode()
         QVERIFY(result.err.isEmpty());
     else
         QVERIFY2(result.err.contains(errPart), qPrintable(result.err));
+    QVERIFY2(!result.err.contains(QChar(0x1b)), qPrintable(result.err));
 }
 
 void CalcTest::scaleList()

@@ -2,11 +2,13 @@
 // --stats prints the hand-worked figures, --statement writes a PDF that
 // pdftotext reads back; usage and data errors give their exit codes.
 #include "PdfReader.h"
+#include "ReadOnlyRun.h"
 #include "StatsFixture.h"
 #include "TestSupport.h"
 
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace tesvane;
@@ -53,6 +55,7 @@ private slots:
     void errorsExitWithTheirCodes();
     void statementWritesThePdf();
     void statementWithoutOrdersWritesNoFile();
+    void readingCommandsWorkInAReadOnlyFolder();
 
 private:
     std::unique_ptr<test::TempDatabase> m_db;
@@ -89,6 +92,13 @@ void StatsCommandTest::statsPrintsTheFigures_data()
         << QStringList{"--kind", "log", "--species", "樟子松", "--to", "2026-11-01", "--group", "kind"}
         << "kind\torders\tpieces\tvolume\tvalue\n原木订单\t2\t10\t1.1806\t1276.72\n"
            "total\t2\t10\t1.1806\t1276.72\n";
+    // The day after 9999-12-31 has five digits, which as a text sorts first.
+    QTest::newRow("up to the last day there is")
+        << QStringList{"--to", "9999-12-31"} << "orders\tpieces\tvolume\tvalue\ntotal\t5\t33\t3.4400\t3860.68\n";
+    QTest::newRow("from december to the last day")
+        << QStringList{"--from", "2026-12-01", "--to", "9999-12-31", "--group", "month"}
+        << "month\torders\tpieces\tvolume\tvalue\n2026-12\t1\t1\t0.1000\t100.00\n"
+           "total\t1\t1\t0.1000\t100.00\n";
     QTest::newRow("empty range is no error")
         << QStringList{"--from", "2030-01-01", "--group", "handler"}
         << "handler\torders\tpieces\tvolume\tvalue\ntotal\t0\t0\t0.0000\t0.00\n";
@@ -112,15 +122,20 @@ void StatsCommandTest::errorsExitWithTheirCodes_data()
     QTest::newRow("bad date") << QStringList{"--stats", "--from", "2026-13-01"} << 2 << "2026-13-01";
     QTest::newRow("date without zeros") << QStringList{"--stats", "--to", "2026-1-5"} << 2 << "2026-1-5";
     QTest::newRow("from after to")
-        << QStringList{"--stats", "--from", "2026-12-01", "--to", "2026-11-30"} << 2 << "after";
+        << QStringList{"--stats", "--from", "2026-12-01", "--to", "2026-11-30"} << 2 << "晚于";
     QTest::newRow("unknown field") << QStringList{"--stats", "--group", "customer,colour"} << 2 << "colour";
     QTest::newRow("three fields")
-        << QStringList{"--stats", "--group", "customer,species,month"} << 2 << "at most two";
+        << QStringList{"--stats", "--group", "customer,species,month"} << 2 << "最多两个";
     QTest::newRow("unknown kind") << QStringList{"--stats", "--kind", "plank"} << 2 << "plank";
     QTest::newRow("filter without a command") << QStringList{"--from", "2026-11-01"} << 2 << "--from";
     QTest::newRow("statement without output") << QStringList{"--statement", "王老板"} << 2 << "--output";
     QTest::newRow("statement with grouping")
         << QStringList{"--statement", "王老板", "--group", "month", "--output", "x.pdf"} << 2 << "--group";
+    QTest::newRow("empty customer") << QStringList{"--stats", "--customer", ""} << 2 << "--customer";
+    QTest::newRow("empty statement customer") << QStringList{"--statement", "", "--output", "x.pdf"}
+                                              << 2 << "--statement";
+    QTest::newRow("a date twice") << QStringList{"--stats", "--to", "2026-11-30", "--to", "2026-12-31"}
+                                  << 2 << "--to 只能给一次";
 }
 
 void StatsCommandTest::errorsExitWithTheirCodes()
@@ -132,11 +147,16 @@ void StatsCommandTest::errorsExitWithTheirCodes()
     QCOMPARE(run.exitCode, exitCode);
     QVERIFY2(run.err.contains(message), qPrintable(run.err));
     QCOMPARE(run.out, QString());
+    // A usage error: its reason on one line, then where the usage is.
+    QVERIFY2(run.err.startsWith("tesvane: ") && run.err.count('\n') == 2
+                 && run.err.endsWith(QStringLiteral("\n用 --help 查看用法。\n")),
+             qPrintable(run.err));
 
     // A missing database is a data error; it is not created.
     const QString missing = m_db->folder() + QStringLiteral("/none.sqlite");
     const Run noDatabase = runProgram({"--database", missing, "--stats"});
     QCOMPARE(noDatabase.exitCode, 1);
+    QVERIFY(noDatabase.err.contains(QStringLiteral("找不到数据库文件")));
     QVERIFY(noDatabase.err.contains(QStringLiteral("none.sqlite")));
     QVERIFY(!QFile::exists(missing));
 }
@@ -159,6 +179,41 @@ void StatsCommandTest::statementWritesThePdf()
              qPrintable(text));
     QVERIFY(!text.contains(QStringLiteral("YM3")));
     QVERIFY(text.contains(QStringLiteral("第1页共1页")));
+
+    // Up to the last day there is: the same orders.
+    const Run farEnd = runProgram({"--database", m_db->path(), "--statement", "王老板", "--from",
+                                   "2026-11-01", "--to", "9999-12-31", "--output", output});
+    QVERIFY2(farEnd.exitCode == 0, qPrintable(farEnd.err));
+    const QString far = squeezed(pdfText(output));
+    QVERIFY2(far.contains(QStringLiteral("期间：2026-11-01至9999-12-31")), qPrintable(far));
+    QVERIFY2(far.contains(QStringLiteral("合计（2单）60.8066880.12")), qPrintable(far));
+}
+
+void StatsCommandTest::readingCommandsWorkInAReadOnlyFolder()
+{
+    test::TempDatabase db(QStringLiteral("readonly.fixture"));
+    QVERIFY2(db.isOpen(), qPrintable(db.error()));
+    QCOMPARE(test::fillStatsFixture(db.db()), QString());
+    data::closeConnection(QStringLiteral("readonly.fixture")); // no journal files left
+    QTemporaryDir outside;
+    const QString program = qEnvironmentVariable("TESVANE_BUILD_DIR") + QStringLiteral("/tesvane");
+    QProcess stats;
+    const QString arranged = test::runWithReadOnlyPath(stats, db.folder(), program,
+                                                       {"--database", db.path(), "--stats"});
+    if (!arranged.isEmpty())
+        QSKIP(qPrintable(arranged));
+    QVERIFY2(stats.exitCode() == 0, stats.readAllStandardError().constData());
+    QCOMPARE(QString::fromUtf8(stats.readAllStandardOutput()),
+             "orders\tpieces\tvolume\tvalue\ntotal\t5\t33\t3.4400\t3860.68\n");
+
+    const QString output = outside.filePath(QStringLiteral("wang.pdf"));
+    QProcess statement;
+    QCOMPARE(test::runWithReadOnlyPath(statement, db.folder(), program,
+                                       {"--database", db.path(), "--statement", "王老板", "--from",
+                                        "2026-11-01", "--to", "2026-12-01", "--output", output}),
+             QString());
+    QVERIFY2(statement.exitCode() == 0, statement.readAllStandardError().constData());
+    QVERIFY(squeezed(pdfText(output)).contains(QStringLiteral("合计（2单）60.8066880.12")));
 }
 
 void StatsCommandTest::statementWithoutOrdersWritesNoFile()

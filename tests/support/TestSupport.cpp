@@ -219,6 +219,22 @@ std::function<void()> limitFileSizeInChild(qint64 bytes)
     };
 }
 
+bool repeatNumberInOlderLayout(QSqlDatabase db, const QString &number)
+{
+    QSqlQuery query(db);
+    bool done = query.exec(QStringLiteral("DROP INDEX IF EXISTS [码单表_检尺码单号]"))
+                && query.prepare(QStringLiteral("INSERT INTO [码单表] ([订单类型], [检尺码单号], "
+                                                "[客户名称], [检尺日期]) "
+                                                "VALUES ('原木订单', ?, '重复的', '2026-12-02')"));
+    if (done) {
+        query.addBindValue(number);
+        done = query.exec() && query.exec(QStringLiteral("PRAGMA user_version = 0"));
+    }
+    if (!done)
+        qWarning("repeatNumberInOlderLayout: %s", qPrintable(query.lastError().text()));
+    return done;
+}
+
 QStringList folderEntries(const QString &folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,

@@ -153,6 +153,11 @@ private:
 // process.setChildProcessModifier(limitFileSizeInChild(bytes)).
 std::function<void()> limitFileSizeInChild(qint64 bytes);
 
+// Turns an open order database back into the layout before order numbers
+// were unique (version 0, no unique index) and stores a second header,
+// without lines, under `number`. False when a statement failed.
+bool repeatNumberInOlderLayout(QSqlDatabase db, const QString &number);
+
 // The files and folders directly in a folder, hidden ones included, sorted.
 QStringList folderEntries(const QString &folder);
 

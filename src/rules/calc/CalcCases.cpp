@@ -64,14 +64,52 @@ std::optional<CaseOutcome> negativeInput(const QStringList &fields,
     return std::nullopt;
 }
 
+// A tally line holds whole pieces (the database column is whole).
+std::optional<CaseOutcome> fractionalCount(const QString &text)
+{
+    const auto number = readNumber(text);
+    if (number && std::isfinite(*number) && *number != std::trunc(*number))
+        return CaseOutcome{CaseOutcome::Status::RuleFailed,
+                           "根数“" + text.trimmed().toStdString() + "”必须是整数。"};
+    return std::nullopt;
+}
+
+// A sawn piece without length, width or height has no volume, as a log
+// without diameter has none.
+std::optional<CaseOutcome> zeroSize(const QStringList &fields,
+                                    std::initializer_list<const char *> labels)
+{
+    qsizetype field = 1;
+    for (const char *label : labels) {
+        const QString &text = fields[field++];
+        const auto number = readNumber(text);
+        if (number && *number == 0)
+            return CaseOutcome{CaseOutcome::Status::RuleFailed,
+                               std::string(label) + "“" + text.trimmed().toStdString()
+                                   + "”为 0，无法计算材积。"};
+    }
+    return std::nullopt;
+}
+
+// Input echoed in a message must not steer the terminal or split the
+// output line: control characters become "?".
+void replaceControlCharacters(std::string &message)
+{
+    QString text = QString::fromStdString(message);
+    for (QChar &c : text) {
+        if (c.category() == QChar::Other_Control)
+            c = QLatin1Char('?');
+    }
+    message = text.toStdString();
+}
+
 bool isSeparator(char c)
 {
     return c == ' ' || c == '\t';
 }
 
-} // namespace
 
-CaseOutcome computeCase(const QStringList &fields)
+CaseOutcome computeFields(const QStringList &fields)
 {
     if (fields.isEmpty())
         return badCase("空行：应为 log L D N P、sawn L W H N P 或 scale NAME L D [N]。");
@@ -81,6 +119,8 @@ CaseOutcome computeCase(const QStringList &fields)
             return badCase("log 需要 4 个数：长 径 根数 单价（得到 " + std::to_string(fields.size() - 1) + " 个）。");
         if (auto refused = negativeInput(fields, {"长度", "径级", "根数", "单价"}))
             return *refused;
+        if (auto refused = fractionalCount(fields[3]))
+            return *refused;
         return fromResult(logRule(fields[1], fields[2], fields[3], fields[4]), true);
     }
     if (kind == QLatin1String(sawnKind.data(), sawnKind.size())) {
@@ -88,11 +128,25 @@ CaseOutcome computeCase(const QStringList &fields)
             return badCase("sawn 需要 5 个数：长 宽 高 根数 单价（得到 " + std::to_string(fields.size() - 1) + " 个）。");
         if (auto refused = negativeInput(fields, {"长度", "宽度", "高度", "根数", "单价"}))
             return *refused;
+        if (auto refused = zeroSize(fields, {"长度", "宽度", "高度"}))
+            return *refused;
+        if (auto refused = fractionalCount(fields[4]))
+            return *refused;
         return fromResult(sawnRule(fields[1], fields[2], fields[3], fields[4], fields[5]), false);
     }
     if (kind == QLatin1String(scaleKind.data(), scaleKind.size()))
         return computeScaleCase(fields);
     return badCase("未知的类别“" + kind.toStdString() + "”：应为 log、sawn 或 scale。");
+}
+
+} // namespace
+
+CaseOutcome computeCase(const QStringList &fields)
+{
+    CaseOutcome outcome = computeFields(fields);
+    if (outcome.status != CaseOutcome::Status::Computed)
+        replaceControlCharacters(outcome.text);
+    return outcome;
 }
 
 CaseOutcome computeLine(std::string_view line)

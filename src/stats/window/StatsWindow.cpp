@@ -3,6 +3,7 @@
 #include "OrderListDialog.h"
 #include "StatsChart.h"
 #include "StatsTableModel.h"
+#include "data/ConnectionRegistry.h"
 #include "data/Names.h"
 #include "data/Sql.h"
 #include "report/window/SheetPreview.h"
@@ -100,13 +101,17 @@ StatsWindow::StatsWindow(QSqlDatabase source, QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("StatsWindow"));
     setWindowTitle(QStringLiteral("统计"));
     setFont(ui::yaheiFont());
-    if (QSqlDatabase::contains(connectionName))
-        QSqlDatabase::removeDatabase(connectionName);
-    m_db = QSqlDatabase::cloneDatabase(source, connectionName);
+    // Its own connection, registered, so that a restore closes and reopens
+    // it with the others.
+    m_sourceName = source.connectionName();
     openDatabase();
     m_model = new StatsTableModel(this);
     buildControls();
     connect(&m_watcher, &QFutureWatcher<StatsOutcome>::finished, this, &StatsWindow::showOutcome);
+    // Figures of the database before a restore are not the database's any
+    // more.
+    connect(&data::ConnectionRegistry::instance(), &data::ConnectionRegistry::reopened, this,
+            &StatsWindow::forgetFigures);
     resize(1180, 680);
 }
 
@@ -114,9 +119,14 @@ StatsWindow::~StatsWindow()
 {
     // The worker copies this window's connection; let it end first.
     m_watcher.waitForFinished();
-    m_db.close();
     m_db = QSqlDatabase();
-    QSqlDatabase::removeDatabase(connectionName);
+    data::closeConnection(connectionName);
+}
+
+void StatsWindow::forgetFigures()
+{
+    m_model->setResult(StatsResult{}, m_shown.groups);
+    lbl_zt->clear();
 }
 
 void StatsWindow::buildControls()
@@ -224,9 +234,14 @@ QChart *StatsWindow::chart() const
 
 bool StatsWindow::openDatabase()
 {
-    if (m_db.isOpen() || m_db.open())
+    if (m_db.isOpen())
         return true;
-    m_openError = QStringLiteral("无法打开数据库：") + m_db.lastError().text();
+    m_db = QSqlDatabase();
+    const QString error = data::openCopy(m_sourceName, connectionName);
+    m_db = QSqlDatabase::database(connectionName, false);
+    if (error.isEmpty())
+        return true;
+    m_openError = QStringLiteral("无法打开数据库：") + error;
     return false;
 }
 

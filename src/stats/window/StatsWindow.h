@@ -32,8 +32,9 @@ class StatsWindow : public QDialog
 public:
     static inline const QString connectionName = QStringLiteral("统计.con1");
 
-    // Opens the window's connection as a copy of source (which must be
-    // open); a failure shows in the first query.
+    // Opens the window's connection as a copy of source (an open connection
+    // of data::openConnection), registered for restores; a failure shows
+    // when the window is to be shown.
     explicit StatsWindow(QSqlDatabase source, QWidget *parent = nullptr);
     ~StatsWindow() override;
 
@@ -86,9 +87,11 @@ private:
     bool openDatabase();
     void showOutcome();
     void redrawChart();
+    void forgetFigures();
     QString conditionsText() const;
     QString statementCustomer() const;
 
+    QString m_sourceName; // the connection the window's own copies
     QSqlDatabase m_db;
     QString m_openError;
     StatsTableModel *m_model = nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BackupList.h"
+#include "backup/BackupList.h"
 
 #include <QDialog>
 

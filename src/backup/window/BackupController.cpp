@@ -1,9 +1,10 @@
 #include "BackupController.h"
 
-#include "BackupNames.h"
-#include "BackupSettings.h"
 #include "RestoreDialog.h"
-#include "Restore.h"
+#include "backup/BackupNames.h"
+#include "backup/BackupSettings.h"
+#include "backup/Restore.h"
+#include "data/ConnectionRegistry.h"
 #include "ui/Messages.h"
 
 #include <QApplication>
@@ -131,7 +132,7 @@ bool BackupController::restoreFrom(const BackupFile &backup)
 {
     // The kept copy is named after this moment, as the question says.
     const QDateTime now = QDateTime::currentDateTime();
-    const QString kept = beforeRestoreFileName(m_place.databasePath, now);
+    const QString kept = keptFileName(m_place.databasePath, now);
     if (!ui::Messages::question(
             m_window, QStringLiteral("确定要把数据库恢复到 %1 的备份吗？\n当前数据库将另存为“%2”。")
                           .arg(backup.taken.toString(dateShown), kept)))
@@ -139,11 +140,19 @@ bool BackupController::restoreFrom(const BackupFile &backup)
     // A backup still running reads the file that is about to be replaced.
     m_running.waitForFinished();
 
-    for (const QString &name : std::as_const(m_connections))
-        data::suspendConnection(name);
+    // Every connection of the program lets go of the file, the windows'
+    // and the workers' alike, and comes back on the restored one.
+    data::ConnectionRegistry &connections = data::ConnectionRegistry::instance();
+    const QString stuck = connections.suspendAll();
     m_watch.pause();
-    const RestoreOutcome outcome = restoreDatabase(m_place.databasePath, backup.path, now);
-    const QString reopenError = reopenConnections();
+    RestoreOutcome outcome;
+    if (stuck.isEmpty())
+        outcome = restoreDatabase(m_place.databasePath, backup.path, now);
+    else
+        outcome.error = QStringLiteral("无法恢复：本程序的一个数据库连接无法关闭，数据库没有改动。"
+                                       "请重新启动程序后再恢复。\n\n详情：%1")
+                            .arg(stuck);
+    const QString reopenError = connections.reopenAll();
     m_watch.resume(outcome.ok());
     if (m_afterRestore)
         m_afterRestore();
@@ -162,17 +171,6 @@ bool BackupController::restoreFrom(const BackupFile &backup)
         text += QStringLiteral("\n原数据库已保存为“%1”。").arg(QDir::toNativeSeparators(outcome.keptPath));
     ui::Messages::info(m_window, text);
     return true;
-}
-
-QString BackupController::reopenConnections()
-{
-    QStringList errors;
-    for (const QString &name : std::as_const(m_connections)) {
-        const QString error = data::openConnection(m_database, name);
-        if (!error.isEmpty() && !errors.contains(error))
-            errors << error;
-    }
-    return errors.join(QStringLiteral("\n"));
 }
 
 QString BackupController::backupAtExit()

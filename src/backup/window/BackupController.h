@@ -1,8 +1,8 @@
 #pragma once
 
-#include "BackupList.h"
-#include "BackupWriter.h"
-#include "WriteWatch.h"
+#include "backup/BackupList.h"
+#include "backup/BackupWriter.h"
+#include "backup/WriteWatch.h"
 #include "data/Connection.h"
 
 #include <QDateTime>
@@ -19,8 +19,8 @@ namespace tesvane::backup {
 // The program's side of backups: automatic backups at start-up and at the
 // end of a run, 立即备份 and 恢复… from the main window. Backups run on a
 // worker thread with their own connection; their progress and result go to a
-// status bar panel. A restore closes the windows' connections, swaps the
-// database and opens them again.
+// status bar panel. A restore closes every connection of the program (see
+// data/ConnectionRegistry.h), swaps the database and opens them again.
 class BackupController : public QObject
 {
     Q_OBJECT
@@ -33,8 +33,6 @@ public:
 
     // Where messages and the status text go (both may be destroyed first).
     void setWindow(QWidget *window, QLabel *statusPanel);
-    // The connections that a restore closes and opens again.
-    void setWindowConnections(const QStringList &names) { m_connections = names; }
     // Run after a restore, with the connections open again: windows re-read.
     void setAfterRestore(std::function<void()> refresh) { m_afterRestore = std::move(refresh); }
 
@@ -74,14 +72,12 @@ private:
     void start();
     void finish();
     void showStatus(const QString &text, const QString &detail = {});
-    QString reopenConnections();
 
     data::DatabaseOptions m_database;
     BackupPlace m_place;
     WriteWatch m_watch;
     QPointer<QWidget> m_window;
     QPointer<QLabel> m_status;
-    QStringList m_connections;
     std::function<void()> m_afterRestore;
     Chooser m_chooser;
     QFutureWatcher<BackupOutcome> m_running;
