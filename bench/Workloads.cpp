@@ -15,6 +15,7 @@ const QList<Workload> &workloads()
         {"sheet-1000", sheet1000},
         {"sheet-growth", sheetGrowth},
         {"stats-year", statsYear},
+        {"stats-all", statsAll},
         {"rules", logRules},
         {"import-20000", importRows},
         {"import-preview", importPreview},

@@ -45,6 +45,7 @@ PairTiming priceLookup(BenchContext &ctx);
 PairTiming sheet1000(BenchContext &ctx);
 PairTiming sheetGrowth(BenchContext &ctx);
 PairTiming statsYear(BenchContext &ctx);
+PairTiming statsAll(BenchContext &ctx);
 PairTiming logRules(BenchContext &ctx);
 PairTiming importRows(BenchContext &ctx);
 PairTiming importPreview(BenchContext &ctx);

@@ -1,13 +1,13 @@
 #include "DataLocation.h"
 #include "OwnProgramFile.h"
 
+#include "data/Connection.h"
 #include "data/SqlDialect.h"
 #include "ProgramName.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSqlQuery>
 #include <QStandardPaths>
 
 #ifndef TESVANE_APP_ID
@@ -80,20 +80,8 @@ void makeUserDataFolderFor(const QString &databasePath)
 
 QString databaseLocationText(const QSqlDatabase &db)
 {
-    if (data::SqlDialect(db).isFile()) {
-        // SQLite's own record of the file it opened, so a relative name
-        // means the folder it was opened in, not today's current folder.
-        QString file = QFileInfo(db.databaseName()).absoluteFilePath();
-        QSqlQuery list(db);
-        if (list.exec(QStringLiteral("PRAGMA database_list"))) {
-            while (list.next()) {
-                if (list.value(1).toString() == QLatin1String("main")
-                    && !list.value(2).toString().isEmpty())
-                    file = list.value(2).toString();
-            }
-        }
-        return QStringLiteral("数据库：%1").arg(QDir::toNativeSeparators(file));
-    }
+    if (data::SqlDialect(db).isFile())
+        return QStringLiteral("数据库：%1").arg(QDir::toNativeSeparators(data::openedFilePath(db)));
     QString server = db.hostName().isEmpty() ? QStringLiteral("本机") : db.hostName();
     if (db.port() > 0)
         server += QLatin1Char(':') + QString::number(db.port());

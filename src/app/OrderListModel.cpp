@@ -1,13 +1,8 @@
 #include "OrderListModel.h"
 
 #include "data/Names.h"
-#include "data/OrderList.h"
-#include "data/Sql.h"
-#include "data/SqlDialect.h"
 #include "rules/NumberReading.h"
 #include "rules/NumberText.h"
-
-#include <QSqlError>
 
 
 namespace tesvane::app {
@@ -19,35 +14,91 @@ constexpr int pageRows = 50;
 
 } // namespace
 
+// Stores the values read into a page's cells.
+class OrderListModel::PageFiller final : public data::OrderListSink
+{
+public:
+    PageFiller(Page &page, QStringDecoder &utf8) : m_page(page), m_utf8(utf8) {}
+
+    void null() override { m_page.cells.emplace_back(); }
+    void integer(qint64 value) override
+    {
+        Cell &cell = m_page.cells.emplace_back();
+        cell.kind = Cell::Integer;
+        cell.integer = value;
+    }
+    void real(double value) override
+    {
+        Cell &cell = m_page.cells.emplace_back();
+        cell.kind = Cell::Real;
+        cell.real = value;
+    }
+    void utf8Text(const char *text, qsizetype bytes) override
+    {
+        // Decoded straight into the page's texts: a UTF-8 text never has
+        // more UTF-16 units than bytes.
+        QString &texts = m_page.texts;
+        const qsizetype start = texts.size();
+        texts.resize(start + bytes);
+        QChar *end = m_utf8.appendToBuffer(texts.data() + start, QByteArrayView(text, bytes));
+        texts.resize(end - texts.constData());
+        addText(start);
+    }
+    void text(const QString &value) override
+    {
+        const qsizetype start = m_page.texts.size();
+        m_page.texts.append(value);
+        addText(start);
+    }
+    void other(const QVariant &value) override
+    {
+        Cell &cell = m_page.cells.emplace_back();
+        cell.kind = Cell::Other;
+        cell.otherIndex = m_page.others.size();
+        m_page.others.append(value);
+    }
+
+private:
+    void addText(qsizetype start)
+    {
+        Cell &cell = m_page.cells.emplace_back();
+        cell.kind = Cell::Text;
+        cell.textStart = start;
+        cell.length = qint32(m_page.texts.size() - start);
+    }
+
+    Page &m_page;
+    QStringDecoder &m_utf8;
+};
+
 OrderListModel::OrderListModel(QSqlDatabase db, QObject *parent)
-    : QAbstractTableModel(parent), m_db(std::move(db))
+    : QAbstractTableModel(parent), m_db(db), m_list(std::move(db))
 {
 }
 
 QString OrderListModel::showStartupList()
 {
-    return run(data::orderlist::startupStatement, {}, false);
+    return run(Shown::Startup, {});
 }
 
 QString OrderListModel::showAll()
 {
-    return run(data::orderlist::allStatement, {}, false);
+    return run(Shown::All, {});
 }
 
 QString OrderListModel::search(const QString &searchBoxText)
 {
-    return run(data::orderlist::searchStatement, rules::trimBlanks(searchBoxText), true);
+    return run(Shown::Search, rules::trimBlanks(searchBoxText));
 }
 
 QString OrderListModel::refresh()
 {
-    return run(m_lastTemplate, m_lastSearch, m_lastBound);
+    return run(m_lastList, m_lastSearch);
 }
 
 void OrderListModel::close()
 {
-    m_query = QSqlQuery();
-    m_moreRows = false;
+    m_list.close();
     m_record = QSqlRecord();
     m_columns = 0;
     m_serialColumn = m_volumeColumn = m_valueColumn = -1;
@@ -56,37 +107,28 @@ void OrderListModel::close()
     m_headers.clear();
 }
 
-QString OrderListModel::run(const QString &statementTemplate, const QString &searchText,
-                            bool bindSearch)
+QString OrderListModel::run(Shown list, const QString &searchText)
 {
-    m_lastTemplate = statementTemplate;
+    m_lastList = list;
     m_lastSearch = searchText;
-    m_lastBound = bindSearch;
     beginResetModel();
     close();
-    QSqlQuery query(m_db);
-    // Stepping once is all the list needs, where the engine allows it.
-    query.setForwardOnly(data::SqlDialect(m_db).readsRowsAsStepped());
-    QString error;
-    if (data::prepare(query, statementTemplate, &error)) {
-        if (bindSearch) {
-            const QString pattern = QLatin1Char('%') + searchText + QLatin1Char('%');
-            query.bindValue(QStringLiteral(":number"), pattern);
-            query.bindValue(QStringLiteral(":customer"), pattern);
-        }
-        if (data::exec(query, &error)) {
-            m_query = std::move(query);
-            m_moreRows = true;
-            m_record = m_query.record();
-            m_columns = m_record.count();
-            m_serialColumn = m_record.indexOf(data::names::orderSerial);
-            m_volumeColumn = m_record.indexOf(data::names::totalVolume);
-            m_valueColumn = m_record.indexOf(data::names::totalValue);
-            // Row numbers are positions, which need no count of the rows
-            // not yet read: a list of 100,000 orders opens as fast as one
-            // of a hundred.
-            readPage(&error);
-        }
+    const QString error = list == Shown::Search  ? m_list.openSearch(searchText)
+                          : list == Shown::All   ? m_list.openAll()
+                                                 : m_list.openStartup();
+    if (error.isEmpty()) {
+        m_record = m_list.columns();
+        m_columns = m_record.count();
+        m_serialColumn = m_record.indexOf(data::names::orderSerial);
+        m_volumeColumn = m_record.indexOf(data::names::totalVolume);
+        m_valueColumn = m_record.indexOf(data::names::totalValue);
+        // Row numbers are positions, which need no count of the rows not
+        // yet read: a list of 100,000 orders opens as fast as one of a
+        // hundred.
+        QString readError;
+        readPage(&readError);
+        endResetModel();
+        return readError;
     }
     endResetModel();
     return error;
@@ -94,63 +136,24 @@ QString OrderListModel::run(const QString &statementTemplate, const QString &sea
 
 int OrderListModel::readPage(QString *error)
 {
+    if (m_list.atEnd())
+        return 0;
     Page page;
     page.cells.reserve(size_t(pageRows) * size_t(m_columns));
     // Pages hold texts of about the same length.
     if (!m_pages.empty())
         page.texts.reserve(m_pages.back().texts.size() + m_pages.back().texts.size() / 4);
-    int read = 0;
-    while (read < pageRows && m_moreRows) {
-        if (!m_query.next()) {
-            // The end, or an engine error midway: the list keeps what it
-            // read, and the error is told.
-            if (m_query.lastError().isValid())
-                *error = m_query.lastError().text();
-            m_moreRows = false;
-            m_query.finish();
-            break;
-        }
-        for (int column = 0; column < m_columns; ++column)
-            page.cells.push_back(cellOf(page, m_query.value(column)));
-        ++read;
-    }
+    PageFiller filler(page, m_utf8);
+    // At the end, or an engine error midway: the list keeps what it read,
+    // and the error is told.
+    const int read = m_list.read(pageRows, filler);
+    if (m_list.atEnd())
+        *error = m_list.error();
     if (read > 0) {
         m_pages.push_back(std::move(page));
         m_rows += read;
     }
     return read;
-}
-
-OrderListModel::Cell OrderListModel::cellOf(Page &page, const QVariant &value)
-{
-    Cell cell;
-    if (value.isNull())
-        return cell;
-    switch (value.typeId()) {
-    case QMetaType::LongLong:
-    case QMetaType::Int:
-        cell.kind = Cell::Integer;
-        cell.integer = value.toLongLong();
-        break;
-    case QMetaType::Double:
-        cell.kind = Cell::Real;
-        cell.real = value.toDouble();
-        break;
-    case QMetaType::QString: {
-        const QString text = value.toString();
-        cell.kind = Cell::Text;
-        cell.textStart = page.texts.size();
-        cell.length = qint32(text.size());
-        page.texts.append(text);
-        break;
-    }
-    default:
-        cell.kind = Cell::Other;
-        cell.otherIndex = page.others.size();
-        page.others.append(value);
-        break;
-    }
-    return cell;
 }
 
 QVariant OrderListModel::valueOf(int row, int column) const
@@ -174,12 +177,12 @@ QVariant OrderListModel::valueOf(int row, int column) const
 
 bool OrderListModel::canFetchMore(const QModelIndex &parent) const
 {
-    return !parent.isValid() && m_moreRows;
+    return !parent.isValid() && !m_list.atEnd();
 }
 
 void OrderListModel::fetchMore(const QModelIndex &parent)
 {
-    if (parent.isValid() || !m_moreRows)
+    if (parent.isValid() || m_list.atEnd())
         return;
     // The rows are read first: only those that exist are announced.
     const int first = rowCount();

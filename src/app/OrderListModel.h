@@ -6,8 +6,8 @@
 #include <QHash>
 #include <QList>
 #include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStringDecoder>
 
 #include <vector>
 
@@ -57,19 +57,18 @@ signals:
     void readFailed(const QString &error);
 
 private:
-    QString run(const QString &statementTemplate, const QString &searchText, bool bindSearch);
+    enum class Shown { Startup, All, Search };
+    QString run(Shown list, const QString &searchText);
     void close();
     // Reads the next page of rows; the number read, and the engine's message
     // in *error when reading failed part way.
     int readPage(QString *error);
 
     QSqlDatabase m_db;
-    QString m_lastTemplate = data::orderlist::startupStatement;
+    Shown m_lastList = Shown::Startup;
     QString m_lastSearch;
-    bool m_lastBound = false;
 
-    QSqlQuery m_query;
-    bool m_moreRows = false;
+    data::OrderList m_list;
     QSqlRecord m_record;
     int m_columns = 0;
     int m_serialColumn = -1;
@@ -98,10 +97,11 @@ private:
         QString texts;
         QList<QVariant> others;
     };
-    static Cell cellOf(Page &page, const QVariant &value);
+    class PageFiller;
     QVariant valueOf(int row, int column) const;
 
     std::vector<Page> m_pages;
+    QStringDecoder m_utf8{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
     int m_rows = 0;
     QHash<int, QHash<int, QVariant>> m_headers; // section -> role -> title
 };

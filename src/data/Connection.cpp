@@ -5,6 +5,7 @@
 #include "Schema.h"
 #include "SchemaVersion.h"
 #include "SqlDialect.h"
+#include "SqliteStatement.h"
 
 #include <QDir>
 #include <QFile>
@@ -122,8 +123,9 @@ QString openSqlite(QSqlDatabase &db, const QString &path, bool readOnly)
     // Reading the catalogue is the first access to the file: it fails for a
     // file that is not a database (and for one that stays locked), before
     // anything is written.
+    const SqlDialect dialect(db);
     QSqlQuery probe(db);
-    if (!probe.exec(sqlitefile::readCatalogue)) {
+    if (!probe.exec(dialect.catalogueProbe())) {
         const QString text = probe.lastError().text();
         probe.finish();
         db.close();
@@ -161,8 +163,8 @@ QString openSqlite(QSqlDatabase &db, const QString &path, bool readOnly)
         QSqlQuery wal(db);
         // The first read in WAL mode makes the journal files, which are then
         // known as this file's (see DatabaseFile.h).
-        if (!wal.exec(sqlitefile::walJournal)
-            || !wal.exec(sqlitefile::readCatalogue)) {
+        if (!wal.exec(dialect.concurrentReadersStatement())
+            || !wal.exec(dialect.catalogueProbe())) {
             const QString text = wal.lastError().text();
             wal.finish();
             db.close();
@@ -215,6 +217,7 @@ QString openConnection(const DatabaseOptions &options, const QString &connection
     {
         QSqlDatabase db = reopening ? QSqlDatabase::database(connectionName, false)
                                     : QSqlDatabase::addDatabase(options.driver, connectionName);
+        SqliteStatement::finalizeAll(connectionName);
         db.close();
         const bool sqlite = options.isFile();
         error = sqlite ? openSqlite(db, options.path, options.readOnly) : openServer(db, options);
@@ -238,10 +241,31 @@ bool isReadOnly(const QSqlDatabase &db)
     return db.connectOptions().contains(sqliteoptions::readOnly);
 }
 
+QString openedFilePath(const QSqlDatabase &db)
+{
+    const SqlDialect dialect(db);
+    if (!dialect.isFile())
+        return {};
+    // SQLite's own record of the file it opened: a relative name means the
+    // folder it was opened in, not today's current folder.
+    QString file = QFileInfo(db.databaseName()).absoluteFilePath();
+    QSqlQuery list(db);
+    list.setForwardOnly(true);
+    if (list.exec(dialect.fileListStatement())) {
+        while (list.next()) {
+            if (list.value(1).toString() == dialect.mainSchemaName()
+                && !list.value(2).toString().isEmpty())
+                file = list.value(2).toString();
+        }
+    }
+    return file;
+}
+
 void closeConnection(const QString &connectionName)
 {
     registry::remove(connectionName);
     forgetDatabaseFile(connectionName);
+    SqliteStatement::finalizeAll(connectionName);
     {
         QSqlDatabase db = QSqlDatabase::database(connectionName, false);
         if (db.isValid())

@@ -53,6 +53,10 @@ QString openConnection(const DatabaseOptions &options, const QString &connection
 // The connection was opened read-only: nothing can be saved through it.
 bool isReadOnly(const QSqlDatabase &db);
 
+// The database file a connection has open, as the engine names it; empty
+// for a server.
+QString openedFilePath(const QSqlDatabase &db);
+
 // Closes and removes a connection opened by openConnection or openCopy,
 // and takes it out of the registry.
 void closeConnection(const QString &connectionName);

@@ -1,6 +1,7 @@
 #include "ConnectionRegistry.h"
 
 #include "ConnectionRegistryDetail.h"
+#include "SqliteStatement.h"
 
 #include <QAtomicInt>
 #include <QHash>
@@ -50,6 +51,9 @@ QString suspendOne(const QString &name)
     if (!db.isValid() || !db.isOpen())
         return {};
     const QSqlError before = db.lastError();
+    // Statements read through the engine's own API first: SQLite closes no
+    // connection that still has them.
+    SqliteStatement::finalizeAll(name);
     db.close();
     const QSqlError after = db.lastError();
     if (after.type() == QSqlError::ConnectionError && !(after == before))
@@ -63,6 +67,7 @@ QString reopenCopy(const QString &name, const QString &source)
     QSqlDatabase db = QSqlDatabase::database(name, false);
     if (!from.isOpen())
         return {}; // its source's error says why
+    SqliteStatement::finalizeAll(name);
     db.close();
     db.setDatabaseName(from.databaseName());
     db.setConnectOptions(from.connectOptions());

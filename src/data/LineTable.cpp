@@ -3,6 +3,7 @@
 #include "Names.h"
 #include "Sql.h"
 #include "SqlDialect.h"
+#include "SqliteStatement.h"
 
 
 namespace tesvane::data {
@@ -83,11 +84,14 @@ QString readRows(const QSqlDatabase &db, const QString &statement, const Binding
                  QList<LineRow> *rows)
 {
     rows->clear();
-    return forEachRow(db, statement, bindings, [rows](const QSqlQuery &query) {
+    const auto append = [rows](const auto &query) {
         rows->append({query.value(0).toLongLong(), query.value(2).toString(),
                       query.value(1).toString(), query.value(3), query.value(4), query.value(5),
                       query.value(6), query.value(7), query.value(8), query.value(9)});
-    });
+    };
+    if (SqlDialect(db).isFile())
+        return forEachFileRow(db, statement, bindings, append);
+    return forEachRow(db, statement, bindings, append);
 }
 
 // SQL's round(x * 10000) equals Fixed4::fromNumber(x) whenever x * 10000 is
@@ -105,21 +109,27 @@ QString plainNumber(const SqlDialect &dialect, const QString &column)
 
 } // namespace
 
-ExactSumTerms exactSumTerms(const QSqlDatabase &db, const QString &prefix)
+LineTerms lineTerms(const QSqlDatabase &db, const QString &prefix)
 {
     const SqlDialect dialect(db);
     const QString piecesColumn = prefix + bracketed(pieces);
     const QString volumeColumn = prefix + bracketed(volume);
     const QString valueColumn = prefix + bracketed(value);
+    const QString units = QStringLiteral("CAST(round(%1 * 10000) AS BIGINT)");
+    return {QStringLiteral("(%1 AND %2 AND %3)")
+                .arg(dialect.holdsIntegerOrNull(piecesColumn), plainNumber(dialect, volumeColumn),
+                     plainNumber(dialect, valueColumn)),
+            piecesColumn, units.arg(volumeColumn), units.arg(valueColumn)};
+}
+
+ExactSumTerms exactSumTerms(const QSqlDatabase &db, const QString &prefix)
+{
+    const LineTerms line = lineTerms(db, prefix);
     ExactSumTerms terms;
-    terms.oddLines = QStringLiteral("CAST(sum(CASE WHEN %1 AND %2 AND %3 THEN 0 ELSE 1 END) AS BIGINT)")
-                         .arg(dialect.holdsIntegerOrNull(piecesColumn),
-                              plainNumber(dialect, volumeColumn), plainNumber(dialect, valueColumn));
-    terms.pieces = QStringLiteral("CAST(sum(%1) AS BIGINT)").arg(piecesColumn);
-    terms.volumeUnits =
-        QStringLiteral("CAST(sum(CAST(round(%1 * 10000) AS BIGINT)) AS BIGINT)").arg(volumeColumn);
-    terms.valueUnits =
-        QStringLiteral("CAST(sum(CAST(round(%1 * 10000) AS BIGINT)) AS BIGINT)").arg(valueColumn);
+    terms.oddLines = QStringLiteral("CAST(sum(CASE WHEN %1 THEN 0 ELSE 1 END) AS BIGINT)").arg(line.plain);
+    terms.pieces = QStringLiteral("CAST(sum(%1) AS BIGINT)").arg(line.pieces);
+    terms.volumeUnits = QStringLiteral("CAST(sum(%1) AS BIGINT)").arg(line.volumeUnits);
+    terms.valueUnits = QStringLiteral("CAST(sum(%1) AS BIGINT)").arg(line.valueUnits);
     return terms;
 }
 
@@ -143,12 +153,14 @@ QString LineTable::readIdsAndSums(const QString &orderNumber, QList<qint64> *ids
 {
     ids->clear();
     *sums = {};
-    const QString error =
-        forEachRow(m_db, selectIdsAndSummed, {{QStringLiteral(":number"), orderNumber}},
-                   [&](const QSqlQuery &query) {
-                       ids->append(query.value(0).toLongLong());
-                       addLine(sums, query.value(1), query.value(2), query.value(3));
-                   });
+    const Bindings number{{QStringLiteral(":number"), orderNumber}};
+    const auto add = [&](const auto &query) {
+        ids->append(query.value(0).toLongLong());
+        addLine(sums, query.value(1), query.value(2), query.value(3));
+    };
+    const QString error = SqlDialect(m_db).isFile()
+                              ? forEachFileRow(m_db, selectIdsAndSummed, number, add)
+                              : forEachRow(m_db, selectIdsAndSummed, number, add);
     if (!error.isEmpty()) {
         ids->clear();
         *sums = {};
@@ -158,6 +170,8 @@ QString LineTable::readIdsAndSums(const QString &orderNumber, QList<qint64> *ids
 
 bool LineTable::insert(const LineRow &row, qint64 *newId, QString *error)
 {
+    if (SqlDialect(m_db).isFile())
+        return insertIntoFile(row, newId, error);
     if (!m_insertPrepared) {
         m_insert = QSqlQuery(m_db);
         if (!prepare(m_insert, insertRow, error))
@@ -172,6 +186,32 @@ bool LineTable::insert(const LineRow &row, qint64 *newId, QString *error)
     const qint64 id = m_insert.next() ? m_insert.value(0).toLongLong() : 0;
     // An unfinished statement would keep the transaction from committing.
     m_insert.finish();
+    if (id <= 0)
+        return failed(error, QStringLiteral("数据库没有返回新详细信息的编号。"));
+    *newId = id;
+    return true;
+}
+
+bool LineTable::insertIntoFile(const LineRow &row, qint64 *newId, QString *error)
+{
+    if (!m_fileInsert || !m_fileInsert->isValid()) {
+        m_fileInsert = std::make_shared<SqliteStatement>(m_db, insertRow, error);
+        if (!m_fileInsert->isValid())
+            return false;
+    }
+    SqliteStatement &insert = *m_fileInsert;
+    bool bound = insert.bind(":number", row.orderNumber);
+    for (const auto &[placeholder, value] : valuesOf(row, true))
+        bound = bound && insert.bind(placeholder.toLatin1().constData(), value);
+    if (!bound)
+        return failed(error, QStringLiteral("无法绑定详细信息的数值。"));
+    // The row RETURNING gives; the statement is reset at once, as an
+    // unfinished one would keep the transaction from committing.
+    const qint64 id = insert.next() ? insert.integer(0) : 0;
+    const QString engineError = insert.error();
+    insert.reset();
+    if (!engineError.isEmpty())
+        return failed(error, engineError);
     if (id <= 0)
         return failed(error, QStringLiteral("数据库没有返回新详细信息的编号。"));
     *newId = id;

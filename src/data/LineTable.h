@@ -7,8 +7,11 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
+#include <memory>
 
 namespace tesvane::data {
+
+class SqliteStatement;
 
 // One row of 详单表 (a tally line). Read back, the numbers are as the engine
 // returns them; a null QVariant is an empty column.
@@ -41,6 +44,18 @@ struct ExactSumTerms
 };
 ExactSumTerms exactSumTerms(const QSqlDatabase &db, const QString &prefix);
 
+// What one line adds to those sums, over the columns of the prefix ("new."
+// in a trigger): true where the line is plain (the sums take it exactly),
+// its pieces, and its volume and value in ten-thousandths.
+struct LineTerms
+{
+    QString plain;
+    QString pieces;
+    QString volumeUnits;
+    QString valueUnits;
+};
+LineTerms lineTerms(const QSqlDatabase &db, const QString &prefix);
+
 // Reads and writes 详单表 on one connection by bound parameters. Every
 // method returns an empty text (or true) on success, else the engine's
 // message. Writes run inside the caller's transaction.
@@ -70,9 +85,13 @@ public:
     bool removeOrder(const QString &orderNumber, QString *error);
 
 private:
+    bool insertIntoFile(const LineRow &row, qint64 *newId, QString *error);
+
     QSqlDatabase m_db;
     QSqlQuery m_insert;
     bool m_insertPrepared = false;
+    // On SQLite the insert goes straight to the engine.
+    std::shared_ptr<SqliteStatement> m_fileInsert;
 };
 
 } // namespace tesvane::data

@@ -69,6 +69,20 @@ inline const QString contactPhone = QStringLiteral("联系电话");
 inline const QString reportTitle = QStringLiteral("报表标题");
 inline const QString smartPriceFlag = QStringLiteral("启用单价模式");
 
+// 订单汇总: per order and line species (a missing species as ''), the sums
+// of its lines, kept by the database itself in the transaction of every
+// line written (see OrderSummaries.h). Volumes and values in
+// ten-thousandths; lines the sums cannot take exactly (see ExactSumTerms)
+// are only counted.
+inline const QString summaryTable = QStringLiteral("订单汇总");
+inline const QString summaryOrderNumber = QStringLiteral("订单编号");
+inline const QString summarySpecies = QStringLiteral("材种");
+inline const QString summaryLines = QStringLiteral("行数");
+inline const QString summaryPieces = QStringLiteral("根");
+inline const QString summaryVolumeUnits = QStringLiteral("材积万分数");
+inline const QString summaryValueUnits = QStringLiteral("价值万分数");
+inline const QString summaryOddLines = QStringLiteral("另算行数");
+
 // The layout version of a server database: one row, one column. (An SQLite
 // file keeps it in its header, PRAGMA user_version.)
 inline const QString versionTable = QStringLiteral("数据库版本");

@@ -1,6 +1,7 @@
 #include "SchemaUpgrades.h"
 
 #include "Names.h"
+#include "OrderSummaries.h"
 #include "Sql.h"
 #include "SqlDialect.h"
 
@@ -30,8 +31,8 @@ QString uniqueOrderNumbers(QSqlDatabase db)
     QSqlQuery duplicates(db);
     duplicates.setForwardOnly(true);
     if (!duplicates.exec(sql(db, QStringLiteral(
-            "SELECT [检尺码单号], count(*) FROM [码单表] WHERE [检尺码单号] IS NOT NULL "
-            "GROUP BY [检尺码单号] HAVING count(*) > 1 ORDER BY [检尺码单号]"))))
+            "SELECT [%1], count(*) FROM [%2] WHERE [%1] IS NOT NULL "
+            "GROUP BY [%1] HAVING count(*) > 1 ORDER BY [%1]").arg(names::orderNumber, names::orderTable))))
         return duplicates.lastError().text();
     QStringList listed;
     int total = 0;
@@ -50,18 +51,19 @@ QString uniqueOrderNumbers(QSqlDatabase db)
                               "再启动程序。")
             .arg(listed.join(QLatin1Char('\n')));
     }
-    QString error = run(db, QStringLiteral("DROP INDEX IF EXISTS [码单表_检尺码单号]"));
+    const QString index = names::orderTable + u'_' + names::orderNumber;
+    QString error = run(db, QStringLiteral("DROP INDEX IF EXISTS [%1]").arg(index));
     if (error.isEmpty())
-        error = run(db, QStringLiteral(
-                            "CREATE UNIQUE INDEX [码单表_检尺码单号] ON [码单表] ([检尺码单号])"));
+        error = run(db, QStringLiteral("CREATE UNIQUE INDEX [%1] ON [%2] ([%3])")
+                            .arg(index, names::orderTable, names::orderNumber));
     return error;
 }
 
 // Lists and sums by date read the dates through an index.
 QString orderDateIndex(QSqlDatabase db)
 {
-    return run(db, QStringLiteral(
-                       "CREATE INDEX IF NOT EXISTS [码单表_检尺日期] ON [码单表] ([检尺日期])"));
+    return run(db, QStringLiteral("CREATE INDEX IF NOT EXISTS [%1_%2] ON [%1] ([%2])")
+                       .arg(names::orderTable, names::orderDate));
 }
 
 // The rows of imported packing lists, with the supplier's declared volumes,
@@ -99,6 +101,7 @@ const QList<SchemaStep> &schemaSteps()
         {1, uniqueOrderNumbers},
         {2, orderDateIndex},
         {3, packingListTable},
+        {orderSummariesVersion, createOrderSummaries},
     };
     return steps;
 }

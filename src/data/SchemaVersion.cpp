@@ -12,28 +12,26 @@ namespace tesvane::data {
 
 namespace {
 
-bool isServer(const QSqlDatabase &db)
-{
-    return !SqlDialect(db).keepsVersionInFileHeader();
-}
-
 // Inside the step's transaction, so the number and the step are stored
 // together.
 QString writeSchemaVersion(QSqlDatabase db, int version)
 {
+    const SqlDialect dialect(db);
     QSqlQuery query(db);
-    if (!isServer(db)) {
-        // A pragma takes no parameters; the number is ours.
-        if (!query.exec(QStringLiteral("PRAGMA user_version = %1").arg(version)))
+    if (dialect.keepsVersionInFileHeader()) {
+        if (!query.exec(dialect.fileVersionWrite(version)))
             return query.lastError().text();
         return {};
     }
+    using namespace names;
     QString error;
-    if (!query.exec(sql(db, QStringLiteral("CREATE TABLE IF NOT EXISTS [数据库版本] "
-                                           "([版本] INTEGER NOT NULL)")))
-        || !query.exec(sql(db, QStringLiteral("DELETE FROM [数据库版本]"))))
+    if (!query.exec(sql(db, QStringLiteral("CREATE TABLE IF NOT EXISTS [%1] ([%2] INTEGER NOT NULL)")
+                                .arg(versionTable, names::version)))
+        || !query.exec(sql(db, QStringLiteral("DELETE FROM [%1]").arg(versionTable))))
         return query.lastError().text();
-    if (!prepare(query, QStringLiteral("INSERT INTO [数据库版本] ([版本]) VALUES (:version)"), &error))
+    if (!prepare(query,
+                 QStringLiteral("INSERT INTO [%1] ([%2]) VALUES (:version)").arg(versionTable, names::version),
+                 &error))
         return error;
     query.bindValue(QStringLiteral(":version"), version);
     if (!exec(query, &error))
@@ -78,12 +76,14 @@ int readSchemaVersion(const QSqlDatabase &db, QString *error)
     QSqlQuery query(db);
     query.setForwardOnly(true);
     bool ran = false;
-    if (!isServer(db)) {
-        ran = query.exec(QStringLiteral("PRAGMA user_version"));
+    const SqlDialect dialect(db);
+    if (dialect.keepsVersionInFileHeader()) {
+        ran = query.exec(dialect.fileVersionRead());
     } else {
         if (!db.tables(QSql::Tables).contains(names::versionTable))
             return 0;
-        ran = query.exec(sql(db, QStringLiteral("SELECT max([版本]) FROM [数据库版本]")));
+        ran = query.exec(sql(db, QStringLiteral("SELECT max([%1]) FROM [%2]")
+                                     .arg(names::version, names::versionTable)));
     }
     if (!ran) {
         if (error)

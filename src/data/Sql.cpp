@@ -5,6 +5,7 @@
 #include "rules/NumberReading.h"
 #include "rules/Rounding.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -30,11 +31,24 @@ QString expandIdentifiers(const QSqlDriver *driver, const QString &statementTemp
     out += statementTemplate.mid(last);
     return out;
 }
+
+// Every statement is a fixed template, expanded again and again (a price
+// lookup per keystroke): each thread keeps what it expanded, per driver.
+QString expandedFor(const QSqlDriver *driver, const QString &statementTemplate)
+{
+    thread_local QHash<QString, QString> expanded[2];
+    QHash<QString, QString> &cache = expanded[driver->dbmsType() == QSqlDriver::PostgreSQL ? 1 : 0];
+    auto it = cache.constFind(statementTemplate);
+    if (it == cache.cend())
+        it = cache.insert(statementTemplate, expandIdentifiers(driver, statementTemplate));
+    return *it;
+}
+
 } // namespace
 
 QString sql(const QSqlDatabase &db, const QString &statementTemplate)
 {
-    return expandIdentifiers(db.driver(), statementTemplate);
+    return expandedFor(db.driver(), statementTemplate);
 }
 
 QString bracketed(const QString &name)
@@ -52,7 +66,7 @@ QString bracketedList(const QStringList &names)
 
 bool prepare(QSqlQuery &query, const QString &statementTemplate, QString *error)
 {
-    if (query.prepare(expandIdentifiers(query.driver(), statementTemplate)))
+    if (query.prepare(expandedFor(query.driver(), statementTemplate)))
         return true;
     if (error)
         *error = query.lastError().text();

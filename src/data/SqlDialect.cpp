@@ -74,4 +74,43 @@ void setImmutableReadOnly(QSqlDatabase &db, const QString &path)
 
 } // namespace sqlitefile
 
+QString SqlDialect::fileVersionRead() const
+{
+    return QStringLiteral("PRAGMA user_version");
+}
+
+QString SqlDialect::fileVersionWrite(int version) const
+{
+    return QStringLiteral("PRAGMA user_version = %1").arg(version);
+}
+
+QString SqlDialect::catalogueProbe() const
+{
+    return m_server ? QStringLiteral("SELECT 1") : sqlitefile::readCatalogue;
+}
+
+QString SqlDialect::concurrentReadersStatement() const
+{
+    return m_server ? QString() : sqlitefile::walJournal;
+}
+
+QString SqlDialect::fileListStatement() const
+{
+    return m_server ? QString() : QStringLiteral("PRAGMA database_list");
+}
+
+QString SqlDialect::mainSchemaName() const
+{
+    return QStringLiteral("main");
+}
+
+QString SqlDialect::rowTrigger(const QString &name, const QString &event, const QString &table,
+                               const QString &statements) const
+{
+    if (m_server)
+        return {};
+    return QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER %2 ON %3 FOR EACH ROW BEGIN %4 END")
+        .arg(name, event, table, statements);
+}
+
 } // namespace tesvane::data

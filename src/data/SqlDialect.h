@@ -93,6 +93,30 @@ public:
     // An SQLite file keeps the layout version in its header (PRAGMA
     // user_version); a server database in a table of its own.
     bool keepsVersionInFileHeader() const { return !m_server; }
+    // Reading and writing the number in the file header. The number is
+    // ours: a pragma takes no parameters.
+    QString fileVersionRead() const;
+    QString fileVersionWrite(int version) const;
+
+    // The first read of a file just opened: it fails for a file that is not
+    // a database (or stays locked), before anything is written.
+    QString catalogueProbe() const;
+    // Readers go on while one connection writes (SQLite's write-ahead log).
+    QString concurrentReadersStatement() const;
+    // Lists the files of the connection: column 1 the schema name, 2 the
+    // file; the main file is the row named mainSchemaName().
+    QString fileListStatement() const;
+    QString mainSchemaName() const;
+
+    // Per-order summaries of the lines, kept by the database itself in the
+    // transaction of every line written (see OrderSummaries.h). A server
+    // database sums its lines at every query instead.
+    bool keepsOrderSummaries() const { return !m_server; }
+    // A trigger run for each row after event ("INSERT", "DELETE",
+    // "UPDATE OF [a], [b]") on table, running the statements (each ending
+    // in ";"). Empty where the engine keeps no summaries.
+    QString rowTrigger(const QString &name, const QString &event, const QString &table,
+                       const QString &statements) const;
 
 private:
     bool m_server = false;

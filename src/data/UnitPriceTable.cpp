@@ -3,6 +3,7 @@
 #include "Names.h"
 #include "Sql.h"
 #include "SqlDialect.h"
+#include "SqliteStatement.h"
 
 #include <QSqlQuery>
 
@@ -77,6 +78,41 @@ QString UnitPriceTable::findSized(const PriceRow &sizes, bool withHeight,
         bindings.append({QStringLiteral(":height"), realOrNull(sizes.height)});
     }
     return readRows(m_db, statement, bindings, rows);
+}
+
+QString UnitPriceTable::firstPrice(const PriceRow &sizes, bool withHeight, double *price,
+                                  bool *found) const
+{
+    QString statement = QStringLiteral("SELECT [%1] FROM %2 WHERE [%3] = :kind AND [%4] = :len "
+                                       "AND [%5] = :width")
+                            .arg(names::price, table, priceKind, priceLength, priceWidth);
+    Bindings bindings{{QStringLiteral(":kind"), sizes.kind},
+                      {QStringLiteral(":len"), realOrNull(sizes.length)},
+                      {QStringLiteral(":width"), realOrNull(sizes.width)}};
+    if (withHeight) {
+        statement += QStringLiteral(" AND [%1] = :height").arg(priceHeight);
+        bindings.append({QStringLiteral(":height"), realOrNull(sizes.height)});
+    }
+    statement += QStringLiteral(" LIMIT 1");
+    *found = false;
+    *price = 0;
+    if (!SqlDialect(m_db).isFile()) {
+        return forEachRow(m_db, statement, bindings, [&](const QSqlQuery &query) {
+            *found = true;
+            *price = query.value(0).toDouble();
+        });
+    }
+    QString error;
+    SqliteStatement select(m_db, statement, &error);
+    for (const auto &[placeholder, value] : bindings) {
+        if (select.isValid() && !select.bind(placeholder.toLatin1().constData(), value))
+            return QStringLiteral("无法绑定单价的尺寸。");
+    }
+    if (select.isValid() && select.next()) {
+        *found = true;
+        *price = select.real(0);
+    }
+    return select.isValid() ? select.error() : error;
 }
 
 int UnitPriceTable::insert(const PriceRow &row, QString *error)

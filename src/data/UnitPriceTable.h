@@ -39,6 +39,10 @@ public:
     // logs match on length and width, sawn timber (withHeight) on the
     // height as well.
     QString findSized(const PriceRow &sizes, bool withHeight, QList<PriceRow> *rows) const;
+    // The price of the first of those entries as a number (an empty price
+    // reads 0), reading no further: the editor's lookup at every keystroke.
+    // *found false when there is none.
+    QString firstPrice(const PriceRow &sizes, bool withHeight, double *price, bool *found) const;
 
     int insert(const PriceRow &row, QString *error);
     // Writes sizes and price into the entry with row.key; the kind stays.

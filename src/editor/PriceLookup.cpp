@@ -34,13 +34,13 @@ LookupResult PriceLookup::lookUp(EditorMode mode, const TypedSizes &sizes) const
     sizesRow.length = *length;
     sizesRow.width = *width;
     sizesRow.height = *height;
-    QList<data::PriceRow> matches;
-    result.error = data::UnitPriceTable(m_db).findSized(sizesRow, !log, &matches);
+    double price = 0;
+    bool found = false;
+    result.error = data::UnitPriceTable(m_db).firstPrice(sizesRow, !log, &price, &found);
     if (!result.error.isEmpty()) {
         result.ran = false;
         return result;
     }
-    const double price = matches.isEmpty() ? 0.0 : matches.first().price.toDouble();
     result.priceText = rules::twoDecimalText(price);
     return result;
 }

@@ -35,16 +35,4 @@ QString title(GroupField field)
     return {};
 }
 
-QString groupExpression(GroupField field)
-{
-    switch (field) {
-    case GroupField::Customer: return QStringLiteral("COALESCE(h.[客户名称], '')");
-    case GroupField::Species: return QStringLiteral("COALESCE(l.[材种], '')");
-    case GroupField::Month: return QStringLiteral("COALESCE(substr(h.[检尺日期], 1, 7), '')");
-    case GroupField::Kind: return QStringLiteral("COALESCE(h.[订单类型], '')");
-    case GroupField::Handler: return QStringLiteral("COALESCE(h.[经手人], '')");
-    }
-    return {};
-}
-
 } // namespace tesvane::stats

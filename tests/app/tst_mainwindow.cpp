@@ -1,6 +1,9 @@
 #include "TestSupport.h"
 #include "app/OrderListModel.h"
 #include "app/TForm1.h"
+#include "backup/BackupWriter.h"
+#include "backup/Restore.h"
+#include "data/ConnectionRegistry.h"
 #include "data/Names.h"
 #include "update/ProgramVersion.h"
 
@@ -68,6 +71,7 @@ private slots:
     void allKeepsTheSearchText();
     void longListKeepsAFarCurrentRow();
     void longListReadsEveryRowBack();
+    void restoreWhileTheListIsHalfRead();
     void engineErrorMidListIsShown();
     void versionNumberRule_data();
     void versionNumberRule();
@@ -191,6 +195,41 @@ void TestMainWindow::longListReadsEveryRowBack()
         QCOMPARE(shown("材积"), i % 5 == 0 ? QString() : QStringLiteral("%1.25").arg(i));
         QCOMPARE(model.record(row).value("检尺码单号").toString(), QStringLiteral("YM%1").arg(i));
     }
+}
+
+// The list reads its rows straight from the engine; a restore must still
+// be able to close the connection halfway through them, and the list then
+// shows the restored orders.
+void TestMainWindow::restoreWhileTheListIsHalfRead()
+{
+    for (const char *number : {"YM1", "YM2", "YM3"})
+        QVERIFY(m_db->addOrder(data::names::logOrder, number, QStringLiteral("王老板")));
+    const QString backupPath = m_db->folder() + QStringLiteral("/backup.sqlite");
+    QVERIFY(backup::writeBackup(m_db->path(), backupPath).ok());
+    QVERIFY(m_db->exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 237) "
+                       "INSERT INTO [码单表] ([订单类型], [检尺码单号]) SELECT '原木订单', printf('JC%d', i) FROM n"));
+    app::OrderListModel model(m_db->db());
+    QCOMPARE(model.showAll(), QString());
+    model.fetchMore();
+    QVERIFY(model.canFetchMore());
+    const int halfRead = model.rowCount();
+    QVERIFY(halfRead > 3 && halfRead < 240);
+
+    data::ConnectionRegistry &connections = data::ConnectionRegistry::instance();
+    QCOMPARE(connections.suspendAll(), QString());
+    const backup::RestoreOutcome restored =
+        backup::restoreDatabase(m_db->path(), backupPath, QDateTime(QDate(2026, 12, 13), QTime(8, 0)));
+    QVERIFY2(restored.ok(), qPrintable(restored.error));
+    QCOMPARE(connections.reopenAll(), QString());
+
+    // What was read stays; the rest of the old file is not read any more.
+    while (model.canFetchMore())
+        model.fetchMore();
+    QCOMPARE(model.rowCount(), halfRead);
+    QCOMPARE(model.refresh(), QString());
+    while (model.canFetchMore())
+        model.fetchMore();
+    QCOMPARE(listedNumbers(&model), (QStringList{"YM1", "YM2", "YM3"}));
 }
 
 // An engine error while the grid reads on ends the list where it failed and

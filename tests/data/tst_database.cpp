@@ -23,8 +23,8 @@ using namespace tesvane;
 
 namespace {
 
-// The layout version this program's databases carry: three upgrade steps.
-constexpr int currentVersion = 3;
+// The layout version this program's databases carry: the last upgrade step's.
+constexpr int currentVersion = 4;
 
 const QString insertHeaderSql =
     QStringLiteral("INSERT INTO [码单表] ([订单类型], [检尺码单号]) VALUES ('原木订单', ?)");

@@ -6,6 +6,7 @@
 #include "data/ConnectionRegistry.h"
 #include "data/Names.h"
 #include "data/Sql.h"
+#include "data/StatsReads.h"
 #include "report/window/SheetPreview.h"
 #include "rules/NumberReading.h"
 #include "stats/Statement.h"
@@ -28,18 +29,11 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QSqlError>
-#include <QSqlQuery>
 #include <QTableView>
 
 namespace tesvane::stats {
 
 namespace {
-
-const QString selectCustomers = QStringLiteral("SELECT DISTINCT [客户名称] FROM [码单表]");
-// The headers' species: reading every line's would take long in a big
-// database; a line's own species can still be typed.
-const QString selectSpecies = QStringLiteral("SELECT DISTINCT [材种] FROM [码单表]");
-const QString selectHandlers = QStringLiteral("SELECT DISTINCT [经手人] FROM [码单表]");
 
 QComboBox *editableCombo(QWidget *parent, const char *name)
 {
@@ -66,23 +60,6 @@ void fillGroupCombo(QComboBox *combo, bool withNone)
         combo->addItem(QStringLiteral("（无）"), -1);
     for (GroupField field : allGroupFields)
         combo->addItem(title(field), int(field));
-}
-
-// Stored texts of a column, in code-point order, empty ones left out.
-QStringList storedTexts(const QSqlDatabase &db, const QString &statement, QString *error)
-{
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    QStringList texts;
-    if (!data::prepare(query, statement, error) || !data::exec(query, error))
-        return texts;
-    while (query.next()) {
-        const QString text = query.value(0).toString();
-        if (!text.isEmpty())
-            texts << text;
-    }
-    std::sort(texts.begin(), texts.end(), codePointLess);
-    return texts;
 }
 
 void setItemsKeepingText(QComboBox *combo, const QStringList &items)
@@ -258,10 +235,18 @@ int StatsWindow::showModal()
 
 void StatsWindow::fillStoredValues()
 {
-    QString error;
-    const QStringList customers = storedTexts(m_db, selectCustomers, &error);
-    const QStringList species = storedTexts(m_db, selectSpecies, &error);
-    const QStringList handlers = storedTexts(m_db, selectHandlers, &error);
+    using Column = data::StatsReads::HeaderText;
+    const data::StatsReads reads(m_db);
+    QStringList customers;
+    QStringList species;
+    QStringList handlers;
+    QString error = m_db.isOpen() ? QString() : m_openError;
+    if (error.isEmpty())
+        error = reads.storedTexts(Column::Customer, &customers);
+    if (error.isEmpty())
+        error = reads.storedTexts(Column::Species, &species);
+    if (error.isEmpty())
+        error = reads.storedTexts(Column::Handler, &handlers);
     if (!error.isEmpty()) {
         lbl_zt->setText(QStringLiteral("无法读取数据库：") + error);
         return;

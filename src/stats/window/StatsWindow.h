@@ -82,8 +82,8 @@ public slots:
 private:
     void buildControls();
     void fillStoredValues();
-    // Opens the window's own connection if it is not open; false and
-    // m_openError when the engine refuses.
+    // Whether the window's own connection is open; false and m_openError
+    // when it could not be opened.
     bool openDatabase();
     void showOutcome();
     void redrawChart();
