@@ -33,7 +33,7 @@ private:
 
     QFile m_file;
     QString m_encoding;
-    // Made in place: moving an ICU-backed decoder (GB18030) loses it.
+    // Made once the encoding is known.
     std::optional<QStringDecoder> m_decoder;
     QString m_buffer;
     qsizetype m_pos = 0;
