@@ -17,6 +17,8 @@ const QList<Workload> &workloads()
         {"stats-year", statsYear},
         {"stats-all", statsAll},
         {"rules", logRules},
+        {"import-20000", importRows},
+        {"import-preview", importPreview},
         {"compare-1000", compare1000},
     };
     return table;

@@ -47,6 +47,8 @@ PairTiming sheetGrowth(BenchContext &ctx);
 PairTiming statsYear(BenchContext &ctx);
 PairTiming statsAll(BenchContext &ctx);
 PairTiming logRules(BenchContext &ctx);
+PairTiming importRows(BenchContext &ctx);
+PairTiming importPreview(BenchContext &ctx);
 PairTiming compare1000(BenchContext &ctx);
 
 } // namespace tesvane::bench

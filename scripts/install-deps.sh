@@ -9,6 +9,7 @@ qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql qt6-translations-l10n
 qt6-charts-dev libqt6opengl6-dev
 fonts-wqy-microhei
 libxlsxwriter-dev libinih-dev libssl-dev libsqlite3-dev
+libminizip-dev libfreexl-dev
 poppler-utils python3 xvfb xauth x11-utils
 postgresql
 dpkg-dev desktop-file-utils appstream

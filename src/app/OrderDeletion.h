@@ -5,8 +5,8 @@
 
 namespace tesvane::app {
 
-// Deletes an order's tally lines and every header with its number, both or
-// neither. Returns the engine's message on failure.
+// Deletes an order's tally lines, its imported packing rows and every
+// header with its number, all or nothing. Returns the engine's message on failure.
 QString deleteOrder(const QSqlDatabase &db, const QString &orderNumber);
 
 } // namespace tesvane::app

@@ -3,6 +3,7 @@
 #include "ApplicationSetup.h"
 #include "BackupMenu.h"
 #include "DataLocation.h"
+#include "ImportOrderCommand.h"
 #include "OrderCommands.h"
 #include "SheetExportCommand.h"
 #include "SettingKeys.h"
@@ -123,6 +124,17 @@ int runCommandLineUpdate(int argc, char **argv, const StartOptions &options)
                                         QCoreApplication::applicationPid(), stdout);
 }
 
+// --import: no window, no display.
+int runImport(int argc, char **argv, const StartOptions &options)
+{
+    QCoreApplication application(argc, argv);
+    const auto settings = readSettings(options, false);
+    if (!settings)
+        return settingsError;
+    return runImportCommand(databaseOptions(*settings, options.databasePath), options.import,
+                            stdout, stderr);
+}
+
 } // namespace
 
 int runProgram(int argc, char **argv)
@@ -164,6 +176,8 @@ int runProgram(int argc, char **argv)
         return runPrintingCommand(argc, argv, options, [&](const data::DatabaseOptions &database) {
             return compare::runCompareCommand(database, options.compare, stdout, stderr);
         });
+    if (!options.import.file.isEmpty())
+        return runImport(argc, argv, options);
 
     QApplication application(argc, argv);
     setUpApplication();
@@ -205,6 +219,7 @@ int runProgram(int argc, char **argv)
             auto *editorWindow =
                 new editor::TForm3(QSqlDatabase::database(data::connections::editor), &mainWindow);
             OrderCommands orderCommands(&mainWindow, editorWindow);
+            ImportOrderCommand importCommand(&mainWindow, editorWindow, settings.get());
             attachBackups(mainWindow, backups, &settingsWindow);
             mainWindow.show();
             backups.startIfDue(QDateTime::currentDateTime());

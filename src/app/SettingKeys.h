@@ -40,6 +40,9 @@ inline const SettingKey backupFolder{QStringLiteral("backup/folder"), QString(),
                                      "a relative folder is taken from the database's folder"};
 inline const SettingKey backupKeep{QStringLiteral("backup/keep"), QVariant(),
                                    "how many backups are kept; unset: the backup's own default"};
+// A group: one entry per set of titles (a digest of them).
+inline const SettingKey importMappings{QStringLiteral("import-mappings"), QVariant(),
+                                       "column mappings chosen in 导入码单, per set of titles"};
 } // namespace settingKeys
 
 } // namespace tesvane::app

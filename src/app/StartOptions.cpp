@@ -90,6 +90,8 @@ StartOptions parseStartOptions(const QStringList &arguments, const QString &defa
     parser.addOptions(statsOptions.options());
     const compare::CompareCommandLine compareOptions;
     parser.addOptions(compareOptions.options());
+    const ImportCommandLine importOptions;
+    parser.addOptions(importOptions.options());
     parser.addOptions({help, version});
 
     StartOptions options;
@@ -128,8 +130,12 @@ StartOptions parseStartOptions(const QStringList &arguments, const QString &defa
     options.restoreFrom = parser.value(restore);
     if (options.error.isEmpty() && parser.isSet(restore) && options.restoreFrom.isEmpty())
         options.error = QStringLiteral("--restore 需要一个备份文件。");
+    const bool import = importOptions.isRequested(parser);
     if (options.error.isEmpty())
-        options.error = statsOptions.read(parser, options.outputPath, &options.stats);
+        options.error = import ? importOptions.read(parser, &options.import)
+                               : statsOptions.read(parser, options.outputPath, &options.stats);
+    if (options.error.isEmpty() && !import)
+        options.error = importOptions.read(parser, &options.import);
     if (options.error.isEmpty())
         options.error = compareOptions.read(parser, options.outputPath, &options.compare);
     // Each of these runs without a window and exits: one per start.
@@ -139,6 +145,11 @@ StartOptions parseStartOptions(const QStringList &arguments, const QString &defa
     if (options.error.isEmpty() && commands > 1)
         options.error = QStringLiteral("--export-sheet、--update、--stats、--statement、--backup 和 "
                                        "--restore 不能同时使用。");
+    // With --import the statistics' options are not read: look at them here.
+    else if (options.error.isEmpty() && import
+             && (commands > 0 || options.compare.requested || parser.isSet(QStringLiteral("stats"))
+                 || parser.isSet(QStringLiteral("statement"))))
+        options.error = QStringLiteral("--import 不能与其他命令一起使用。");
     if (options.error.isEmpty() && options.compare.requested && commands > 0)
         options.error = QStringLiteral("--compare-scales 不能与 --export-sheet、--update、--stats、"
                                        "--statement、--backup 或 --restore 同时使用。");

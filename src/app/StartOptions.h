@@ -2,6 +2,7 @@
 
 #include "DataLocation.h"
 #include "compare/CompareCommand.h"
+#include "ImportCommand.h"
 #include "stats/StatsCommandLine.h"
 
 #include <QString>
@@ -26,6 +27,7 @@ struct StartOptions
     compare::CompareRequest compare; // --compare-scales
     bool runBackup = false; // --backup: back the database up (to --output if given) and exit
     QString restoreFrom;    // --restore: the backup file that replaces the database
+    ImportRequest import;   // --import: a packing list saved as a new order
     QString error;      // usage error: one line, shown with a pointer to --help
     QString helpText;
 };

@@ -23,6 +23,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QProgressBar>
@@ -151,6 +152,12 @@ void TForm1::buildControls()
     // Runs no button: the order commands open the comparison.
     pmnCompare = pm1->addAction(QStringLiteral("材积对照"));
     pmnCompare->setObjectName(QStringLiteral("pmnCompare"));
+    // Importing a packing list has no button: the item and the shortcut.
+    pmnImport = pm1->addAction(QStringLiteral("导入码单…"));
+    pmnImport->setObjectName(QStringLiteral("pmnImport"));
+    pmnImport->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+    pmnImport->setShortcutContext(Qt::WindowShortcut);
+    addAction(pmnImport);
     ui::setGridPopupMenu(dbg1, pm1);
 
     ProgressBar1 = new QProgressBar(client);

@@ -78,6 +78,7 @@ public:
     QProgressBar *ProgressBar1 = nullptr;
     QMenu *pm1 = nullptr;
     QAction *pmnCompare = nullptr; // 材积对照: the current order under other log scales
+    QAction *pmnImport = nullptr; // 导入码单…, also Ctrl+I in the window
 
     static inline const QString searchPrompt =
         QStringLiteral("请输入需要搜索的订单号或客户名称。");

@@ -35,6 +35,24 @@ inline const QString volume = QStringLiteral("材积");
 inline const QString unitPrice = QStringLiteral("单价");
 inline const QString value = QStringLiteral("价值");
 
+// 来货码单表: the rows of a supplier's packing list an order was imported
+// from, kept beside its tally lines (订单编号 as in 详单表)
+inline const QString packingTable = QStringLiteral("来货码单表");
+inline const QString packingRowNumber = QStringLiteral("行号");
+inline const QString packingBundle = QStringLiteral("捆号");
+inline const QString packingSpecies = QStringLiteral("材种");
+inline const QString packingLength = QStringLiteral("长");
+inline const QString packingDiameter = QStringLiteral("径");
+inline const QString packingPieces = QStringLiteral("根");
+inline const QString declaredVolume = QStringLiteral("来货材积");
+inline const QString supplierScale = QStringLiteral("来货检尺法");
+// 来货码单导入表: one row per imported order, the file and the rows the
+// user chose to leave out
+inline const QString packingImportTable = QStringLiteral("来货码单导入表");
+inline const QString packingFile = QStringLiteral("文件");
+inline const QString packingRowCount = QStringLiteral("行数");
+inline const QString packingLeftOut = QStringLiteral("略去行数");
+
 // 单价表: common unit prices
 inline const QString priceKind = QStringLiteral("类型");
 inline const QString priceLength = QStringLiteral("长（M）");

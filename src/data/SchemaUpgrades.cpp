@@ -3,6 +3,7 @@
 #include "Names.h"
 #include "OrderSummaries.h"
 #include "Sql.h"
+#include "SqlDialect.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -65,6 +66,33 @@ QString orderDateIndex(QSqlDatabase db)
                        .arg(names::orderTable, names::orderDate));
 }
 
+// The rows of imported packing lists, with the supplier's declared volumes,
+// and per imported order its file and the rows left out.
+QString packingListTable(QSqlDatabase db)
+{
+    using namespace names;
+    const SqlDialect dialect(db);
+    QString error = run(db, QStringLiteral("CREATE TABLE %1 ([%2] VARCHAR(50), [%3] INTEGER, "
+                                           "[%4] VARCHAR(50), [%5] VARCHAR(50), [%6] %7, "
+                                           "[%8] INTEGER, [%9] INTEGER, [%10] %7, [%11] VARCHAR(50))")
+                                .arg(bracketed(packingTable), lineOrderNumber, packingRowNumber,
+                                     packingBundle, packingSpecies, packingLength,
+                                     dialect.realType(), packingDiameter, packingPieces,
+                                     declaredVolume, supplierScale));
+    if (error.isEmpty())
+        error = run(db, QStringLiteral("CREATE INDEX [%1_%2] ON [%1] ([%2])")
+                            .arg(packingTable, lineOrderNumber));
+    if (error.isEmpty())
+        error = run(db, QStringLiteral("CREATE TABLE %1 ([%2] VARCHAR(50), [%3] VARCHAR(255), "
+                                       "[%4] INTEGER, [%5] INTEGER)")
+                            .arg(bracketed(packingImportTable), lineOrderNumber, packingFile,
+                                 packingRowCount, packingLeftOut));
+    if (error.isEmpty())
+        error = run(db, QStringLiteral("CREATE INDEX [%1_%2] ON [%1] ([%2])")
+                            .arg(packingImportTable, lineOrderNumber));
+    return error;
+}
+
 } // namespace
 
 const QList<SchemaStep> &schemaSteps()
@@ -72,7 +100,7 @@ const QList<SchemaStep> &schemaSteps()
     static const QList<SchemaStep> steps = {
         {1, uniqueOrderNumbers},
         {2, orderDateIndex},
-        // 3 is the packing-list rows' table.
+        {3, packingListTable},
         {orderSummariesVersion, createOrderSummaries},
     };
     return steps;

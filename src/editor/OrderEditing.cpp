@@ -28,7 +28,23 @@ OrderEditing::OrderEditing(QSqlDatabase db, LineSetModel &lines)
 void OrderEditing::startNewOrder(EditorMode mode, const QString &orderNumber)
 {
     m_mode = mode;
+    m_firstSaveWrite = {};
     m_lines.startPending(orderNumber);
+}
+
+QString OrderEditing::startImportedOrder(const QString &orderNumber, const QList<LineTexts> &lines,
+                                         OrderWriter::FirstSaveWrite firstSaveWrite)
+{
+    startNewOrder(EditorMode::NewLog, orderNumber);
+    for (const LineTexts &line : lines) {
+        const QString error = m_lines.appendLine(line);
+        if (!error.isEmpty()) {
+            m_lines.startPending(orderNumber);
+            return error;
+        }
+    }
+    m_firstSaveWrite = std::move(firstSaveWrite);
+    return {};
 }
 
 EditorStep OrderEditing::openOrder(EditorMode mode, const QString &orderNumber,
@@ -168,7 +184,8 @@ EditorStep OrderEditing::saveNewOrder(const HeaderBoxes &header)
 {
     // Header and lines in one transaction: a failure stores nothing and the
     // lines stay pending for the next try.
-    const SaveResult result = OrderWriter(m_db).saveNewOrder(headerToWrite(header), m_lines);
+    const SaveResult result =
+        OrderWriter(m_db).saveNewOrder(headerToWrite(header), m_lines, m_firstSaveWrite);
     if (!result.ok) {
         return EditorStep::withNotice(Notice::Warning,
                                       result.error.isEmpty()
@@ -177,6 +194,7 @@ EditorStep OrderEditing::saveNewOrder(const HeaderBoxes &header)
     }
     // Another order had the number: the order went in under the next free
     // one, which the box shows before the user is told.
+    m_firstSaveWrite = {};
     EditorStep step = EditorStep::withNotice(Notice::Information, addedText);
     step.orderNumber = result.number;
     step.orderSaved = true;
@@ -253,6 +271,7 @@ bool OrderEditing::mayClose(const std::function<bool()> &confirm) const
 void OrderEditing::close()
 {
     // Lines never saved are dropped; the main list stays.
+    m_firstSaveWrite = {};
     m_lines.reset();
 }
 

@@ -5,6 +5,7 @@
 #include "EditorStep.h"
 #include "LineCompute.h"
 #include "HeaderBoxes.h"
+#include "OrderWriter.h"
 #include "PriceLookup.h"
 #include "ui/EntryMessages.h"
 
@@ -61,6 +62,11 @@ public:
     // change is written at once (an error notice when they cannot be read).
     // speciesBox: the species box as the setup fills it.
     void startNewOrder(EditorMode mode, const QString &orderNumber);
+    // A new order made from an imported packing list: its lines wait as a
+    // typed order's do, and firstSaveWrite stores the packing rows with the
+    // first save.
+    QString startImportedOrder(const QString &orderNumber, const QList<LineTexts> &lines,
+                               OrderWriter::FirstSaveWrite firstSaveWrite);
     EditorStep openOrder(EditorMode mode, const QString &orderNumber,
                          const QString &speciesBox = {});
 
@@ -123,6 +129,7 @@ private:
     // The species box when the current line was loaded (or the order
     // opened): a change keeps the line's species while the box still shows it.
     QString m_speciesAtLoad;
+    OrderWriter::FirstSaveWrite m_firstSaveWrite; // until the first save stored it
 };
 
 } // namespace tesvane::editor

@@ -76,7 +76,8 @@ QString freeNumber(QSqlDatabase db, const QString &number, QString *error)
 
 } // namespace
 
-SaveResult OrderWriter::saveNewOrder(const HeaderToWrite &header, LineSetModel &lines)
+SaveResult OrderWriter::saveNewOrder(const HeaderToWrite &header, LineSetModel &lines,
+                                     const FirstSaveWrite &firstSaveWrite)
 {
     SaveResult result;
     if (lines.writeMode() != LineSetModel::WriteMode::Pending) {
@@ -94,7 +95,8 @@ SaveResult OrderWriter::saveNewOrder(const HeaderToWrite &header, LineSetModel &
     // order number. Should that header be gone, the save stores it anew.
     HeaderToWrite stored = header;
     int written = 0;
-    if (lines.orderStored()) {
+    const bool firstSave = !lines.orderStored();
+    if (!firstSave) {
         written = updateHeader(m_db, stored, sums, &result.error);
     } else {
         stored.number = freeNumber(m_db, header.number, &result.error);
@@ -124,6 +126,8 @@ SaveResult OrderWriter::saveNewOrder(const HeaderToWrite &header, LineSetModel &
             return result;
         }
     }
+    if (firstSave && firstSaveWrite && !firstSaveWrite(m_db, stored.number, &result.error))
+        return result;
     if (!transaction.commit()) {
         result.error = transaction.errorText();
         return result;

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QSqlDatabase>
 #include <QString>
+#include <functional>
 
 namespace tesvane::editor {
 
@@ -44,6 +45,13 @@ struct SaveResult
 class OrderWriter
 {
 public:
+    // Writes that belong with an order's first save (the rows of the packing
+    // list it was imported from): they run in the save's transaction once the
+    // header and lines are written, with the number the order is stored
+    // under; false and *error make the whole save fail.
+    using FirstSaveWrite =
+        std::function<bool(QSqlDatabase db, const QString &number, QString *error)>;
+
     explicit OrderWriter(QSqlDatabase db) : m_db(std::move(db)) {}
 
     // Saves a new order from a pending line set: the first save inserts the
@@ -53,7 +61,10 @@ public:
     // another order (header or lines) already has takes the next free number
     // instead, so two orders never merge; the set takes it on with the
     // commit.
-    SaveResult saveNewOrder(const HeaderToWrite &header, LineSetModel &lines);
+    // firstSaveWrite runs only when this save stores the header for the
+    // first time.
+    SaveResult saveNewOrder(const HeaderToWrite &header, LineSetModel &lines,
+                            const FirstSaveWrite &firstSaveWrite = {});
 
     // Rewrites a stored header (found by header.number) with the header
     // boxes and the sums; 订单类型 stays. Empty text on success.

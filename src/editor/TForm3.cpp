@@ -292,6 +292,20 @@ void TForm3::setupNewSawnOrder(const QString &orderNumber, const QDateTime &now)
     m_editing->startNewOrder(EditorMode::NewSawn, orderNumber);
 }
 
+QString TForm3::setupImportedLogOrder(const HeaderBoxes &header, const QList<LineTexts> &lines,
+                                      OrderWriter::FirstSaveWrite firstSaveWrite)
+{
+    applyMode(EditorMode::NewLog);
+    fillHeader(&header);
+    dtm1->setDate(header.date);
+    edt_jcdd->setText(header.number);
+    const QString error =
+        m_editing->startImportedOrder(header.number, lines, std::move(firstSaveWrite));
+    // The lines wait to be saved as if they had been computed one by one.
+    btn_bc->setEnabled(error.isEmpty() && !lines.isEmpty());
+    return error;
+}
+
 void TForm3::setupReviewLogOrder(const HeaderBoxes &header)
 {
     applyMode(EditorMode::ReviewLog);

@@ -52,7 +52,13 @@ public:
     // Mode setups, run just before the window is shown.
     void setupNewLogOrder(const QString &orderNumber, const QDateTime &now);
     void setupNewSawnOrder(const QString &orderNumber, const QDateTime &now);
-    void setupReviewLogOrder(const HeaderBoxes &header);
+    // A new log order made from an imported packing list: the header boxes
+    // filled, the lines pending as if typed; its first save also stores
+    // the packing rows (firstSaveWrite). Empty text, or why the lines could
+    // not be taken.
+    QString setupImportedLogOrder(const HeaderBoxes &header, const QList<LineTexts> &lines,
+                                  OrderWriter::FirstSaveWrite firstSaveWrite);
+        void setupReviewLogOrder(const HeaderBoxes &header);
     void setupReviewSawnOrder(const HeaderBoxes &header);
 
     // None before the first mode setup.

@@ -111,11 +111,11 @@ void CompareWindowTest::selectOrder(const QString &number)
 
 void CompareWindowTest::mainListOpensTheComparison()
 {
-    // A new item at the end of the list's popup; the others stay as they were.
+    // New items at the end of the list's popup; the others stay as they were.
     QStringList items;
     for (QAction *action : f.main()->pm1->actions())
         items << action->text();
-    QCOMPARE(items, QStringList({"删除", "新建原木订单", "新建锯材订单", "材积对照"}));
+    QCOMPARE(items, QStringList({"删除", "新建原木订单", "新建锯材订单", "材积对照", "导入码单…"}));
 
     const QString savedPdf = f.db().folder() + QStringLiteral("/saved.pdf");
     const QString previewPdf = f.db().folder() + QStringLiteral("/preview.pdf");

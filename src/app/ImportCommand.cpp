@@ -1,0 +1,179 @@
+#include "ImportCommand.h"
+
+#include "rules/NumberReading.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+
+namespace tesvane::app {
+
+namespace {
+
+const QString importConnection = QStringLiteral("tesvane.import");
+const QString seeHelp = QStringLiteral("用 --help 查看用法。");
+
+void print(FILE *stream, const QString &text)
+{
+    std::fputs(text.toUtf8().constData(), stream);
+    std::fflush(stream);
+}
+
+int notSaved(FILE *err, const QString &file, const QString &why)
+{
+    print(err, QStringLiteral("无法导入“%1”：%2\n没有保存任何内容。\n")
+                   .arg(QDir::toNativeSeparators(file), why));
+    return 1;
+}
+
+} // namespace
+
+ImportCommandLine::ImportCommandLine()
+    : m_import(QStringLiteral("import"),
+               QStringLiteral("Import a supplier's packing list (CSV, xlsx or xls) as a new log "
+                              "order, print its number and exit; needs --customer and "
+                              "--handler. Exit 0 saved, 1 rows with problems (nothing saved), "
+                              "2 usage."),
+               QStringLiteral("FILE")),
+      m_handler(QStringLiteral("handler"), QStringLiteral("The handler of the imported order."),
+                QStringLiteral("TEXT")),
+      m_date(QStringLiteral("date"),
+             QStringLiteral("The tally date of the imported order (yyyy-MM-dd, default today)."),
+             QStringLiteral("DATE")),
+      m_price(QStringLiteral("price"),
+              QStringLiteral("The unit price of every imported line (default: the common price "
+                             "in smart price mode, else 0)."),
+              QStringLiteral("PRICE")),
+      m_supplierScale(QStringLiteral("supplier-scale"),
+                      QStringLiteral("The scale the supplier's declared volumes follow."),
+                      QStringLiteral("NAME")),
+      m_columns(QStringLiteral("columns"),
+                QStringLiteral("Map columns by letter instead of by title: "
+                               "length=C,diameter=D,pieces=E,species=B,declared=F,bundle=A."),
+                QStringLiteral("MAP")),
+      m_sheet(QStringLiteral("sheet"), QStringLiteral("The sheet to import (xlsx, xls)."),
+              QStringLiteral("NAME")),
+      m_units(QStringLiteral("units"),
+              QStringLiteral("Units of length and diameter: m,cm (default) or ft,in."),
+              QStringLiteral("m,cm|ft,in"))
+{
+}
+
+QList<QCommandLineOption> ImportCommandLine::options() const
+{
+    return {m_import, m_handler, m_date, m_price, m_supplierScale, m_columns, m_sheet, m_units};
+}
+
+bool ImportCommandLine::isRequested(const QCommandLineParser &parser) const
+{
+    return parser.isSet(m_import);
+}
+
+QString ImportCommandLine::read(const QCommandLineParser &parser, ImportRequest *request) const
+{
+    *request = {};
+    if (!parser.isSet(m_import)) {
+        for (const QCommandLineOption &option :
+             {m_handler, m_date, m_price, m_supplierScale, m_columns, m_sheet, m_units}) {
+            if (parser.isSet(option))
+                return QStringLiteral("--%1 只能与 --import 一起使用。").arg(option.names().first());
+        }
+        return {};
+    }
+    request->file = parser.value(m_import);
+    if (request->file.isEmpty())
+        return QStringLiteral("--import 需要一个码单文件。");
+    import::ImportHeader &header = request->header;
+    header.customer = parser.value(QStringLiteral("customer")).trimmed();
+    header.handler = parser.value(m_handler).trimmed();
+    header.species = parser.value(QStringLiteral("species")).trimmed();
+    header.supplierScale = parser.value(m_supplierScale).trimmed();
+    if (header.customer.isEmpty())
+        return QStringLiteral("--import 需要 --customer 客户名称。");
+    if (header.handler.isEmpty())
+        return QStringLiteral("--import 需要 --handler 经手人。");
+    header.date = QDate::currentDate();
+    if (parser.isSet(m_date)) {
+        header.date = QDate::fromString(parser.value(m_date), QStringLiteral("yyyy-MM-dd"));
+        if (!header.date.isValid())
+            return QStringLiteral("--date “%1”不是 yyyy-MM-dd 形式的日期。").arg(parser.value(m_date));
+    }
+    if (parser.isSet(m_price)) {
+        const QString text = parser.value(m_price).trimmed();
+        const auto price = rules::readNumber(text);
+        if (!price || *price < 0)
+            return QStringLiteral("--price “%1”不是不小于 0 的数字。").arg(text);
+        header.price = text;
+    }
+    QString error;
+    if (parser.isSet(m_units)) {
+        const auto units = import::parseUnits(parser.value(m_units), &error);
+        if (!units)
+            return error;
+        request->read.units = *units;
+    }
+    if (parser.isSet(m_columns)) {
+        request->read.columns =
+            import::parseColumnsOption(parser.value(m_columns), request->read.units, &error);
+        if (!request->read.columns)
+            return error;
+    }
+    request->read.source.sheetName = parser.value(m_sheet);
+    return {};
+}
+
+int runImportCommand(const data::DatabaseOptions &database, const ImportRequest &request,
+                     FILE *out, FILE *err)
+{
+    const import::PackingList list = import::readPackingList(request.file, request.read);
+    if (!list.error.isEmpty())
+        return notSaved(err, request.file, list.error);
+    if (!list.ok())
+        return notSaved(err, request.file,
+                        QStringLiteral("%1 行有问题：\n%2").arg(list.badRows.size()).arg(list.problemText()));
+    bool anySpecies = !request.header.species.isEmpty();
+    for (qsizetype i = 0; i < list.rows.size() && !anySpecies; ++i)
+        anySpecies = !list.rows.at(i).species.isEmpty();
+    if (!anySpecies) {
+        print(err, QStringLiteral("tesvane: 码单中没有材种，请用 --species 给出材种。\n") + seeHelp
+                       + QLatin1Char('\n'));
+        return importUsageError;
+    }
+
+    const QString openError = data::openConnection(database, importConnection);
+    if (!openError.isEmpty())
+        return notSaved(err, request.file, openError);
+    int exitCode = 1;
+    {
+        QSqlDatabase db = QSqlDatabase::database(importConnection);
+        QString error;
+        const auto price = import::priceSource(db, request.header.price, &error);
+        if (!price) {
+            exitCode = notSaved(err, request.file, error);
+        } else {
+            const import::TallyGrouping grouping =
+                import::groupRows(list.rows, request.header.species, *price);
+            if (!grouping.error.isEmpty()) {
+                exitCode = notSaved(err, request.file, grouping.error);
+            } else if (!grouping.ok()) {
+                exitCode = notSaved(err, request.file,
+                                    QStringLiteral("有的尺寸无法计算材积：\n%1")
+                                        .arg(grouping.problemText()));
+            } else {
+                const editor::SaveResult saved =
+                    import::saveImportedOrder(db, request.header, request.file, list.rows, grouping);
+                if (saved.ok) {
+                    print(out, saved.number + QLatin1Char('\n'));
+                    exitCode = 0;
+                } else {
+                    exitCode = notSaved(err, request.file,
+                                        saved.error.isEmpty() ? QStringLiteral("数据库没有保存订单。")
+                                                              : saved.error);
+                }
+            }
+        }
+    }
+    data::closeConnection(importConnection);
+    return exitCode;
+}
+
+} // namespace tesvane::app

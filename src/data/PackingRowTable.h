@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+
+namespace tesvane::data {
+
+// One row of an imported packing list (来货码单表): the size as it went into
+// the tally (长 in metres, 径 in whole centimetres), the pieces, and the
+// supplier's declared volume (null when the list gives none).
+struct PackingRow
+{
+    QString orderNumber;
+    int rowNumber = 0; // as the spreadsheet showed it
+    QString bundle;
+    QString species;
+    double length = 0;
+    int diameter = 0;
+    qint64 pieces = 0;
+    QVariant declared;
+    QString supplierScale;
+};
+
+// What an order was imported from (来货码单导入表).
+struct PackingImport
+{
+    QString orderNumber;
+    QString file; // the file's name, without its folder
+    int rows = 0;    // rows imported
+    int leftOut = 0; // rows with problems the user chose to leave out
+};
+
+// Per tally line of an order (species, length, diameter): the sum of the
+// declared volumes of its packing rows and the supplier's scale name.
+struct DeclaredLine
+{
+    QString species;
+    double length = 0;
+    int diameter = 0;
+    double declared = 0;
+    QString supplierScale;
+};
+
+// Reads and writes 来货码单表 by bound parameters. Writes run inside the
+// caller's transaction (the order's save or its deletion).
+class PackingRowTable
+{
+public:
+    explicit PackingRowTable(QSqlDatabase db) : m_db(std::move(db)) {}
+
+    // Stores one row; the statement stays prepared for the next.
+    bool insert(const PackingRow &row, QString *error);
+    bool insertImport(const PackingImport &import, QString *error);
+    // The rows and the import note of an order.
+    bool removeOrder(const QString &orderNumber, QString *error);
+    // *found false for an order that was not imported.
+    QString readImport(const QString &orderNumber, PackingImport *import, bool *found) const;
+
+    // Every row of an order in row order.
+    QString readOrder(const QString &orderNumber, QList<PackingRow> *rows) const;
+    // The declared volumes summed per tally line, only over rows that
+    // declare one; empty for an order without declared volumes.
+    QString declaredByLine(const QString &orderNumber, QList<DeclaredLine> *lines) const;
+
+private:
+    QSqlDatabase m_db;
+    QSqlQuery m_insert;
+    bool m_insertPrepared = false;
+};
+
+} // namespace tesvane::data

@@ -1,0 +1,166 @@
+#include "ImportSession.h"
+
+#include "data/Sql.h"
+#include "rules/NumberReading.h"
+#include "rules/NumberText.h"
+
+#include <QSqlQuery>
+
+namespace tesvane::import {
+
+ImportSession::ImportSession(QSqlDatabase db, MappingMemory memory)
+    : m_db(std::move(db)), m_memory(std::move(memory))
+{
+    header.date = QDate::currentDate();
+}
+
+ReadOptions ImportSession::readOptions() const
+{
+    ReadOptions options;
+    options.chosen = m_chosen;
+    return options;
+}
+
+QString ImportSession::openPreview(const QString &path)
+{
+    m_path = path;
+    m_chosen.reset();
+    m_list = {};
+    m_grouping = {};
+    m_grouped = false;
+    m_preview = readPreview(path, readOptions(), previewRows);
+    if (m_preview.error.isEmpty()) {
+        if (const auto remembered = m_memory.recall(titleKey(m_preview.titles))) {
+            m_chosen = remembered;
+            m_preview.map = *remembered;
+        }
+    }
+    m_map = m_preview.map;
+    return m_preview.error;
+}
+
+QString ImportSession::open(const QString &path)
+{
+    const QString error = openPreview(path);
+    if (!error.isEmpty())
+        return error;
+    return check();
+}
+
+QString ImportSession::check()
+{
+    m_list = readPackingList(m_path, readOptions());
+    m_map = m_list.map;
+    m_grouped = false;
+    if (!m_list.error.isEmpty())
+        return m_list.error;
+    return regroup();
+}
+
+QString ImportSession::mapColumn(int column, std::optional<Field> field)
+{
+    ColumnMap map = m_map;
+    if (const auto previous = map.fieldOf(column))
+        map.setColumn(*previous, -1);
+    if (field)
+        map.setColumn(*field, column);
+    m_chosen = map;
+    m_map = map;
+    m_preview.map = map;
+    m_memory.remember(titleKey(m_preview.titles), map);
+    if (!map.hasSizes()) {
+        m_list = {};
+        m_list.map = map;
+        m_list.error = QStringLiteral("请为长度和径级各选一列。");
+        m_grouped = false;
+        return m_list.error;
+    }
+    return check();
+}
+
+QString ImportSession::regroup()
+{
+    m_grouped = false;
+    QString error;
+    std::optional<QString> price = header.price;
+    if (price && price->trimmed().isEmpty())
+        price.reset();
+    const auto priceOf = priceSource(m_db, price, &error);
+    if (!priceOf)
+        return error;
+    m_grouping = groupRows(m_list.rows, header.species.trimmed(), *priceOf);
+    m_grouped = true;
+    return m_grouping.error;
+}
+
+QString ImportSession::totalsText() const
+{
+    if (!m_grouped)
+        return {};
+    QString text = QStringLiteral("码单 %1 行，%2 根；国标材积 %3 m³")
+                       .arg(m_grouping.rowCount)
+                       .arg(m_grouping.sums.pieces)
+                       .arg(m_grouping.sums.volumeText());
+    if (m_grouping.hasDeclared) {
+        text += QStringLiteral("；来货材积 %1 m³").arg(rules::fourDecimalText(m_grouping.declared));
+        if (const auto gain = m_grouping.gainPercent())
+            text += QStringLiteral("；涨方 %1%").arg(rules::twoDecimalText(*gain));
+    }
+    return text;
+}
+
+QString ImportSession::importBlocker() const
+{
+    if (m_path.isEmpty())
+        return QStringLiteral("请先选择码单文件。");
+    if (!m_list.error.isEmpty())
+        return m_list.error;
+    if (m_list.problemCount > 0 && !leaveOutBadRows)
+        return QStringLiteral("码单有 %1 个问题，请先改正文件，或选择略去有问题的行：\n%2")
+            .arg(m_list.problemCount)
+            .arg(m_list.problemText());
+    if (m_list.rows.isEmpty())
+        return QStringLiteral("码单中没有可以导入的行。");
+    if (!m_grouped)
+        return QStringLiteral("码单还没有读完。");
+    if (!m_grouping.error.isEmpty())
+        return m_grouping.error;
+    if (m_grouping.problemCount > 0)
+        return m_grouping.problemText();
+    if (m_grouping.species.isEmpty())
+        return QStringLiteral("码单中没有材种，请填写材种。");
+    if (rules::trimBlanks(header.customer).isEmpty())
+        return QStringLiteral("请填写客户名称。");
+    if (rules::trimBlanks(header.handler).isEmpty())
+        return QStringLiteral("请填写经手人。");
+    if (header.price && !header.price->trimmed().isEmpty()) {
+        const auto price = rules::readNumber(*header.price);
+        if (!price || *price < 0)
+            return QStringLiteral("单价“%1”不是不小于 0 的数字。").arg(*header.price);
+    }
+    return {};
+}
+
+QStringList ImportSession::storedCustomers() const
+{
+    QStringList names;
+    data::forEachRow(m_db,
+                     QStringLiteral("SELECT DISTINCT [客户名称] FROM [码单表] "
+                                    "WHERE [客户名称] IS NOT NULL ORDER BY [客户名称]"),
+                     {}, [&](const QSqlQuery &query) { names << query.value(0).toString(); });
+    return names;
+}
+
+editor::HeaderBoxes ImportSession::editorHeader(const QString &orderNumber) const
+{
+    return {orderNumber, header.date, rules::trimBlanks(header.customer),
+            rules::trimBlanks(header.handler), m_grouping.species};
+}
+
+editor::OrderWriter::FirstSaveWrite ImportSession::packingRowsWrite() const
+{
+    return import::packingRowsWrite(m_list.rows, m_grouping.species, header.supplierScale, m_path,
+                                    leaveOutBadRows ? int(m_list.badRows.size()) : 0);
+}
+
+} // namespace tesvane::import

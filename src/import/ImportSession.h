@@ -1,0 +1,79 @@
+#pragma once
+
+#include "ImportSave.h"
+#include "MappingMemory.h"
+#include "PackingList.h"
+#include "TallyGrouping.h"
+#include "editor/HeaderBoxes.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace tesvane::import {
+
+// The import window's work without the window: the chosen file's preview
+// and mapping, its checked rows, the header fields, the tally lines and
+// totals, and what the order editor receives on 导入.
+class ImportSession
+{
+public:
+    static constexpr int previewRows = 20;
+
+    ImportSession(QSqlDatabase db, MappingMemory memory);
+
+    // Reads the first rows (fast) and then checks every row; a mapping
+    // remembered for the file's titles is used. Empty text, or why the file
+    // cannot be imported at all.
+    QString open(const QString &path);
+    // Only the title row and the first rows, nothing checked.
+    QString openPreview(const QString &path);
+
+    QString path() const { return m_path; }
+    const Preview &preview() const { return m_preview; }
+    const PackingList &list() const { return m_list; }
+    ColumnMap map() const { return m_map; }
+
+    // The user maps a column to a field (or to nothing): the rows are
+    // checked again and the mapping is remembered for these titles.
+    QString mapColumn(int column, std::optional<Field> field);
+
+    // The header fields; regroup() makes the tally lines with them.
+    ImportHeader header;
+    // Rows with problems are left out instead of stopping the import; the
+    // saved order notes how many.
+    bool leaveOutBadRows = false;
+    QString regroup();
+    const TallyGrouping &grouping() const { return m_grouping; }
+
+    // Rows, pieces, declared volume, GB volume and the gain, one line.
+    QString totalsText() const;
+    // Why 导入 cannot go on (row problems, no customer, ...); empty when it can.
+    QString importBlocker() const;
+
+    // The customers of the stored orders, offered in the customer box.
+    QStringList storedCustomers() const;
+
+    // For the order editor: the header boxes and the pending lines, and the
+    // write that stores the packing rows with the order's first save.
+    editor::HeaderBoxes editorHeader(const QString &orderNumber) const;
+    QList<editor::LineTexts> lines() const { return m_grouping.lines; }
+    editor::OrderWriter::FirstSaveWrite packingRowsWrite() const;
+
+private:
+    ReadOptions readOptions() const;
+    QString check();
+
+    QSqlDatabase m_db;
+    MappingMemory m_memory;
+    QString m_path;
+    Preview m_preview;
+    PackingList m_list;
+    ColumnMap m_map;
+    std::optional<ColumnMap> m_chosen;
+    TallyGrouping m_grouping;
+    bool m_grouped = false;
+};
+
+} // namespace tesvane::import

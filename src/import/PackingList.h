@@ -1,0 +1,75 @@
+#pragma once
+
+#include "ColumnMap.h"
+#include "RowSource.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+namespace tesvane::import {
+
+// One checked row of a packing list, in the order's units: length in
+// metres, diameter in whole centimetres (as the tally holds it).
+struct ImportedRow
+{
+    int sheetRow = 0; // the row number the spreadsheet shows
+    QString bundle;
+    QString species;  // empty: the order's species
+    double length = 0;
+    int diameter = 0;
+    qint64 pieces = 1;
+    std::optional<double> declared; // the supplier's volume, m³
+};
+
+struct ReadOptions
+{
+    SourceOptions source;
+    Units units;
+    // --columns: map by letters instead of by titles.
+    std::optional<ColumnMap> columns;
+    // A mapping chosen in the window for these titles.
+    std::optional<ColumnMap> chosen;
+};
+
+// Problems listed in full before the rest are only counted.
+inline constexpr int listedProblems = 50;
+
+struct PackingList
+{
+    QString error; // the file cannot be read at all
+    int titleRow = 0; // 0: no title row (mapped by letters)
+    QList<Cell> titles;
+    ColumnMap map;
+    QList<ImportedRow> rows; // the rows that passed every check
+    QStringList problems;    // "第 N 行（列 X）：reason", the first listedProblems
+    int problemCount = 0;
+    QList<int> badRows;      // sheet row numbers with a problem
+    int emptyRows = 0;
+    QString note; // a hint that explains the problems (merged cells)
+
+    bool ok() const { return error.isEmpty() && problemCount == 0; }
+    // The listed problems, one a line, and how many there are in all.
+    QString problemText() const;
+};
+
+// Reads and checks every row. progress (when set) is called every few
+// thousand rows with the rows read so far and may cancel by returning false.
+PackingList readPackingList(const QString &path, const ReadOptions &options,
+                            const std::function<bool(int)> &progress = {});
+
+// The title row, the mapping and the first rows as the file holds them,
+// reading no further than that.
+struct Preview
+{
+    QString error;
+    int titleRow = 0;
+    QList<Cell> titles;
+    ColumnMap map;
+    QList<SheetRow> rows;
+};
+Preview readPreview(const QString &path, const ReadOptions &options, int maxRows);
+
+} // namespace tesvane::import

@@ -1,0 +1,64 @@
+#include "RowSource.h"
+
+#include "CsvSource.h"
+#include "XlsSource.h"
+#include "XlsxSource.h"
+
+#include <QFile>
+
+namespace tesvane::import {
+
+bool SheetRow::isEmpty() const
+{
+    for (const Cell &cell : cells) {
+        if (!cell.isEmpty())
+            return false;
+    }
+    return true;
+}
+
+std::unique_ptr<RowSource> openRowSource(const QString &path, const SourceOptions &options,
+                                         QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("无法打开文件：%1").arg(file.errorString());
+        return nullptr;
+    }
+    const QByteArray start = file.read(8);
+    file.close();
+    // The content decides, not the file name's ending.
+    if (start.startsWith("PK\x03\x04"))
+        return XlsxSource::open(path, options, error);
+    if (start.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"))
+        return XlsSource::open(path, options, error);
+    if (start.startsWith("%PDF")) {
+        *error = QStringLiteral("这是一个 PDF 文件，不是表格。请导入 CSV、xlsx 或 xls 格式的码单。");
+        return nullptr;
+    }
+    return CsvSource::open(path, error);
+}
+
+QString columnLetter(int column)
+{
+    QString letters;
+    for (int n = column + 1; n > 0; n = (n - 1) / 26)
+        letters.prepend(QChar(u'A' + (n - 1) % 26));
+    return letters;
+}
+
+int columnIndex(const QString &letters)
+{
+    if (letters.isEmpty() || letters.size() > 3)
+        return -1;
+    int n = 0;
+    for (const QChar c : letters) {
+        const QChar upper = c.toUpper();
+        if (upper < u'A' || upper > u'Z')
+            return -1;
+        n = n * 26 + (upper.unicode() - u'A' + 1);
+    }
+    return n - 1;
+}
+
+} // namespace tesvane::import

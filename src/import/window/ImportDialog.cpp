@@ -1,0 +1,251 @@
+#include "ImportDialog.h"
+
+#include "ui/Messages.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace tesvane::import {
+
+namespace {
+
+// The supplier scales offered; any other name may be typed.
+const QStringList scaleNames = {QStringLiteral("JAS"), QStringLiteral("GOST"),
+                                QStringLiteral("Brereton"), QStringLiteral("Hoppus"),
+                                QStringLiteral("Scribner"), QStringLiteral("Doyle"),
+                                QStringLiteral("International 1/4")};
+
+} // namespace
+
+ImportDialog::ImportDialog(QSqlDatabase db, MappingMemory memory, QWidget *parent)
+    : QDialog(parent), m_session(std::move(db), std::move(memory))
+{
+    setObjectName(QStringLiteral("ImportDialog"));
+    setWindowTitle(QStringLiteral("导入码单"));
+    resize(900, 640);
+
+    auto *layout = new QVBoxLayout(this);
+    auto *fileRow = new QHBoxLayout;
+    fileRow->addWidget(new QLabel(QStringLiteral("码单文件："), this));
+    edt_file = new QLineEdit(this);
+    edt_file->setObjectName(QStringLiteral("edt_file"));
+    edt_file->setReadOnly(true);
+    fileRow->addWidget(edt_file, 1);
+    btn_file = new QPushButton(QStringLiteral("浏览…"), this);
+    btn_file->setObjectName(QStringLiteral("btn_file"));
+    fileRow->addWidget(btn_file);
+    layout->addLayout(fileRow);
+
+    dbg_preview = new QTableWidget(this);
+    dbg_preview->setObjectName(QStringLiteral("dbg_preview"));
+    dbg_preview->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    layout->addWidget(dbg_preview, 3);
+
+    mmo_problems = new QPlainTextEdit(this);
+    mmo_problems->setObjectName(QStringLiteral("mmo_problems"));
+    mmo_problems->setReadOnly(true);
+    mmo_problems->setPlaceholderText(QStringLiteral("码单各行的问题显示在这里。"));
+    layout->addWidget(mmo_problems, 1);
+
+    chk_skip = new QCheckBox(QStringLiteral("略去有问题的行"), this);
+    chk_skip->setObjectName(QStringLiteral("chk_skip"));
+    chk_skip->setEnabled(false);
+    layout->addWidget(chk_skip);
+
+    lbl_totals = new QLabel(this);
+    lbl_totals->setObjectName(QStringLiteral("lbl_totals"));
+    layout->addWidget(lbl_totals);
+
+    auto *form = new QFormLayout;
+    cbb_kh = new QComboBox(this);
+    cbb_kh->setObjectName(QStringLiteral("cbb_kh"));
+    cbb_kh->setEditable(true);
+    cbb_kh->addItems(m_session.storedCustomers());
+    cbb_kh->setCurrentText(QString());
+    form->addRow(QStringLiteral("客户名称："), cbb_kh);
+    edt_jsr = new QLineEdit(this);
+    edt_jsr->setObjectName(QStringLiteral("edt_jsr"));
+    form->addRow(QStringLiteral("经手人："), edt_jsr);
+    edt_cz = new QLineEdit(this);
+    edt_cz->setObjectName(QStringLiteral("edt_cz"));
+    edt_cz->setPlaceholderText(QStringLiteral("空：取根数最多的材种"));
+    form->addRow(QStringLiteral("材种："), edt_cz);
+    dtm1 = new QDateEdit(QDate::currentDate(), this);
+    dtm1->setObjectName(QStringLiteral("dtm1"));
+    dtm1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    dtm1->setCalendarPopup(true);
+    form->addRow(QStringLiteral("检尺日期："), dtm1);
+    cbb_scale = new QComboBox(this);
+    cbb_scale->setObjectName(QStringLiteral("cbb_scale"));
+    cbb_scale->setEditable(true);
+    cbb_scale->addItems(scaleNames);
+    cbb_scale->setCurrentText(QString());
+    form->addRow(QStringLiteral("来货检尺法："), cbb_scale);
+    edt_dj = new QLineEdit(this);
+    edt_dj->setObjectName(QStringLiteral("edt_dj"));
+    edt_dj->setPlaceholderText(QStringLiteral("空：按常用单价（智能单价模式）或 0"));
+    form->addRow(QStringLiteral("单价："), edt_dj);
+    layout->addLayout(form);
+
+    auto *buttons = new QDialogButtonBox(this);
+    btn_import = buttons->addButton(QStringLiteral("导入"), QDialogButtonBox::AcceptRole);
+    btn_import->setObjectName(QStringLiteral("btn_import"));
+    btn_cancel = buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
+    btn_cancel->setObjectName(QStringLiteral("btn_cancel"));
+    layout->addWidget(buttons);
+
+    connect(btn_file, &QPushButton::clicked, this, &ImportDialog::browse);
+    connect(btn_import, &QPushButton::clicked, this, &ImportDialog::importClicked);
+    connect(btn_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    // The species and price change the lines and totals.
+    connect(edt_cz, &QLineEdit::editingFinished, this, &ImportDialog::headerChanged);
+    connect(edt_dj, &QLineEdit::editingFinished, this, &ImportDialog::headerChanged);
+}
+
+void ImportDialog::browse()
+{
+    const QString path = QFileDialog::getOpenFileName(
+        this, QStringLiteral("选择码单文件"), QString(),
+        QStringLiteral("码单 (*.csv *.txt *.xlsx *.xls);;所有文件 (*)"));
+    if (!path.isEmpty())
+        openFile(path);
+}
+
+void ImportDialog::openFile(const QString &path)
+{
+    edt_file->setText(path);
+    readHeader();
+    // The first rows show at once; the check of every row follows.
+    const QString previewError = m_session.openPreview(path);
+    fillPreview();
+    if (!previewError.isEmpty()) {
+        showSession(previewError);
+        return;
+    }
+    showSession(m_session.open(path));
+}
+
+void ImportDialog::fillPreview()
+{
+    m_filling = true;
+    const Preview &preview = m_session.preview();
+    int columns = int(preview.titles.size());
+    for (const SheetRow &row : preview.rows)
+        columns = qMax(columns, int(row.cells.size()));
+    dbg_preview->clear();
+    dbg_preview->setColumnCount(columns);
+    dbg_preview->setRowCount(int(preview.rows.size()) + 2);
+    QStringList letters;
+    QStringList rowNumbers{QStringLiteral("对应"), QString::number(preview.titleRow)};
+    for (int column = 0; column < columns; ++column)
+        letters << columnLetter(column);
+    dbg_preview->setHorizontalHeaderLabels(letters);
+    for (int column = 0; column < columns; ++column) {
+        auto *combo = new QComboBox(dbg_preview);
+        combo->setObjectName(QStringLiteral("cbb_column_%1").arg(columnLetter(column)));
+        combo->addItem(QStringLiteral("（不用）"));
+        for (int i = 0; i < fieldCount; ++i)
+            combo->addItem(fieldTitle(Field(i)));
+        const auto field = preview.map.fieldOf(column);
+        combo->setCurrentIndex(field ? int(*field) + 1 : 0);
+        connect(combo, &QComboBox::currentIndexChanged, this,
+                [this, column](int index) { columnMapped(column, index); });
+        dbg_preview->setCellWidget(0, column, combo);
+        if (column < preview.titles.size())
+            dbg_preview->setItem(1, column, new QTableWidgetItem(preview.titles.at(column).text));
+    }
+    for (int row = 0; row < preview.rows.size(); ++row) {
+        const SheetRow &sheetRow = preview.rows.at(row);
+        rowNumbers << QString::number(sheetRow.number);
+        for (int column = 0; column < sheetRow.cells.size(); ++column)
+            dbg_preview->setItem(row + 2, column, new QTableWidgetItem(sheetRow.cells.at(column).text));
+    }
+    dbg_preview->setVerticalHeaderLabels(rowNumbers);
+    m_filling = false;
+}
+
+void ImportDialog::showSession(const QString &error)
+{
+    const PackingList &list = m_session.list();
+    QString problems = error;
+    if (error.isEmpty() && list.problemCount > 0)
+        problems = list.problemText();
+    else if (error.isEmpty() && m_session.grouping().problemCount > 0)
+        problems = m_session.grouping().problemText();
+    mmo_problems->setPlainText(problems);
+    const int badRows = int(list.badRows.size());
+    chk_skip->setEnabled(badRows > 0 && !list.rows.isEmpty());
+    chk_skip->setText(badRows > 0 ? QStringLiteral("略去有问题的 %1 行（保存的订单会记下略去的行数）").arg(badRows)
+                                  : QStringLiteral("略去有问题的行"));
+    if (badRows == 0)
+        chk_skip->setChecked(false);
+    lbl_totals->setText(m_session.totalsText());
+    if (edt_cz->text().isEmpty())
+        edt_cz->setPlaceholderText(m_session.grouping().species.isEmpty()
+                                       ? QStringLiteral("空：取根数最多的材种")
+                                       : QStringLiteral("空：%1（根数最多）").arg(m_session.grouping().species));
+}
+
+void ImportDialog::columnMapped(int column, int comboIndex)
+{
+    if (m_filling)
+        return;
+    readHeader();
+    const std::optional<Field> field =
+        comboIndex > 0 ? std::optional<Field>(Field(comboIndex - 1)) : std::nullopt;
+    const QString error = m_session.mapColumn(column, field);
+    // A field has one column: the combo that had it shows 不用 now.
+    fillPreview();
+    showSession(error);
+}
+
+void ImportDialog::readHeader()
+{
+    ImportHeader &header = m_session.header;
+    header.customer = cbb_kh->currentText();
+    header.handler = edt_jsr->text();
+    header.species = edt_cz->text().trimmed();
+    header.date = dtm1->date();
+    header.supplierScale = cbb_scale->currentText().trimmed();
+    header.price = edt_dj->text().trimmed().isEmpty() ? std::nullopt
+                                                      : std::optional<QString>(edt_dj->text().trimmed());
+    m_session.leaveOutBadRows = chk_skip->isEnabled() && chk_skip->isChecked();
+}
+
+void ImportDialog::headerChanged()
+{
+    if (m_session.path().isEmpty() || !m_session.list().error.isEmpty())
+        return;
+    readHeader();
+    showSession(m_session.regroup());
+}
+
+void ImportDialog::importClicked()
+{
+    readHeader();
+    // The lines are made again with the header as it stands now.
+    QString blocker;
+    if (!m_session.path().isEmpty() && m_session.list().error.isEmpty())
+        blocker = m_session.regroup();
+    if (blocker.isEmpty())
+        blocker = m_session.importBlocker();
+    if (!blocker.isEmpty()) {
+        ui::Messages::warning(this, blocker);
+        return;
+    }
+    accept();
+}
+
+} // namespace tesvane::import

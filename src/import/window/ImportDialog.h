@@ -1,0 +1,60 @@
+#pragma once
+
+#include "import/ImportSession.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace tesvane::import {
+
+// 导入码单: a supplier's packing list chosen, previewed with the field each
+// column is mapped to, checked and totalled; 导入 accepts the dialog and the
+// caller opens the result in the order editor. A view over ImportSession.
+class ImportDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    ImportDialog(QSqlDatabase db, MappingMemory memory, QWidget *parent = nullptr);
+
+    ImportSession &session() { return m_session; }
+
+    // Reads a file as the browse button does after its file dialog.
+    void openFile(const QString &path);
+
+    QLineEdit *edt_file = nullptr;        // the packing list's path
+    QPushButton *btn_file = nullptr;      // 浏览…
+    QTableWidget *dbg_preview = nullptr;  // mapping combos, titles and first rows
+    QPlainTextEdit *mmo_problems = nullptr;
+    QCheckBox *chk_skip = nullptr;        // leave the rows with problems out
+    QLabel *lbl_totals = nullptr;
+    QComboBox *cbb_kh = nullptr;          // 客户名称, stored names offered
+    QLineEdit *edt_jsr = nullptr;         // 经手人
+    QLineEdit *edt_cz = nullptr;          // 材种 (empty: the one with most pieces)
+    QDateEdit *dtm1 = nullptr;            // 检尺日期
+    QComboBox *cbb_scale = nullptr;       // the supplier's scale
+    QLineEdit *edt_dj = nullptr;          // 单价 (empty: common price or 0)
+    QPushButton *btn_import = nullptr;    // 导入
+    QPushButton *btn_cancel = nullptr;
+
+private:
+    void browse();
+    void showSession(const QString &error);
+    void fillPreview();
+    void columnMapped(int column, int comboIndex);
+    void headerChanged();
+    void importClicked();
+    void readHeader();
+
+    ImportSession m_session;
+    bool m_filling = false;
+};
+
+} // namespace tesvane::import

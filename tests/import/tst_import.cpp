@@ -1,0 +1,346 @@
+#include "ImportFixtures.h"
+#include "TestSupport.h"
+#include "app/OrderDeletion.h"
+#include "data/Names.h"
+#include "data/PackingRowTable.h"
+#include "data/Sql.h"
+#include "import/ImportSave.h"
+#include "import/PackingList.h"
+
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tesvane;
+
+namespace {
+
+// A tally line as read back from 详单表: species|length|diameter|pieces|volume|value.
+QStringList storedLines(QSqlDatabase db, const QString &number)
+{
+    QStringList lines;
+    data::forEachRow(db,
+                     QStringLiteral("SELECT [材种], [长], [径], [根], [材积], [价值] FROM [详单表] "
+                                    "WHERE [订单编号] = :n ORDER BY [ID]"),
+                     {{QStringLiteral(":n"), number}}, [&](const QSqlQuery &q) {
+                         lines << QStringLiteral("%1|%2|%3|%4|%5|%6")
+                                      .arg(q.value(0).toString())
+                                      .arg(q.value(1).toDouble())
+                                      .arg(q.value(2).toInt())
+                                      .arg(q.value(3).toInt())
+                                      .arg(q.value(4).toDouble())
+                                      .arg(q.value(5).toDouble());
+                     });
+    return lines;
+}
+
+import::PackingList read(const QString &file, const import::ReadOptions &options = {})
+{
+    return import::readPackingList(test::importFixture(file), options);
+}
+
+QString writeTemp(const QTemporaryDir &dir, const QString &name, const QByteArray &content)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+        return {};
+    return path;
+}
+
+} // namespace
+
+class TestImport : public QObject
+{
+    Q_OBJECT
+private slots:
+    void everyFormatMakesTheSameOrder_data();
+    void everyFormatMakesTheSameOrder();
+    void badRowsAreNamedAndNothingIsKept_data();
+    void badRowsAreNamedAndNothingIsKept();
+    void badFilesEndInAMessage_data();
+    void badFilesEndInAMessage();
+    void titlesAndLettersMapColumns_data();
+    void titlesAndLettersMapColumns();
+    void feetAndInchesAreClassedAsAScalerDoes();
+    void problemsBeyondFiftyAreCounted();
+    void sizesTheRuleRefusesAreNamed();
+    void smartPriceFillsTheCommonPrice();
+    void deletingTheOrderDeletesItsPackingRows();
+};
+
+void TestImport::everyFormatMakesTheSameOrder_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("species");
+    QTest::addColumn<QStringList>("lines");
+    // GB log rule, worked by hand: 4 m × 20 cm = 0.1602 m³, 6 m × 30 cm =
+    // 0.5492 m³ (the published table's 0.160 and 0.549 to three places).
+    const QStringList bySpecies{"樟子松|4|20|3|0.4806|0", "樟子松|6|30|3|1.6476|0",
+                                "落叶松|4|20|1|0.1602|0"};
+    QTest::newRow("CSV UTF-8, comma, Chinese titles with units")
+        << "packing-utf8.csv" << QString() << bySpecies;
+    QTest::newRow("CSV GB18030, tab, other Chinese titles")
+        << "packing-gb18030.csv" << QString() << bySpecies;
+    QTest::newRow("CSV UTF-8 with BOM, semicolon, no species column")
+        << "packing-utf8-bom.csv" << "樟子松"
+        << QStringList{"樟子松|4|20|4|0.6408|0", "樟子松|6|30|3|1.6476|0"};
+    QTest::newRow("xlsx by LibreOffice, English titles, a formula")
+        << "packing-en.xlsx" << QString() << bySpecies;
+    QTest::newRow("xls by LibreOffice") << "packing-zh.xls" << QString() << bySpecies;
+}
+
+void TestImport::everyFormatMakesTheSameOrder()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, species);
+    QFETCH(QStringList, lines);
+    test::TempDatabase fixture;
+    QVERIFY2(fixture.isOpen(), qPrintable(fixture.error()));
+
+    const import::PackingList list = read(file);
+    QVERIFY2(list.ok(), qPrintable(list.error + list.problemText()));
+    QCOMPARE(list.rows.size(), 4);
+    QString error;
+    const auto price = import::priceSource(fixture.db(), std::nullopt, &error);
+    QVERIFY2(price, qPrintable(error));
+    const import::TallyGrouping grouping = import::groupRows(list.rows, species, *price);
+    QVERIFY2(grouping.ok(), qPrintable(grouping.error + grouping.problems.join('\n')));
+    QCOMPARE(grouping.species, QStringLiteral("樟子松")); // 6 of the 7 pieces
+    QCOMPARE(grouping.sums.pieces, 7);
+    QCOMPARE(grouping.sums.volumeText(), QStringLiteral("2.2884"));
+
+    import::ImportHeader header{"东港木业", "李四", species, QDate(2026, 12, 13), "JAS", std::nullopt};
+    const editor::SaveResult saved = import::saveImportedOrder(fixture.db(), header, test::importFixture(file), list.rows, grouping);
+    QVERIFY2(saved.ok, qPrintable(saved.error));
+
+    QCOMPARE(storedLines(fixture.db(), saved.number), lines);
+    QCOMPARE(fixture.scalar("SELECT [客户名称] || '|' || [经手人] || '|' || [材种] || '|' || [检尺日期] "
+                            "|| '|' || [根数] || '|' || [材积] || '|' || [订单类型] FROM [码单表] "
+                            "WHERE [检尺码单号] = ?", {saved.number}).toString(),
+             QStringLiteral("东港木业|李四|樟子松|2026-12-13|7|2.2884|原木订单"));
+
+    QList<data::PackingRow> rows;
+    QCOMPARE(data::PackingRowTable(fixture.db()).readOrder(saved.number, &rows), QString());
+    QCOMPARE(rows.size(), 4);
+    // The blank line of the UTF-8 file is row 4, so its last rows are 5 and 6.
+    QCOMPARE(rows.last().rowNumber, file == "packing-utf8.csv" ? 6 : 5);
+    QCOMPARE(rows.at(1).declared.toDouble(), 0.15); // the xlsx holds a formula there
+    QCOMPARE(rows.at(0).supplierScale, QStringLiteral("JAS"));
+    data::PackingImport note;
+    bool found = false;
+    QCOMPARE(data::PackingRowTable(fixture.db()).readImport(saved.number, &note, &found), QString());
+    QVERIFY(found);
+    QCOMPARE(note.file, file);
+    QCOMPARE(note.rows, 4);
+    QCOMPARE(note.leftOut, 0);
+
+    QList<data::DeclaredLine> declared;
+    QCOMPARE(data::PackingRowTable(fixture.db()).declaredByLine(saved.number, &declared), QString());
+    QStringList sums;
+    for (const data::DeclaredLine &line : declared)
+        sums << QStringLiteral("%1|%2|%3|%4|%5").arg(line.species).arg(line.length).arg(line.diameter)
+                    .arg(line.declared, 0, 'f', 4).arg(line.supplierScale);
+    if (species.isEmpty())
+        QCOMPARE(sums, (QStringList{"樟子松|4|20|0.4500|JAS", "樟子松|6|30|1.5000|JAS",
+                                    "落叶松|4|20|0.1400|JAS"}));
+    else
+        QCOMPARE(sums, (QStringList{"樟子松|4|20|0.5900|JAS", "樟子松|6|30|1.5000|JAS"}));
+}
+
+void TestImport::badRowsAreNamedAndNothingIsKept_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("dateProblem");
+    // The fourth row's length is a date: text in a CSV, a date cell in the
+    // spreadsheets.
+    QTest::newRow("csv") << "bad-rows.csv" << "第 4 行（列 B）：长度“2024-03-05”不是数字";
+    QTest::newRow("xlsx") << "bad-rows.xlsx" << "第 4 行（列 B）：长度是日期（45356），不是数字";
+    QTest::newRow("xls") << "bad-rows.xls" << "第 4 行（列 B）：长度是日期（2024-03-05），不是数字";
+}
+
+void TestImport::badRowsAreNamedAndNothingIsKept()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, dateProblem);
+    const import::PackingList list = read(file);
+    QCOMPARE(list.error, QString());
+    QVERIFY(!list.ok());
+    QCOMPARE(list.problems,
+             (QStringList{"第 3 行（列 B）：长度“abc”不是数字", dateProblem,
+                          "第 5 行（列 D）：根数“2.5”不是正整数",
+                          "第 6 行（列 B）：没有长度和径级（只有捆号 B5）",
+                          "第 7 行（列 C）：径级必须大于 0（是 -2）",
+                          "第 8 行（列 E）：来货材积“x”不是数字"}));
+    QCOMPARE(list.badRows, (QList<int>{3, 4, 5, 6, 7, 8}));
+    QCOMPARE(list.rows.size(), 1); // only row 2 passed
+    QCOMPARE(list.rows.first().sheetRow, 2);
+}
+
+void TestImport::badFilesEndInAMessage_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<qint64>("unpackLimit");
+    QTest::addColumn<QString>("message");
+    const qint64 normal = import::SourceOptions().maxUnpackedBytes;
+    QTest::newRow("a PDF named .xlsx") << "renamed-pdf.xlsx" << normal << "这是一个 PDF 文件";
+    // The limit that refuses a sheet inflating past 200 MB, scaled down to
+    // this small sheet.
+    QTest::newRow("sheet inflating past the limit") << "packing-en.xlsx" << qint64(2000) << "解压后超过";
+    QTest::newRow("merged length cell") << "merged.xlsx" << normal << "第 3 行（列 B）：没有长度";
+    QTest::newRow("no sheet of that name") << "packing-en.xlsx" << normal << "没有名为“装箱单”的工作表";
+}
+
+void TestImport::badFilesEndInAMessage()
+{
+    QFETCH(QString, file);
+    QFETCH(qint64, unpackLimit);
+    QFETCH(QString, message);
+    import::ReadOptions options;
+    options.source.maxUnpackedBytes = unpackLimit;
+    if (QTest::currentDataTag() == QByteArray("no sheet of that name"))
+        options.source.sheetName = QStringLiteral("装箱单");
+    const import::PackingList list = read(file, options);
+    QVERIFY(!list.ok());
+    const QString shown = list.error + list.problemText();
+    QVERIFY2(shown.contains(message), qPrintable(shown));
+    if (file == "merged.xlsx")
+        QVERIFY2(list.note.contains("B2:B3"), qPrintable(list.note));
+}
+
+void TestImport::titlesAndLettersMapColumns_data()
+{
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<QString>("columns");
+    QTest::addColumn<QString>("expected"); // length|diameter|pieces|declared|bundle of the one row
+    QTest::newRow("case, blanks and units ignored")
+        << QByteArray("LOG NO, length ( m ),Dia（cm）,QTY,cbm\nX7,5.2,24,3,0.8\n") << QString()
+        << "5.2|24|3|0.8|X7";
+    QTest::newRow("unknown titles left alone")
+        << QByteArray("备注,L,D\n好,5.2,24\n") << QString() << "5.2|24|1|-|";
+    QTest::newRow("letters, title row skipped")
+        << QByteArray("a,b,c,d\n9,5.2,24,2\n") << "length=B,diameter=C,pieces=D,bundle=A"
+        << "5.2|24|2|-|9";
+    QTest::newRow("letters, no title row")
+        << QByteArray("9,5.2,24,2\n") << "length=b,diameter=c" << "5.2|24|1|-|";
+}
+
+void TestImport::titlesAndLettersMapColumns()
+{
+    QFETCH(QByteArray, csv);
+    QFETCH(QString, columns);
+    QFETCH(QString, expected);
+    QTemporaryDir dir;
+    import::ReadOptions options;
+    if (!columns.isEmpty()) {
+        QString error;
+        options.columns = import::parseColumnsOption(columns, {}, &error);
+        QVERIFY2(options.columns, qPrintable(error));
+    }
+    const import::PackingList list =
+        import::readPackingList(writeTemp(dir, "list.csv", csv), options);
+    QVERIFY2(list.ok(), qPrintable(list.error + list.problemText()));
+    QCOMPARE(list.rows.size(), 1);
+    const import::ImportedRow &row = list.rows.first();
+    QCOMPARE(QStringLiteral("%1|%2|%3|%4|%5")
+                 .arg(row.length)
+                 .arg(row.diameter)
+                 .arg(row.pieces)
+                 .arg(row.declared ? QString::number(*row.declared) : QStringLiteral("-"), row.bundle),
+             expected);
+}
+
+void TestImport::feetAndInchesAreClassedAsAScalerDoes()
+{
+    // 12.9 ft is 12 whole feet = 3.6576 m, kept as 3.66; 11.5 in goes down
+    // to 11 in = 27.94 cm, 11.6 in up to 12 in = 30.48 cm: whole cm 28, 30.
+    QTemporaryDir dir;
+    const QString path = writeTemp(dir, "ft.csv", "Length (ft),Diameter (in)\n12.9,11.5\n12.9,11.6\n");
+    const import::PackingList byTitles = import::readPackingList(path, {});
+    QVERIFY2(byTitles.ok(), qPrintable(byTitles.error + byTitles.problemText()));
+    QCOMPARE(byTitles.rows.at(0).length, 3.66);
+    QCOMPARE(byTitles.rows.at(0).diameter, 28);
+    QCOMPARE(byTitles.rows.at(1).diameter, 30);
+
+    QString error;
+    const auto units = import::parseUnits("ft,in", &error);
+    QVERIFY(units);
+    import::ReadOptions options;
+    options.units = *units;
+    const import::PackingList byOption =
+        import::readPackingList(writeTemp(dir, "plain.csv", "L,D\n12.9,11.5\n"), options);
+    QCOMPARE(byOption.rows.at(0).length, 3.66);
+    QCOMPARE(byOption.rows.at(0).diameter, 28);
+    QVERIFY(!import::parseUnits("m,in", &error));
+}
+
+void TestImport::problemsBeyondFiftyAreCounted()
+{
+    QByteArray csv = "长,径\n";
+    for (int i = 0; i < 60; ++i)
+        csv += "x,20\n";
+    QTemporaryDir dir;
+    const import::PackingList list = import::readPackingList(writeTemp(dir, "many.csv", csv), {});
+    QCOMPARE(list.problemCount, 60);
+    QCOMPARE(list.problems.size(), 50);
+    QCOMPARE(list.problems.last(), QStringLiteral("第 51 行（列 A）：长度“x”不是数字"));
+    QVERIFY(list.problemText().endsWith("……共 60 个问题（只列出前 50 个）。"));
+}
+
+void TestImport::sizesTheRuleRefusesAreNamed()
+{
+    // Below 4 cm a log of 2 to 10 m has no volume under the national rule.
+    QTemporaryDir dir;
+    const import::PackingList list =
+        import::readPackingList(writeTemp(dir, "small.csv", "长,径,根\n4,20,1\n4,2,3\n"), {});
+    QVERIFY(list.ok());
+    const auto grouping = import::groupRows(list.rows, "樟子松", [](const QString &, const QString &, QString *) {
+        return std::optional<QString>("0");
+    });
+    QVERIFY(!grouping.ok());
+    QCOMPARE(grouping.problemCount, 1);
+    QVERIFY2(grouping.problems.first().startsWith("第 3 行：长度 4 米、径级 2 厘米无法计算材积："),
+             qPrintable(grouping.problems.first()));
+}
+
+void TestImport::smartPriceFillsTheCommonPrice()
+{
+    test::TempDatabase fixture;
+    QVERIFY(fixture.isOpen());
+    QVERIFY(fixture.exec("UPDATE [系统表] SET [启用单价模式] = '真'"));
+    QVERIFY(fixture.exec("INSERT INTO [单价表] ([类型], [长（M）], [宽、径（CM）], [高（CM）], [单价]) "
+                         "VALUES ('原木', 4, 20, 0, 500)"));
+    const import::PackingList list = read("packing-utf8.csv");
+    QString error;
+    auto price = import::priceSource(fixture.db(), std::nullopt, &error);
+    QVERIFY2(price, qPrintable(error));
+    import::TallyGrouping grouping = import::groupRows(list.rows, {}, *price);
+    // 0.4806 × 500 and 0.1602 × 500; no common price for 6 m × 30 cm.
+    QCOMPARE(grouping.sums.valueText(), QStringLiteral("320.4"));
+
+    price = import::priceSource(fixture.db(), QStringLiteral("100"), &error);
+    grouping = import::groupRows(list.rows, {}, *price);
+    QCOMPARE(grouping.sums.valueText(), QStringLiteral("228.84"));
+}
+
+void TestImport::deletingTheOrderDeletesItsPackingRows()
+{
+    test::TempDatabase fixture;
+    QVERIFY(fixture.isOpen());
+    const import::PackingList list = read("packing-utf8.csv");
+    QString error;
+    const auto price = import::priceSource(fixture.db(), QStringLiteral("0"), &error);
+    const auto grouping = import::groupRows(list.rows, {}, *price);
+    const auto saved = import::saveImportedOrder(
+        fixture.db(), {"甲", "乙", {}, QDate(2026, 12, 13), "JAS", std::nullopt}, "packing-utf8.csv",
+        list.rows, grouping);
+    QVERIFY2(saved.ok, qPrintable(saved.error));
+    QCOMPARE(fixture.scalar("SELECT count(*) FROM [来货码单表]").toInt(), 4);
+    QCOMPARE(app::deleteOrder(fixture.db(), saved.number), QString());
+    QCOMPARE(fixture.scalar("SELECT count(*) FROM [来货码单表]").toInt(), 0);
+    QCOMPARE(fixture.scalar("SELECT count(*) FROM [来货码单导入表]").toInt(), 0);
+    QCOMPARE(fixture.scalar("SELECT count(*) FROM [详单表]").toInt(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestImport)
+#include "tst_import.moc"

@@ -1,0 +1,163 @@
+#include "ImportFixtures.h"
+
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tesvane;
+
+namespace {
+
+struct Run
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+} // namespace
+
+class TestImportCommand : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void savesTheOrderAndPrintsItsNumber();
+    void rowProblemsSaveNothing();
+    void usageErrorsAreOneLine_data();
+    void usageErrorsAreOneLine();
+
+private:
+    Run tesvane(const QStringList &arguments);
+    QVariant scalar(const QString &statement);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_database;
+};
+
+void TestImportCommand::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_database = m_dir->filePath("orders.sqlite");
+}
+
+void TestImportCommand::cleanup()
+{
+    QSqlDatabase::removeDatabase("check");
+}
+
+Run TestImportCommand::tesvane(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(qEnvironmentVariable("TESVANE_BUILD_DIR") + "/tesvane",
+                  QStringList{"--config", m_dir->filePath("settings.ini"), "--database", m_database}
+                      + arguments);
+    Run run;
+    if (!process.waitForFinished(60000))
+        return run;
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+QVariant TestImportCommand::scalar(const QString &statement)
+{
+    QVariant value;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "check");
+        db.setDatabaseName(m_database);
+        QSqlQuery query(db);
+        if (db.open() && query.exec(statement) && query.next())
+            value = query.value(0);
+    }
+    QSqlDatabase::removeDatabase("check");
+    return value;
+}
+
+void TestImportCommand::savesTheOrderAndPrintsItsNumber()
+{
+    const Run run = tesvane({"--import", test::importFixture("packing-en.xlsx"), "--customer",
+                             "东港木业", "--handler", "李四", "--date", "2026-12-13", "--price",
+                             "100", "--supplier-scale", "JAS"});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    const QString number = run.out.trimmed();
+    QVERIFY2(number.startsWith("YM") && number.size() == 19, qPrintable(run.out));
+    // 2.2884 m³ at 100 yuan; the lines 48.06 + 164.76 + 16.02.
+    QCOMPARE(scalar(QStringLiteral("SELECT [检尺码单号] || '|' || [客户名称] || '|' || [材种] || '|' "
+                                   "|| [根数] || '|' || [材积] || '|' || [价值] FROM [码单表]"))
+                 .toString(),
+             number + "|东港木业|樟子松|7|2.2884|228.84");
+    QCOMPARE(scalar("SELECT count(*) FROM [详单表]").toInt(), 3);
+    QCOMPARE(scalar("SELECT sum([来货材积]) || '|' || max([来货检尺法]) FROM [来货码单表]").toString(),
+             QStringLiteral("2.09|JAS"));
+}
+
+void TestImportCommand::rowProblemsSaveNothing()
+{
+    const QStringList header{"--customer", "甲", "--handler", "乙"};
+    QCOMPARE(tesvane(QStringList{"--import", test::importFixture("packing-utf8.csv")} + header).exitCode, 0);
+
+    const Run run = tesvane(QStringList{"--import", test::importFixture("bad-rows.xlsx")} + header);
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains("第 3 行（列 B）：长度“abc”不是数字")
+                 && run.err.contains("第 8 行（列 E）：来货材积“x”不是数字")
+                 && run.err.contains("没有保存任何内容"),
+             qPrintable(run.err));
+    QCOMPARE(run.out, QString());
+    QCOMPARE(scalar("SELECT count(*) FROM [码单表]").toInt(), 1);
+    QCOMPARE(scalar("SELECT count(*) FROM [来货码单表]").toInt(), 4);
+
+    const Run pdf = tesvane(QStringList{"--import", test::importFixture("renamed-pdf.xlsx")} + header);
+    QCOMPARE(pdf.exitCode, 1);
+    QVERIFY2(pdf.err.contains("PDF"), qPrintable(pdf.err));
+}
+
+void TestImportCommand::usageErrorsAreOneLine_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("reason");
+    const QString file = test::importFixture("packing-utf8.csv");
+    QTest::newRow("no handler") << QStringList{"--import", file, "--customer", "甲"}
+                                << "--import 需要 --handler 经手人。";
+    QTest::newRow("bad date") << QStringList{"--import", file, "--customer", "甲", "--handler", "乙",
+                                             "--date", "2026-13-01"}
+                              << "--date “2026-13-01”不是 yyyy-MM-dd 形式的日期。";
+    QTest::newRow("negative price") << QStringList{"--import", file, "--customer", "甲", "--handler",
+                                                   "乙", "--price", "-1"}
+                                    << "--price “-1”不是不小于 0 的数字。";
+    QTest::newRow("bad units") << QStringList{"--import", file, "--customer", "甲", "--handler", "乙",
+                                              "--units", "ft,cm"}
+                               << "--units 只能是 m,cm 或 ft,in，不能是“ft,cm”。";
+    QTest::newRow("bad column map")
+        << QStringList{"--import", file, "--customer", "甲", "--handler", "乙", "--columns", "length=3"}
+        << "--columns 中的“length=3”没有给出列字母（例如 length=C）。";
+    QTest::newRow("no species anywhere")
+        << QStringList{"--import", test::importFixture("packing-utf8-bom.csv"), "--customer", "甲",
+                       "--handler", "乙"}
+        << "码单中没有材种，请用 --species 给出材种。";
+    QTest::newRow("with another command")
+        << QStringList{"--import", file, "--customer", "甲", "--handler", "乙", "--stats"}
+        << "--import 不能与其他命令一起使用。";
+    QTest::newRow("import option alone") << QStringList{"--sheet", "x"}
+                                         << "--sheet 只能与 --import 一起使用。";
+}
+
+void TestImportCommand::usageErrorsAreOneLine()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, reason);
+    const Run run = tesvane(arguments);
+    QCOMPARE(run.exitCode, 2);
+    if (arguments.contains("--import"))
+        QCOMPARE(run.err, "tesvane: " + reason + "\n用 --help 查看用法。\n");
+    else
+        QVERIFY2(run.err.startsWith("tesvane: " + reason + "\n"), qPrintable(run.err));
+    QVERIFY(!QFile::exists(m_database));
+}
+
+QTEST_GUILESS_MAIN(TestImportCommand)
+#include "tst_import_command.moc"

@@ -1,0 +1,72 @@
+#include "ImportFixtures.h"
+#include "PostgresServer.h"
+#include "app/OrderDeletion.h"
+#include "data/Connection.h"
+#include "data/PackingRowTable.h"
+#include "data/Sql.h"
+#include "import/ImportSave.h"
+#include "import/PackingList.h"
+
+#include <QSqlQuery>
+#include <QTest>
+
+using namespace tesvane;
+
+// The packing rows' table on the server option: made by the layout
+// upgrade, written with the order and deleted with it.
+class TestImportPostgres : public QObject
+{
+    Q_OBJECT
+private slots:
+    void importedOrderIsStoredAndDeletedWhole();
+};
+
+void TestImportPostgres::importedOrderIsStoredAndDeletedWhole()
+{
+    test::PostgresServer server;
+    QVERIFY2(server.error().isEmpty(), qPrintable(server.error()));
+    QVERIFY(server.createDatabase("tally"));
+    data::DatabaseOptions options;
+    options.driver = QStringLiteral("QPSQL");
+    options.path = QStringLiteral("tally");
+    options.host = QStringLiteral("127.0.0.1");
+    options.port = server.port();
+    options.user = server.user();
+    QCOMPARE(data::openConnection(options, "import"), QString());
+    {
+        QSqlDatabase db = QSqlDatabase::database("import");
+        const import::PackingList list =
+            import::readPackingList(test::importFixture("packing-zh.xls"), {});
+        QVERIFY2(list.ok(), qPrintable(list.error + list.problemText()));
+        QString error;
+        const auto price = import::priceSource(db, QStringLiteral("100"), &error);
+        QVERIFY2(price, qPrintable(error));
+        const auto grouping = import::groupRows(list.rows, {}, *price);
+        const auto saved = import::saveImportedOrder(
+            db, {"东港木业", "李四", {}, QDate(2026, 12, 13), "JAS", std::nullopt}, "packing-zh.xls",
+            list.rows, grouping);
+        QVERIFY2(saved.ok, qPrintable(saved.error));
+
+        QSqlQuery query(db);
+        QVERIFY(query.exec(data::sql(db, "SELECT [根数], [材积], [价值] FROM [码单表]")) && query.next());
+        QCOMPARE(query.value(0).toInt(), 7);
+        QCOMPARE(query.value(1).toDouble(), 2.2884);
+        QCOMPARE(query.value(2).toDouble(), 228.84);
+
+        QList<data::DeclaredLine> declared;
+        QCOMPARE(data::PackingRowTable(db).declaredByLine(saved.number, &declared), QString());
+        QCOMPARE(declared.size(), 3);
+        QCOMPARE(declared.at(0).species, QStringLiteral("樟子松"));
+        QCOMPARE(declared.at(0).declared, 0.45);
+        QCOMPARE(declared.at(2).species, QStringLiteral("落叶松"));
+        QCOMPARE(declared.at(2).supplierScale, QStringLiteral("JAS"));
+
+        QCOMPARE(app::deleteOrder(db, saved.number), QString());
+        QVERIFY(query.exec(data::sql(db, "SELECT count(*) FROM [来货码单表]")) && query.next());
+        QCOMPARE(query.value(0).toInt(), 0);
+    }
+    data::closeConnection("import");
+}
+
+QTEST_GUILESS_MAIN(TestImportPostgres)
+#include "tst_import_postgres.moc"

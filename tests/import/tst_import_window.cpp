@@ -1,0 +1,180 @@
+#include "AppWindowFixture.h"
+#include "ImportFixtures.h"
+#include "app/ImportOrderCommand.h"
+#include "editor/LineSetModel.h"
+#include "import/window/ImportDialog.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace tesvane;
+
+class TestImportWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void importOpensTheEditorAndSaveStoresTheRows();
+    void rowProblemsKeepTheDialogOpen();
+    void leftOutRowsAreNotedWithTheOrder();
+    void changedMappingIsRememberedForTheSameTitles();
+
+private:
+    test::AppWindowFixture f;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<QSettings> m_settings;
+};
+
+void TestImportWindow::init()
+{
+    QVERIFY2(f.open(), qPrintable(f.error()));
+    QVERIFY(f.makeWindows(false));
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_settings = std::make_unique<QSettings>(m_dir->filePath("settings.ini"), QSettings::IniFormat);
+}
+
+void TestImportWindow::cleanup()
+{
+    m_settings.reset();
+    f.close();
+}
+
+void TestImportWindow::importOpensTheEditorAndSaveStoresTheRows()
+{
+    app::ImportOrderCommand command(f.main(), f.editorWindow(), m_settings.get());
+    QVERIFY(f.main()->pm1->actions().contains(f.main()->pmnImport));
+    QCOMPARE(f.main()->pmnImport->text(), QStringLiteral("导入码单…"));
+    QCOMPARE(f.main()->pmnImport->shortcut(), QKeySequence(QStringLiteral("Ctrl+I")));
+
+    int editorLines = -1;
+    QString editorSpecies;
+    test::ModalScript script({
+        test::closeAfter<import::ImportDialog>([](import::ImportDialog *dialog) {
+            dialog->openFile(test::importFixture("packing-utf8.csv"));
+            // GB 2.2884 against declared 2.09: (2.2884 − 2.09) ÷ 2.09 = 9.49 %.
+            QCOMPARE(dialog->lbl_totals->text(),
+                     QStringLiteral("码单 4 行，7 根；国标材积 2.2884 m³；来货材积 2.09 m³；涨方 9.49%"));
+            QCOMPARE(dialog->mmo_problems->toPlainText(), QString());
+            // The preview: mapping row, titles, then the first rows.
+            QCOMPARE(dialog->dbg_preview->item(1, 2)->text(), QStringLiteral("长度(m)"));
+            auto *lengthCombo = qobject_cast<QComboBox *>(dialog->dbg_preview->cellWidget(0, 2));
+            QVERIFY(lengthCombo);
+            QCOMPARE(lengthCombo->currentText(), QStringLiteral("长度"));
+            dialog->cbb_kh->setCurrentText(QStringLiteral("东港木业"));
+            dialog->edt_jsr->setText(QStringLiteral("李四"));
+            dialog->cbb_scale->setCurrentText(QStringLiteral("JAS"));
+            dialog->dtm1->setDate(QDate(2026, 12, 13));
+            dialog->btn_import->click();
+            QCOMPARE(dialog->result(), int(QDialog::Accepted));
+        }),
+        [&](QWidget *modal) {
+            auto *editor = qobject_cast<editor::TForm3 *>(modal);
+            if (!editor)
+                return false;
+            editorLines = editor->lineSet()->lineCount();
+            editorSpecies = editor->edt_cz->text();
+            editor->btn_bc->click();
+            // A second save rewrites the header; the packing rows stay once.
+            editor->btn_bc->click();
+            editor->close();
+            return true;
+        },
+    });
+    f.main()->pmnImport->trigger();
+    QVERIFY2(script.finished(), qPrintable(script.failure()));
+    QCOMPARE(editorLines, 3);
+    QCOMPARE(editorSpecies, QStringLiteral("樟子松"));
+    QCOMPARE(f.db().scalar("SELECT [客户名称] || '|' || [检尺日期] || '|' || [材积] FROM [码单表] "
+                           "WHERE [客户名称] = '东港木业'").toString(),
+             QStringLiteral("东港木业|2026-12-13|2.2884"));
+    QCOMPARE(f.db().scalar("SELECT count(*) || '|' || sum([来货材积]) || '|' || max([来货检尺法]) "
+                           "FROM [来货码单表]").toString(),
+             QStringLiteral("4|2.09|JAS"));
+}
+
+void TestImportWindow::rowProblemsKeepTheDialogOpen()
+{
+    import::ImportDialog dialog(f.db().db(), import::MappingMemory(m_settings.get(), "import-mappings"));
+    dialog.openFile(test::importFixture("bad-rows.csv"));
+    QVERIFY(dialog.mmo_problems->toPlainText().contains("第 3 行（列 B）：长度“abc”不是数字"));
+    dialog.cbb_kh->setCurrentText(QStringLiteral("甲"));
+    dialog.edt_jsr->setText(QStringLiteral("乙"));
+    dialog.btn_import->click();
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QVERIFY(f.messages().lastText().contains("码单有 6 个问题"));
+}
+
+void TestImportWindow::leftOutRowsAreNotedWithTheOrder()
+{
+    app::ImportOrderCommand command(f.main(), f.editorWindow(), m_settings.get());
+    test::ModalScript script({
+        test::closeAfter<import::ImportDialog>([this](import::ImportDialog *dialog) {
+            dialog->openFile(test::importFixture("bad-rows.xlsx"));
+            dialog->cbb_kh->setCurrentText(QStringLiteral("甲"));
+            dialog->edt_jsr->setText(QStringLiteral("乙"));
+            dialog->edt_cz->setText(QStringLiteral("樟子松"));
+            QVERIFY(dialog->chk_skip->isEnabled());
+            dialog->chk_skip->setChecked(true);
+            dialog->btn_import->click();
+            QVERIFY2(dialog->result() == QDialog::Accepted, qPrintable(f.messages().lastText()));
+        }),
+        [](QWidget *modal) {
+            auto *editor = qobject_cast<editor::TForm3 *>(modal);
+            if (!editor)
+                return false;
+            editor->btn_bc->click();
+            editor->close();
+            return true;
+        },
+    });
+    f.main()->pmnImport->trigger();
+    QVERIFY2(script.finished(), qPrintable(script.failure()));
+    // Row 2 (4 m × 20 cm, 2 pieces) is kept; rows 3 to 8 are left out.
+    QCOMPARE(f.db().scalar("SELECT [根数] || '|' || [材积] FROM [码单表]").toString(),
+             QStringLiteral("2|0.3204"));
+    QCOMPARE(f.db().scalar("SELECT [文件] || '|' || [行数] || '|' || [略去行数] FROM [来货码单导入表]")
+                 .toString(),
+             QStringLiteral("bad-rows.xlsx|1|6"));
+}
+
+void TestImportWindow::changedMappingIsRememberedForTheSameTitles()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("list.csv");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("尺寸一,尺寸二,数目\n4,20,2\n6,30,1\n");
+    file.close();
+    {
+        import::ImportDialog dialog(f.db().db(), import::MappingMemory(m_settings.get(), "import-mappings"));
+        dialog.openFile(path);
+        QVERIFY(dialog.mmo_problems->toPlainText().contains("找不到长度和径级列"));
+        for (const auto &[column, field] : {std::pair{0, import::Field::Length},
+                                            std::pair{1, import::Field::Diameter},
+                                            std::pair{2, import::Field::Pieces}}) {
+            auto *combo = qobject_cast<QComboBox *>(dialog.dbg_preview->cellWidget(0, column));
+            QVERIFY(combo);
+            combo->setCurrentIndex(int(field) + 1);
+        }
+        QCOMPARE(dialog.mmo_problems->toPlainText(), QString());
+        QCOMPARE(dialog.session().grouping().sums.pieces, 3);
+    }
+    import::ImportDialog again(f.db().db(), import::MappingMemory(m_settings.get(), "import-mappings"));
+    again.openFile(path);
+    QCOMPARE(again.mmo_problems->toPlainText(), QString());
+    QCOMPARE(again.session().grouping().sums.volumeText(), QStringLiteral("0.8696")); // 2 × 0.1602 + 0.5492
+}
+
+QTEST_MAIN(TestImportWindow)
+#include "tst_import_window.moc"
