@@ -171,6 +171,32 @@ ScaleComparison compareLines(const QList<CompareLine> &lines, const QList<const 
     addUp(&stored, stored);
     result.columns.append(stored);
 
+    // What the supplier's packing list declared comes first: it is what was
+    // paid for.
+    const bool anyDeclared = std::any_of(lines.begin(), lines.end(), [](const CompareLine &line) {
+        return line.declared.has_value();
+    });
+    if (anyDeclared) {
+        CompareColumn declared;
+        declared.source = ColumnSource::Declared;
+        declared.name = QStringLiteral("declared");
+        declared.title = QStringLiteral("来货材积");
+        declared.totalDecimals = gbDecimals;
+        for (const CompareLine &line : lines) {
+            if (!line.declared) {
+                declared.cells.append(refused(QStringLiteral("码单中本行没有来货材积")));
+                continue;
+            }
+            CompareCell cell;
+            cell.measured = true;
+            cell.volume = *line.declared;
+            cell.decimals = gbDecimals;
+            declared.cells.append(cell);
+        }
+        addUp(&declared, result.columns.first());
+        result.columns.append(declared);
+    }
+
     for (const Scale *scale : scales) {
         CompareColumn column;
         column.scale = scale;

@@ -19,6 +19,9 @@ struct CompareLine
     QVariant diameter; // 径, cm
     QVariant pieces;   // 根
     QVariant gbVolume; // 材积 as stored
+    // The supplier's declared volume of the line's logs (an imported
+    // packing list's rows summed), when there is one.
+    std::optional<rules::Fixed4> declared;
 };
 
 // One column's volume for one line, or why the column has none.
@@ -35,7 +38,7 @@ struct CompareCell
 // the base every other column is compared with; further kinds of figures
 // given per line (a supplier's declared volumes) go between it and the
 // scales.
-enum class ColumnSource { StoredGb, Scale };
+enum class ColumnSource { StoredGb, Declared, Scale };
 
 // How a column's total relates to the national-rule volume of the same logs.
 struct Gain
@@ -85,9 +88,11 @@ struct ScaleComparison
     QString customer;
     QString date; // yyyy-MM-dd
     QString company;
+    QString supplierScale; // the scale the declared volumes are by, if named
     QList<CompareLine> lines;
     qint64 totalPieces = 0;
-    // The stored national-rule column first, then one per chosen scale.
+    // The stored national-rule column first, then the declared volumes
+    // (only when a line has one), then one per chosen scale.
     QList<CompareColumn> columns;
 
     const CompareColumn &stored() const { return columns.first(); }

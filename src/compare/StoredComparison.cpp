@@ -1,6 +1,7 @@
 #include "StoredComparison.h"
 
 #include "data/Names.h"
+#include "data/PackingRowTable.h"
 #include "report/StoredSheet.h"
 
 namespace tesvane::compare {
@@ -46,11 +47,35 @@ std::optional<ScaleComparison> loadComparison(const QSqlDatabase &db, const QStr
         *error = QStringLiteral("订单“%1”是锯材订单，材积对照只用于原木订单").arg(orderNumber);
         return std::nullopt;
     }
+    QList<data::DeclaredLine> declared;
+    readError = data::PackingRowTable(db).declaredByLine(orderNumber, &declared);
+    if (!readError.isEmpty()) {
+        *failure = LoadFailure::Database;
+        *error = readError;
+        return std::nullopt;
+    }
     QList<CompareLine> lines;
     lines.reserve(sheet->lines.size());
-    for (const report::SheetLine &line : sheet->lines)
-        lines.append({line.length, line.diameter, line.pieces, line.volume});
+    for (const report::SheetLine &line : sheet->lines) {
+        CompareLine compared{line.length, line.diameter, line.pieces, line.volume, std::nullopt};
+        // A tally line holds the packing rows of its species and size.
+        for (const data::DeclaredLine &rows : std::as_const(declared)) {
+            if (rows.species == line.species && rows.length == line.length.toDouble()
+                && rows.diameter == line.diameter.toDouble())
+                compared.declared = rules::Fixed4::fromNumber(rows.declared);
+        }
+        lines.append(compared);
+    }
     ScaleComparison comparison = compareLines(lines, scales);
+    for (const data::DeclaredLine &rows : std::as_const(declared)) {
+        if (!rows.supplierScale.isEmpty()) {
+            comparison.supplierScale = rows.supplierScale;
+            break;
+        }
+    }
+    if (!comparison.supplierScale.isEmpty() && comparison.columns.size() > 1
+        && comparison.columns.at(1).source == ColumnSource::Declared)
+        comparison.columns[1].title += QStringLiteral("（%1）").arg(comparison.supplierScale);
     comparison.orderNumber = orderNumber;
     comparison.customer = sheet->customer;
     comparison.date = sheet->date;

@@ -1,3 +1,4 @@
+#include "compare/StoredComparison.h"
 #include "ImportFixtures.h"
 #include "TestSupport.h"
 #include "app/OrderDeletion.h"
@@ -146,6 +147,20 @@ void TestImport::everyFormatMakesTheSameOrder()
                                     "落叶松|4|20|0.1400|JAS"}));
     else
         QCOMPARE(sums, (QStringList{"樟子松|4|20|0.5900|JAS", "樟子松|6|30|1.5000|JAS"}));
+
+    // The comparison shows what was paid for beside the tally: 0.3 + 0.15 +
+    // 1.5 + 0.14 declared against the 2.2884 m³ tallied.
+    compare::LoadFailure failure = compare::LoadFailure::None;
+    const auto comparison = compare::loadComparison(fixture.db(), saved.number, {}, &failure, &error);
+    QVERIFY2(comparison, qPrintable(error));
+    QCOMPARE(comparison->columns.size(), 2);
+    const compare::CompareColumn &declaredColumn = comparison->columns.at(1);
+    QCOMPARE(declaredColumn.name, QStringLiteral("declared"));
+    QCOMPARE(declaredColumn.title, QStringLiteral("来货材积（JAS）"));
+    QCOMPARE(declaredColumn.totalText(), QStringLiteral("2.0900"));
+    QCOMPARE(declaredColumn.refusedLines, 0);
+    QVERIFY(declaredColumn.gbRatio());
+    QCOMPARE(QString::number(*declaredColumn.gbRatio(), 'f', 4), QStringLiteral("1.0949"));
 }
 
 void TestImport::badRowsAreNamedAndNothingIsKept_data()

@@ -197,7 +197,7 @@ void ScaleCompareWindow::recompare()
     const QSignalBlocker blocker(cmbPriceScale);
     cmbPriceScale->clear();
     for (const CompareColumn &column : std::as_const(m_comparison.columns)) {
-        if (column.source == ColumnSource::Scale)
+        if (column.source != ColumnSource::StoredGb)
             cmbPriceScale->addItem(column.title + QStringLiteral("，") + priceUnit(column.unit),
                                    column.name);
     }
@@ -273,7 +273,7 @@ void ScaleCompareWindow::updateGbPrice()
     const QString name = cmbPriceScale->currentData().toString();
     const CompareColumn *column = nullptr;
     for (const CompareColumn &each : std::as_const(m_comparison.columns)) {
-        if (each.source == ColumnSource::Scale && each.name == name)
+        if (each.source != ColumnSource::StoredGb && each.name == name)
             column = &each;
     }
     bool ok = false;
