@@ -29,31 +29,30 @@ int notSaved(FILE *err, const QString &file, const QString &why)
 
 ImportCommandLine::ImportCommandLine()
     : m_import(QStringLiteral("import"),
-               QStringLiteral("Import a supplier's packing list (CSV, xlsx or xls) as a new log "
-                              "order, print its number and exit; needs --customer and "
-                              "--handler. Exit 0 saved, 1 rows with problems (nothing saved), "
-                              "2 usage."),
+               QStringLiteral("把供货商的码单（CSV、xlsx 或 xls）导入为新的原木订单，输出订单"
+                              "编号后退出；需要 --customer 和 --handler。退出码 0：已保存；"
+                              "1：有问题的行（什么也没有保存）；2：用法错误。"),
                QStringLiteral("FILE")),
-      m_handler(QStringLiteral("handler"), QStringLiteral("The handler of the imported order."),
+      m_handler(QStringLiteral("handler"), QStringLiteral("--import 导入的订单的经手人。"),
                 QStringLiteral("TEXT")),
       m_date(QStringLiteral("date"),
-             QStringLiteral("The tally date of the imported order (yyyy-MM-dd, default today)."),
+             QStringLiteral("--import 导入的订单的检尺日期（yyyy-MM-dd，默认今天）。"),
              QStringLiteral("DATE")),
       m_price(QStringLiteral("price"),
-              QStringLiteral("The unit price of every imported line (default: the common price "
-                             "in smart price mode, else 0)."),
+              QStringLiteral("--import 导入的每一行的单价（默认：智能价格模式下为常用单价，"
+                             "否则为 0）。"),
               QStringLiteral("PRICE")),
       m_supplierScale(QStringLiteral("supplier-scale"),
-                      QStringLiteral("The scale the supplier's declared volumes follow."),
+                      QStringLiteral("码单中来货材积所用的检尺法（如 JAS）。"),
                       QStringLiteral("NAME")),
       m_columns(QStringLiteral("columns"),
-                QStringLiteral("Map columns by letter instead of by title: "
-                               "length=C,diameter=D,pieces=E,species=B,declared=F,bundle=A."),
+                QStringLiteral("按列字母而不是按列标题对应各列："
+                               "length=C,diameter=D,pieces=E,species=B,declared=F,bundle=A。"),
                 QStringLiteral("MAP")),
-      m_sheet(QStringLiteral("sheet"), QStringLiteral("The sheet to import (xlsx, xls)."),
+      m_sheet(QStringLiteral("sheet"), QStringLiteral("要导入的工作表（xlsx、xls）。"),
               QStringLiteral("NAME")),
       m_units(QStringLiteral("units"),
-              QStringLiteral("Units of length and diameter: m,cm (default) or ft,in."),
+              QStringLiteral("长度和径级的单位：m,cm（默认）或 ft,in。"),
               QStringLiteral("m,cm|ft,in"))
 {
 }

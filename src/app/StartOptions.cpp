@@ -70,8 +70,8 @@ StartOptions parseStartOptions(const QStringList &arguments, const QString &defa
                                                         "后退出；不打开窗口。"),
                                          QStringLiteral("ORDER_NUMBER"));
     const QCommandLineOption output(QStringLiteral("output"),
-                                    QStringLiteral("--export-sheet 或 --statement 写出的 PDF 文件，"
-                                                   "或 --backup 写出的备份文件。"),
+                                    QStringLiteral("--export-sheet、--statement 或 --compare-scales 写出的 "
+                                                   "PDF 文件，或 --backup 写出的备份文件。"),
                                     QStringLiteral("FILE"));
     const QCommandLineOption update(QStringLiteral("update"),
                                     QStringLiteral("检查在线更新，下载并在本次运行后安装，不打开窗口"
@@ -110,7 +110,8 @@ StartOptions parseStartOptions(const QStringList &arguments, const QString &defa
     options.error = repeatedOption(parser, QList<QCommandLineOption>{database, config, help, version,
                                                                      exportSheet, output, update,
                                                                      backup, restore}
-                                               + statsOptions.options());
+                                               + statsOptions.options() + compareOptions.options()
+                                               + importOptions.options());
     if (!options.error.isEmpty())
         return options;
     options.databasePath = parser.isSet(database) ? parser.value(database) : defaultDatabase;

@@ -51,13 +51,13 @@ int compareOn(const QSqlDatabase &db, const CompareRequest &request, FILE *out, 
 
 CompareCommandLine::CompareCommandLine()
     : m_compare(QStringLiteral("compare-scales"),
-                QStringLiteral("Compare a stored log order under several log scales and exit; "
-                               "no window. Prints tab-separated text, or writes the comparison "
-                               "sheet as PDF to --output. Exit code 1 for an unknown order."),
+                QStringLiteral("按几种检尺法对照已保存的原木订单的材积后退出，不打开窗口："
+                               "输出以制表符分隔的文字，或把材积对照表写成 PDF（写到 --output）。"
+                               "退出码 0；1：没有此订单；2：用法错误。"),
                 QStringLiteral("ORDER")),
       m_scales(QStringLiteral("scales"),
-               QStringLiteral("The scales compared, comma-separated (default jas,gost,brereton; "
-                              "tesvane-calc scales lists them)."),
+               QStringLiteral("--compare-scales 对照的尺规，以逗号分隔（默认 jas,gost,brereton；"
+                              "tesvane-calc scales 列出全部尺规）。"),
                QStringLiteral("NAMES"))
 {
 }

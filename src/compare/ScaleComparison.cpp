@@ -136,10 +136,12 @@ ScaleInput scaleInput(const ScaleInfo &info, double metres, double centimetres)
     return {double(wholeFeet(metres)), double(nearestInches(across))};
 }
 
-ScaleComparison compareLines(const QList<CompareLine> &lines, const QList<const Scale *> &scales)
+ScaleComparison compareLines(const QList<CompareLine> &lines, const QList<const Scale *> &scales,
+                             const QString &supplierScale)
 {
     ScaleComparison result;
     result.lines = lines;
+    result.supplierScale = supplierScale;
     QList<LineSizes> sizes;
     sizes.reserve(lines.size());
     QList<std::pair<double, double>> distinct; // length, diameter
@@ -181,6 +183,8 @@ ScaleComparison compareLines(const QList<CompareLine> &lines, const QList<const 
         declared.source = ColumnSource::Declared;
         declared.name = QStringLiteral("declared");
         declared.title = QStringLiteral("来货材积");
+        if (!supplierScale.isEmpty())
+            declared.title += QStringLiteral("（%1）").arg(supplierScale);
         declared.totalDecimals = gbDecimals;
         for (const CompareLine &line : lines) {
             if (!line.declared) {
@@ -332,10 +336,27 @@ QStringList comparisonNotes(const ScaleComparison &comparison)
                          .arg(column.title)
                          .arg(column.refusedLines);
     }
-    notes << QStringLiteral("涨方：按体积计的尺规为（国标−尺规）÷尺规，霍普斯立方英尺按 "
-                            "1 英尺 = 0.3048 米折算；")
-          << QStringLiteral("板英尺尺规为每千板英尺折合的国标立方米数。各尺规只与其计入的各行的"
-                            "国标材积相比。");
+    // Only the gains shown are explained.
+    bool percent = false;
+    bool hoppusFeet = false;
+    bool boardFeet = false;
+    for (const CompareColumn &column : comparison.columns) {
+        if (column.source == ColumnSource::StoredGb)
+            continue;
+        percent = percent || column.unit == VolumeUnit::CubicMetre
+                  || column.unit == VolumeUnit::HoppusFoot;
+        hoppusFeet = hoppusFeet || column.unit == VolumeUnit::HoppusFoot;
+        boardFeet = boardFeet || column.unit == VolumeUnit::BoardFoot
+                    || column.unit == VolumeUnit::TenBoardFeet;
+    }
+    if (percent)
+        notes << QStringLiteral("涨方：按体积计的尺规为（国标−尺规）÷尺规%1。")
+                     .arg(hoppusFeet ? QStringLiteral("，霍普斯立方英尺按 1 英尺 = 0.3048 米折算")
+                                     : QString());
+    if (boardFeet)
+        notes << QStringLiteral("板英尺尺规的涨方为每千板英尺折合的国标立方米数。");
+    if (percent || boardFeet)
+        notes << QStringLiteral("各尺规只与其计入的各行的国标材积相比。");
     return notes;
 }
 

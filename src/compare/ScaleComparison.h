@@ -102,9 +102,11 @@ struct ScaleComparison
 // Compares lines under the scales, in the given order. Each scale takes the
 // stored length and diameter as its measured values: converted to whole
 // feet and inches for an imperial scale (see ImperialSizes.h), and to the
-// girth of a round log for a quarter-girth scale.
+// girth of a round log for a quarter-girth scale. `supplierScale` names the
+// scale the declared volumes are by, and goes into that column's title.
 ScaleComparison compareLines(const QList<CompareLine> &lines,
-                             const QList<const rules::scales::Scale *> &scales);
+                             const QList<const rules::scales::Scale *> &scales,
+                             const QString &supplierScale = {});
 
 // The scales a user starts with.
 QStringList defaultScaleNames();

@@ -66,16 +66,14 @@ std::optional<ScaleComparison> loadComparison(const QSqlDatabase &db, const QStr
         }
         lines.append(compared);
     }
-    ScaleComparison comparison = compareLines(lines, scales);
+    QString supplierScale;
     for (const data::DeclaredLine &rows : std::as_const(declared)) {
         if (!rows.supplierScale.isEmpty()) {
-            comparison.supplierScale = rows.supplierScale;
+            supplierScale = rows.supplierScale;
             break;
         }
     }
-    if (!comparison.supplierScale.isEmpty() && comparison.columns.size() > 1
-        && comparison.columns.at(1).source == ColumnSource::Declared)
-        comparison.columns[1].title += QStringLiteral("（%1）").arg(comparison.supplierScale);
+    ScaleComparison comparison = compareLines(lines, scales, supplierScale);
     comparison.orderNumber = orderNumber;
     comparison.customer = sheet->customer;
     comparison.date = sheet->date;

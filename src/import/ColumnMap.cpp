@@ -8,17 +8,21 @@ namespace tesvane::import {
 namespace {
 
 // The titles each field is known by, as matched: lower case, no blanks.
+// The program's own titles (fieldTitle) are among them, so that a list it
+// titled itself maps without --columns.
 const std::array<QStringList, fieldCount> knownTitles = {
     QStringList{QStringLiteral("长"), QStringLiteral("长度"), QStringLiteral("材长"),
                 QStringLiteral("检尺长"), QStringLiteral("length"), QStringLiteral("l")},
-    QStringList{QStringLiteral("径"), QStringLiteral("直径"), QStringLiteral("小头直径"),
+    QStringList{QStringLiteral("径"), QStringLiteral("径级"), QStringLiteral("直径"),
+                QStringLiteral("小头直径"),
                 QStringLiteral("检尺径"), QStringLiteral("diameter"), QStringLiteral("dia"),
                 QStringLiteral("d")},
     QStringList{QStringLiteral("根"), QStringLiteral("根数"), QStringLiteral("数量"),
                 QStringLiteral("件数"), QStringLiteral("pieces"), QStringLiteral("pcs"),
                 QStringLiteral("qty")},
     QStringList{QStringLiteral("材种"), QStringLiteral("树种"), QStringLiteral("species")},
-    QStringList{QStringLiteral("材积"), QStringLiteral("体积"), QStringLiteral("volume"),
+    QStringList{QStringLiteral("材积"), QStringLiteral("来货材积"), QStringLiteral("体积"),
+                QStringLiteral("volume"),
                 QStringLiteral("m3"), QStringLiteral("cbm")},
     QStringList{QStringLiteral("捆号"), QStringLiteral("包号"), QStringLiteral("件号"),
                 QStringLiteral("bundle"), QStringLiteral("logno"), QStringLiteral("logno.")},
@@ -99,6 +103,21 @@ std::optional<Units> parseUnits(const QString &text, QString *error)
         return Units{true, true};
     *error = QStringLiteral("--units 只能是 m,cm 或 ft,in，不能是“%1”。").arg(text);
     return std::nullopt;
+}
+
+QString unitsText(const Units &units)
+{
+    return QStringLiteral("%1,%2").arg(units.lengthInFeet ? u"ft" : u"m",
+                                       units.diameterInInches ? u"in" : u"cm");
+}
+
+std::optional<Units> unitsFromText(const QString &text)
+{
+    const QStringList parts = withoutBlanks(text).split(u',');
+    if (parts.size() != 2 || !(isFeet(parts.at(0)) || isMetre(parts.at(0)))
+        || !(isInch(parts.at(1)) || isCentimetre(parts.at(1))))
+        return std::nullopt;
+    return Units{isFeet(parts.at(0)), isInch(parts.at(1))};
 }
 
 std::optional<Field> ColumnMap::fieldOf(int column) const

@@ -29,6 +29,11 @@ struct Units
 // --units m,cm or ft,in; none (and *error) for anything else.
 std::optional<Units> parseUnits(const QString &text, QString *error);
 
+// Units as a remembered mapping keeps them: "m,cm", "ft,in", and the mixed
+// "ft,cm" and "m,in" that titles such as 长度(ft) beside 径(cm) give.
+QString unitsText(const Units &units);
+std::optional<Units> unitsFromText(const QString &text);
+
 // Which column (0-based, -1 for none) holds each field, and the units.
 struct ColumnMap
 {

@@ -36,10 +36,10 @@ std::optional<ColumnMap> MappingMemory::recall(const QString &titleKey) const
     const QString text = m_settings->value(key).toString();
     if (text.isEmpty())
         return std::nullopt;
-    QString error;
     Units units;
-    if (const auto stored = parseUnits(m_settings->value(key + unitsSuffix).toString(), &error))
+    if (const auto stored = unitsFromText(m_settings->value(key + unitsSuffix).toString()))
         units = *stored;
+    QString error;
     return parseColumnsOption(text, units, &error);
 }
 
@@ -49,9 +49,7 @@ void MappingMemory::remember(const QString &titleKey, const ColumnMap &map)
         return;
     const QString key = keyOf(titleKey);
     m_settings->setValue(key, mapText(map));
-    m_settings->setValue(key + unitsSuffix,
-                         QStringLiteral("%1,%2").arg(map.units.lengthInFeet ? "ft" : "m",
-                                                     map.units.diameterInInches ? "in" : "cm"));
+    m_settings->setValue(key + unitsSuffix, unitsText(map.units));
 }
 
 } // namespace tesvane::import

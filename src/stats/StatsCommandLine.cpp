@@ -69,10 +69,10 @@ StatsCommandLine::StatsCommandLine()
            QStringLiteral("DATE")),
       m_kind(QStringLiteral("kind"), QStringLiteral("只统计原木订单（log）或锯材订单（sawn）。"),
              QStringLiteral("log|sawn")),
-      m_customer(QStringLiteral("customer"), QStringLiteral("只统计这个客户（--stats）。"),
+      m_customer(QStringLiteral("customer"), QStringLiteral("只统计这个客户（--stats）；--import 导入的订单的客户。"),
                  QStringLiteral("TEXT")),
       m_species(QStringLiteral("species"),
-                QStringLiteral("只统计这个材种的明细（--stats）。"), QStringLiteral("TEXT")),
+                QStringLiteral("只统计这个材种的明细（--stats）；--import 时码单中没有材种的行的材种。"), QStringLiteral("TEXT")),
       m_group(QStringLiteral("group"),
               QStringLiteral("按 customer（客户）、species（材种）、month（月份）、kind（订单类型）、"
                              "handler（经手人）中的一个或两个分组（--stats）。"),

@@ -43,6 +43,12 @@ private slots:
             << "选项 --database 只能给一次" << false << false;
         QTest::newRow("a flag twice") << QStringList{"--stats", "--stats"} << "选项 --stats 只能给一次"
                                       << false << false;
+        QTest::newRow("--scales twice")
+            << QStringList{"--compare-scales", "YM1", "--scales", "jas", "--scales", "gost"}
+            << "选项 --scales 只能给一次" << false << false;
+        QTest::newRow("--handler twice")
+            << QStringList{"--import", "a.csv", "--customer", "甲", "--handler", "乙", "--handler", "丙"}
+            << "选项 --handler 只能给一次" << false << false;
         QTest::newRow("-h and --help") << QStringList{"-h", "--help"} << "选项 --help 只能给一次" << false
                                        << false;
         QTest::newRow("--stats for an empty customer")

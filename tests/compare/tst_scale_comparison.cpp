@@ -27,6 +27,8 @@ private slots:
     void metricSizesReadAsAScalerReadsThem();
     void ordersThatCannotBeCompared_data();
     void ordersThatCannotBeCompared();
+    void notesExplainWhatIsShown_data();
+    void notesExplainWhatIsShown();
 
 private:
     const CompareColumn *column(const QString &name) const;
@@ -197,6 +199,42 @@ void ScaleComparisonTest::ordersThatCannotBeCompared()
     QVERIFY(!loadComparison(m_db->db(), number, {}, &got, &error));
     QCOMPARE(int(got), failure);
     QCOMPARE(error, message);
+}
+
+
+void ScaleComparisonTest::notesExplainWhatIsShown_data()
+{
+    QTest::addColumn<QStringList>("scales");
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<QStringList>("absent");
+
+    QTest::newRow("metric scales") << QStringList{"jas", "gost"}
+                                   << QStringList{"（国标−尺规）÷尺规", "只与其计入的各行"}
+                                   << QStringList{"霍普斯", "板英尺", "英制", "0.3048"};
+    QTest::newRow("board feet only") << QStringList{"doyle"}
+                                     << QStringList{"每千板英尺", "英制尺规", "只与其计入的各行"}
+                                     << QStringList{"（国标−尺规）÷尺规", "霍普斯"};
+    QTest::newRow("hoppus feet") << QStringList{"hoppus-ft"}
+                                 << QStringList{"1 英尺 = 0.3048 米", "中围按圆木周长"}
+                                 << QStringList{"每千板英尺"};
+    QTest::newRow("no scale ticked") << QStringList{} << QStringList{"以本单所存的长、径"}
+                                     << QStringList{"涨方", "只与其计入的各行"};
+}
+
+void ScaleComparisonTest::notesExplainWhatIsShown()
+{
+    QFETCH(QStringList, scales);
+    QFETCH(QStringList, present);
+    QFETCH(QStringList, absent);
+    QString error;
+    const auto chosen = scalesNamed(scales, &error);
+    QVERIFY2(chosen, qPrintable(error));
+    const QString notes =
+        comparisonNotes(compareLines(m_comparison.lines, *chosen)).join(QLatin1Char('\n'));
+    for (const QString &text : present)
+        QVERIFY2(notes.contains(text), qPrintable(text + " missing from:\n" + notes));
+    for (const QString &text : absent)
+        QVERIFY2(!notes.contains(text), qPrintable(text + " wrongly in:\n" + notes));
 }
 
 QTEST_GUILESS_MAIN(ScaleComparisonTest)

@@ -6,8 +6,10 @@
 #include "data/PackingRowTable.h"
 #include "data/Sql.h"
 #include "import/ImportSave.h"
+#include "import/MappingMemory.h"
 #include "import/PackingList.h"
 
+#include <QSettings>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -64,6 +66,8 @@ private slots:
     void titlesAndLettersMapColumns_data();
     void titlesAndLettersMapColumns();
     void feetAndInchesAreClassedAsAScalerDoes();
+    void aRememberedMappingKeepsItsUnits_data();
+    void aRememberedMappingKeepsItsUnits();
     void problemsBeyondFiftyAreCounted();
     void sizesTheRuleRefusesAreNamed();
     void smartPriceFillsTheCommonPrice();
@@ -231,6 +235,9 @@ void TestImport::titlesAndLettersMapColumns_data()
     QTest::newRow("case, blanks and units ignored")
         << QByteArray("LOG NO, length ( m ),Dia（cm）,QTY,cbm\nX7,5.2,24,3,0.8\n") << QString()
         << "5.2|24|3|0.8|X7";
+    QTest::newRow("the program's own titles")
+        << QByteArray("捆号,长度,径级,根数,来货材积\nX7,5.2,24,3,0.8\n") << QString()
+        << "5.2|24|3|0.8|X7";
     QTest::newRow("unknown titles left alone")
         << QByteArray("备注,L,D\n好,5.2,24\n") << QString() << "5.2|24|1|-|";
     QTest::newRow("letters, title row skipped")
@@ -287,6 +294,48 @@ void TestImport::feetAndInchesAreClassedAsAScalerDoes()
     QCOMPARE(byOption.rows.at(0).length, 3.66);
     QCOMPARE(byOption.rows.at(0).diameter, 28);
     QVERIFY(!import::parseUnits("m,in", &error));
+}
+
+void TestImport::aRememberedMappingKeepsItsUnits_data()
+{
+    QTest::addColumn<QByteArray>("titles");
+    QTest::addColumn<double>("length");   // m, of the row 16,20
+    QTest::addColumn<double>("diameter"); // cm
+    // 16 ft = 4.8768 m, kept as 4.88; 20 in = 50.8 cm, to the whole cm 51.
+    QTest::newRow("m,cm") << QByteArray("长度(m),径(cm)") << 16.0 << 20.0;
+    QTest::newRow("ft,in") << QByteArray("长度(ft),径(in)") << 4.88 << 51.0;
+    QTest::newRow("ft,cm") << QByteArray("长度(ft),径(cm)") << 4.88 << 20.0;
+    QTest::newRow("m,in") << QByteArray("长度(m),径(in)") << 16.0 << 51.0;
+}
+
+void TestImport::aRememberedMappingKeepsItsUnits()
+{
+    QFETCH(QByteArray, titles);
+    QFETCH(double, length);
+    QFETCH(double, diameter);
+    QTemporaryDir dir;
+    const QString path = writeTemp(dir, "list.csv", titles + "\n16,20\n");
+    const import::PackingList first = import::readPackingList(path, {});
+    QVERIFY2(first.ok(), qPrintable(first.error + first.problemText()));
+    QCOMPARE(first.rows.at(0).length, length);
+    QCOMPARE(first.rows.at(0).diameter, diameter);
+
+    // Remembered and recalled through a settings file, then used on the
+    // same file: the sizes come out the same.
+    QSettings settings(dir.filePath("settings.ini"), QSettings::IniFormat);
+    import::MappingMemory memory(&settings, QStringLiteral("import-mappings"));
+    memory.remember(QStringLiteral("key"), first.map);
+    settings.sync();
+    QSettings reread(dir.filePath("settings.ini"), QSettings::IniFormat);
+    const auto recalled =
+        import::MappingMemory(&reread, QStringLiteral("import-mappings")).recall(QStringLiteral("key"));
+    QVERIFY(recalled);
+    import::ReadOptions options;
+    options.chosen = *recalled;
+    const import::PackingList again = import::readPackingList(path, options);
+    QVERIFY2(again.ok(), qPrintable(again.error + again.problemText()));
+    QCOMPARE(again.rows.at(0).length, length);
+    QCOMPARE(again.rows.at(0).diameter, diameter);
 }
 
 void TestImport::problemsBeyondFiftyAreCounted()

@@ -1,6 +1,8 @@
 #include "AppWindowFixture.h"
 #include "ImportFixtures.h"
 #include "app/ImportOrderCommand.h"
+#include "compare/StoredComparison.h"
+#include "compare/window/ScaleCompareWindow.h"
 #include "editor/LineSetModel.h"
 #include "import/window/ImportDialog.h"
 
@@ -14,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 
@@ -101,6 +104,21 @@ void TestImportWindow::importOpensTheEditorAndSaveStoresTheRows()
     QCOMPARE(f.db().scalar("SELECT count(*) || '|' || sum([来货材积]) || '|' || max([来货检尺法]) "
                            "FROM [来货码单表]").toString(),
              QStringLiteral("4|2.09|JAS"));
+
+    // 材积对照 titles the declared column with the supplier's scale, also
+    // after a tick makes it compare again.
+    const QString number =
+        f.db().scalar("SELECT [检尺码单号] FROM [码单表] WHERE [客户名称] = '东港木业'").toString();
+    compare::LoadFailure failure = compare::LoadFailure::None;
+    QString error;
+    auto comparison = compare::loadComparison(f.db().db(), number, {}, &failure, &error);
+    QVERIFY2(comparison, qPrintable(error));
+    compare::ScaleCompareWindow window(*comparison);
+    const QAbstractItemModel *totals = window.grdTotals->model();
+    QCOMPARE(totals->index(1, 0).data().toString(), QStringLiteral("来货材积（JAS）"));
+    window.scaleBox(QStringLiteral("doyle"))->setChecked(true);
+    QCOMPARE(totals->index(1, 0).data().toString(), QStringLiteral("来货材积（JAS）"));
+    QCOMPARE(totals->rowCount(), 6); // gb, declared, jas, gost, brereton, doyle
 }
 
 void TestImportWindow::rowProblemsKeepTheDialogOpen()

@@ -1,6 +1,7 @@
 #include "rules/LogRule.h"
 #include "rules/scales/Scale.h"
 
+#include <QFile>
 #include <QTest>
 #include <cmath>
 #include <limits>
@@ -16,6 +17,7 @@ private slots:
     void namesAreFixed();
     void publishedCells_data();
     void publishedCells();
+    void gostCellsOfIndependentCopies();
     void classing_data();
     void classing();
     void gbIsTheTallyRule_data();
@@ -115,6 +117,33 @@ void ScalesTest::publishedCells()
     QFETCH(double, diameter);
     QFETCH(QString, expected);
     QCOMPARE(volumeText(scale, length, diameter), expected);
+}
+
+void ScalesTest::gostCellsOfIndependentCopies()
+{
+    // Every cell of GOST 2708-75 Table 1 that a copy independent of the
+    // embedded one prints (the file names the copies).
+    QFile file(QFINDTESTDATA("fixtures/gost-2708-75-confirmed.txt"));
+    QVERIFY2(file.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(file.fileName()));
+    const Scale *gost = findScale(QStringLiteral("gost"));
+    QVERIFY(gost);
+    int cells = 0;
+    QStringList wrong;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.isEmpty() || line.startsWith(u'#'))
+            continue;
+        const QStringList parts = line.split(u';');
+        QCOMPARE(parts.size(), 4);
+        const auto printed = Fixed4::fromText(parts.at(2));
+        QVERIFY2(printed, qPrintable(line));
+        const ScaleVolume v = gost->pieceVolume(parts.at(0).toDouble(), parts.at(1).toDouble());
+        if (!v.ok || v.volume != *printed)
+            wrong << line + QStringLiteral(" gives ") + (v.ok ? v.text() : v.error);
+        ++cells;
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
+    QVERIFY2(cells > 500, "the fixture was not read whole");
 }
 
 void ScalesTest::classing_data()
@@ -217,7 +246,7 @@ void ScalesTest::refusals_data()
     QTest::newRow("gost over 120 cm") << "gost" << 4.0 << 121.0 << "3 至 120 厘米";
     QTest::newRow("gost under 3 cm") << "gost" << 4.0 << 2.4 << "3 至 120 厘米";
     QTest::newRow("gost no cell at 1 m 4 cm") << "gost" << 1.0 << 4.0 << "没有 1.0 米 × 4 厘米";
-    QTest::newRow("gost misprinted cell") << "gost" << 4.5 << 86.0 << "4.5 米 × 86 厘米";
+    QTest::newRow("gost misprinted cell") << "gost" << 5.3 << 18.0 << "5.3 米 × 18 厘米";
     QTest::newRow("gost copies differ") << "gost" << 3.3 << 74.0 << "3.3 米 × 74 厘米";
     QTest::newRow("doyle under 4 in") << "doyle" << 16.0 << 3.0 << "4 英寸";
     QTest::newRow("intl under 4 in") << "intl" << 16.0 << 3.4 << "4 英寸";

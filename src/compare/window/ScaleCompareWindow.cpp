@@ -179,7 +179,8 @@ QList<const Scale *> ScaleCompareWindow::tickedScales() const
 
 void ScaleCompareWindow::recompare()
 {
-    ScaleComparison next = compareLines(m_comparison.lines, tickedScales());
+    ScaleComparison next =
+        compareLines(m_comparison.lines, tickedScales(), m_comparison.supplierScale);
     next.orderNumber = m_comparison.orderNumber;
     next.customer = m_comparison.customer;
     next.date = m_comparison.date;
