@@ -5,6 +5,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <numbers>
@@ -29,13 +30,23 @@ std::optional<double> number(const QVariant &value)
 {
     if (value.isNull())
         return std::nullopt;
-    bool ok = false;
-    // The engines give numbers back as numbers; a text column as text.
-    const int type = value.typeId();
-    const double x = type == QMetaType::Double || type == QMetaType::Int
-                             || type == QMetaType::LongLong
-                         ? value.toDouble(&ok)
-                         : value.toString().trimmed().toDouble(&ok);
+    bool ok = true;
+    // The engines give numbers back as numbers, read by their own type; a
+    // text column as text.
+    double x = 0;
+    switch (value.typeId()) {
+    case QMetaType::Double:
+        x = *static_cast<const double *>(value.constData());
+        break;
+    case QMetaType::LongLong:
+        x = double(*static_cast<const qlonglong *>(value.constData()));
+        break;
+    case QMetaType::Int:
+        x = *static_cast<const int *>(value.constData());
+        break;
+    default:
+        x = value.toString().trimmed().toDouble(&ok);
+    }
     if (!ok || !std::isfinite(x))
         return std::nullopt;
     return x;
@@ -59,32 +70,73 @@ CompareCell refused(const QString &reason)
 
 // A line's sizes read once for all the scales. A tally repeats its sizes
 // line after line, and some scales take far longer per log than a lookup:
-// each scale works out each distinct size once (`size` indexes it; -1 when
-// the line has no length or diameter).
+// each scale works out each distinct size once (`size` indexes it).
+// `reason` is why no scale can measure the line (no length, ...), if so.
 struct LineSizes
 {
     std::optional<double> length;
     std::optional<double> diameter;
     std::optional<qint64> pieces;
     int size = -1;
+    const QString *reason = nullptr;
 };
 
-CompareCell scaleCell(const LineSizes &line, const QList<rules::scales::ScaleVolume> &volumes)
+const QString &noLength()
+{
+    static const QString text = QStringLiteral("本行没有长度");
+    return text;
+}
+const QString &noDiameter()
+{
+    static const QString text = QStringLiteral("本行没有径级");
+    return text;
+}
+const QString &piecesNotWhole()
+{
+    static const QString text = QStringLiteral("本行根数不是整数");
+    return text;
+}
+
+const QString *lineReason(const LineSizes &line)
 {
     if (!line.length)
-        return refused(QStringLiteral("本行没有长度"));
+        return &noLength();
     if (!line.diameter)
-        return refused(QStringLiteral("本行没有径级"));
+        return &noDiameter();
     if (!line.pieces)
-        return refused(QStringLiteral("本行根数不是整数"));
-    const rules::scales::ScaleVolume &piece = volumes.at(line.size);
-    if (!piece.ok)
-        return refused(piece.error);
-    CompareCell cell;
-    cell.measured = true;
-    cell.volume = Fixed4::fromUnits(piece.volume.units() * *line.pieces);
-    cell.decimals = piece.decimals;
-    return cell;
+        return &piecesNotWhole();
+    return nullptr;
+}
+
+// What a scale takes as its input: the diameter or the girth, in metric or
+// imperial units. Scales of one kind share the inputs of every size.
+int inputKind(const ScaleInfo &info)
+{
+    return (measuresGirth(info) ? 2 : 0) + (info.metric ? 0 : 1);
+}
+
+// One scale's cells, in place, for lines whose piece volumes by size are
+// `volumes`.
+void fillCells(CompareColumn *column, const QList<LineSizes> &sizes,
+               const QList<rules::scales::ScaleVolume> &volumes)
+{
+    column->cells.resize(sizes.size());
+    CompareCell *cell = column->cells.data();
+    for (const LineSizes &line : sizes) {
+        if (line.reason) {
+            cell->reason = *line.reason;
+        } else {
+            const rules::scales::ScaleVolume &piece = volumes.at(line.size);
+            if (piece.ok) {
+                cell->measured = true;
+                cell->volume = piece.volume.times(*line.pieces);
+                cell->decimals = piece.decimals;
+            } else {
+                cell->reason = piece.error;
+            }
+        }
+        ++cell;
+    }
 }
 
 CompareCell storedCell(const CompareLine &line)
@@ -148,9 +200,10 @@ ScaleComparison compareLines(const QList<CompareLine> &lines, const QList<const 
     QHash<std::pair<quint64, quint64>, int> distinctIndex;
     for (const CompareLine &line : lines) {
         LineSizes read{number(line.length), number(line.diameter), wholePieces(line.pieces)};
+        read.reason = lineReason(read);
         if (read.pieces)
             result.totalPieces += *read.pieces;
-        if (read.length && read.diameter) {
+        if (!read.reason) {
             const std::pair<quint64, quint64> key{std::bit_cast<quint64>(*read.length),
                                                   std::bit_cast<quint64>(*read.diameter)};
             auto found = distinctIndex.constFind(key);
@@ -201,24 +254,30 @@ ScaleComparison compareLines(const QList<CompareLine> &lines, const QList<const 
         result.columns.append(declared);
     }
 
+    std::array<QList<ScaleInput>, 4> inputsOfKind;
+    QList<rules::scales::ScaleVolume> volumes;
+    volumes.reserve(distinct.size());
+    result.columns.reserve(result.columns.size() + scales.size());
     for (const Scale *scale : scales) {
-        CompareColumn column;
-        column.scale = scale;
-        column.name = scale->info().name;
-        column.title = scale->info().title;
-        column.unit = scale->info().unit;
-        column.metric = scale->info().metric;
-        QList<rules::scales::ScaleVolume> volumes;
-        volumes.reserve(distinct.size());
-        for (const auto &[length, diameter] : std::as_const(distinct)) {
-            const ScaleInput input = scaleInput(scale->info(), length, diameter);
-            volumes.append(scale->pieceVolume(input.length, input.diameter));
+        const ScaleInfo &info = scale->info();
+        QList<ScaleInput> &inputs = inputsOfKind[size_t(inputKind(info))];
+        if (inputs.isEmpty()) {
+            inputs.reserve(distinct.size());
+            for (const auto &[length, diameter] : std::as_const(distinct))
+                inputs.append(scaleInput(info, length, diameter));
         }
-        column.cells.reserve(sizes.size());
-        for (const LineSizes &line : std::as_const(sizes))
-            column.cells.append(scaleCell(line, volumes));
+        volumes.clear();
+        for (const ScaleInput &input : std::as_const(inputs))
+            volumes.append(scale->pieceVolume(input.length, input.diameter));
+
+        CompareColumn &column = result.columns.emplace_back();
+        column.scale = scale;
+        column.name = info.name;
+        column.title = info.title;
+        column.unit = info.unit;
+        column.metric = info.metric;
+        fillCells(&column, sizes, volumes);
         addUp(&column, result.columns.first());
-        result.columns.append(column);
     }
     return result;
 }

@@ -12,8 +12,6 @@ namespace tesvane::rules {
 namespace {
 
 constexpr int scale = 4;
-constexpr qint64 maxUnits = std::numeric_limits<qint64>::max();
-constexpr qint64 minUnits = std::numeric_limits<qint64>::min();
 
 std::optional<qint64> unitsOf(double x)
 {
@@ -22,7 +20,7 @@ std::optional<qint64> unitsOf(double x)
 
 } // namespace
 
-Fixed4 Fixed4::fromNumber(double x)
+Fixed4 Fixed4::fromNumberNearHalf(double x)
 {
     if (const auto units = unitsOf(x))
         return Fixed4(*units);
@@ -31,7 +29,7 @@ Fixed4 Fixed4::fromNumber(double x)
     return Fixed4(x > 0 ? maxUnits : minUnits);
 }
 
-bool Fixed4::representable(double x)
+bool Fixed4::representableNearHalf(double x)
 {
     return unitsOf(x).has_value();
 }
@@ -67,21 +65,6 @@ QString Fixed4::fixedText(int decimals) const
     decimals = qBound(0, decimals, scale);
     const qint64 rounded = roundedUnits(m_units, scale, decimals);
     return detail::paddedText(detail::fromScaled(rounded, decimals), decimals);
-}
-
-Fixed4 operator+(Fixed4 a, Fixed4 b)
-{
-    // Checked before adding: a sum past the range saturates.
-    if (b.m_units > 0 ? a.m_units > maxUnits - b.m_units : a.m_units < minUnits - b.m_units)
-        return Fixed4(b.m_units > 0 ? maxUnits : minUnits);
-    return Fixed4(a.m_units + b.m_units);
-}
-
-Fixed4 operator-(Fixed4 a, Fixed4 b)
-{
-    if (b.m_units < 0 ? a.m_units > maxUnits + b.m_units : a.m_units < minUnits + b.m_units)
-        return Fixed4(b.m_units < 0 ? maxUnits : minUnits);
-    return Fixed4(a.m_units - b.m_units);
 }
 
 } // namespace tesvane::rules

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "Rounding.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <compare>
+#include <limits>
 #include <optional>
 
 namespace tesvane::rules {
@@ -23,8 +26,16 @@ public:
     // decimal expansion to 18 significant digits, as the number texts are).
     // A value outside the representable range saturates; a non-finite one
     // gives 0. Use representable() first where that matters.
-    static Fixed4 fromNumber(double x);
-    static bool representable(double x);
+    static Fixed4 fromNumber(double x)
+    {
+        if (const auto units = detail::unitsFarFromHalf(x, 4))
+            return Fixed4(*units);
+        return fromNumberNearHalf(x);
+    }
+    static bool representable(double x)
+    {
+        return detail::unitsFarFromHalf(x, 4) || representableNearHalf(x);
+    }
 
     // An entry or column text: empty (or blank) reads as 0; a text that is
     // not a number, or too large to hold, gives no value.
@@ -41,15 +52,43 @@ public:
     // leading zero below 1 and no thousands separator: 0.4806, 576.72.
     QString fixedText(int decimals) const;
 
-    friend Fixed4 operator+(Fixed4 a, Fixed4 b);
-    friend Fixed4 operator-(Fixed4 a, Fixed4 b);
+    // Past the range a sum saturates.
+    friend Fixed4 operator+(Fixed4 a, Fixed4 b)
+    {
+        qint64 sum = 0;
+        if (__builtin_add_overflow(a.m_units, b.m_units, &sum))
+            return Fixed4(b.m_units > 0 ? maxUnits : minUnits);
+        return Fixed4(sum);
+    }
+    friend Fixed4 operator-(Fixed4 a, Fixed4 b)
+    {
+        qint64 difference = 0;
+        if (__builtin_sub_overflow(a.m_units, b.m_units, &difference))
+            return Fixed4(b.m_units < 0 ? maxUnits : minUnits);
+        return Fixed4(difference);
+    }
+    // n whole times the amount (pieces times one log's volume), saturating.
+    Fixed4 times(qint64 n) const
+    {
+        qint64 product = 0;
+        if (__builtin_mul_overflow(m_units, n, &product))
+            return Fixed4((m_units < 0) != (n < 0) ? minUnits : maxUnits);
+        return Fixed4(product);
+    }
     Fixed4 &operator+=(Fixed4 other) { return *this = *this + other; }
     Fixed4 &operator-=(Fixed4 other) { return *this = *this - other; }
     friend constexpr bool operator==(Fixed4, Fixed4) = default;
     friend constexpr auto operator<=>(Fixed4, Fixed4) = default;
 
 private:
+    static constexpr qint64 maxUnits = std::numeric_limits<qint64>::max();
+    static constexpr qint64 minUnits = std::numeric_limits<qint64>::min();
+
     constexpr explicit Fixed4(qint64 units) : m_units(units) {}
+    // The rest of fromNumber and representable: values near a half, or out
+    // of the fast path's range.
+    static Fixed4 fromNumberNearHalf(double x);
+    static bool representableNearHalf(double x);
     qint64 m_units = 0;
 };
 

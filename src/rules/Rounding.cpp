@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace tesvane::rules {
 
@@ -27,25 +28,6 @@ detail::DecimalDigits roundedDigits(long double x, int decimals, HalfOf half)
 
 namespace {
 
-// Most values lie clearly between two halves; the scaled product then
-// rounds as any decimal expansion does. Below 1e9 with at most four
-// decimals the product is off by far less than 0.01, so a distance under
-// 0.49 from a whole number decides both alike.
-template<typename Real>
-std::optional<qint64> unitsFarFromHalf(Real x, int decimals)
-{
-    if (decimals < 0 || decimals > 4 || std::abs(x) >= Real(1e9))
-        return std::nullopt;
-    Real scale = 1;
-    for (int i = 0; i < decimals; ++i)
-        scale *= 10;
-    const Real scaled = x * scale;
-    const Real nearest = std::round(scaled);
-    if (std::abs(scaled - nearest) < Real(0.49))
-        return qint64(nearest);
-    return std::nullopt;
-}
-
 std::optional<qint64> unitsOfDigits(const detail::DecimalDigits &d, int decimals)
 {
     qint64 units = 0;
@@ -60,7 +42,7 @@ std::optional<qint64> roundedComputedUnits(long double x, int decimals)
 {
     if (!std::isfinite(x))
         return std::nullopt;
-    if (const auto units = unitsFarFromHalf(x, decimals))
+    if (const auto units = detail::unitsFarFromHalf(x, decimals))
         return units;
     return unitsOfDigits(roundedDigits(x, decimals, HalfOf::Computed), decimals);
 }
@@ -69,7 +51,7 @@ std::optional<qint64> roundedUnits(double x, int decimals, HalfOf half)
 {
     if (!std::isfinite(x))
         return std::nullopt;
-    if (const auto units = unitsFarFromHalf(x, decimals))
+    if (const auto units = detail::unitsFarFromHalf(x, decimals))
         return units;
     const detail::DecimalDigits d = roundedDigits(x, decimals, half);
     qint64 units = 0;
@@ -92,6 +74,16 @@ qint64 roundedUnits(qint64 units, int scale, int decimals)
 
 qint64 roundedQuotient(__int128 numerator, __int128 denominator)
 {
+    // The scales' quotients fit in 64 bits, where division is many times
+    // cheaper; the rule is the same.
+    constexpr __int128 limit = std::numeric_limits<qint64>::max();
+    if (numerator >= 0 && numerator <= limit && denominator > 0 && denominator <= limit) {
+        const qint64 n = qint64(numerator);
+        const qint64 d = qint64(denominator);
+        const qint64 quotient = n / d;
+        const qint64 remainder = n % d;
+        return remainder >= d - remainder ? quotient + 1 : quotient;
+    }
     if (denominator < 0) {
         numerator = -numerator;
         denominator = -denominator;

@@ -23,6 +23,32 @@ enum class HalfOf {
     Typed,
 };
 
+namespace detail {
+
+// The fast path of the rule, inline because volumes and sizes come through
+// it by the thousand. Most values lie clearly between two halves; the scaled
+// product then rounds as any decimal expansion does. Below 1e9 with at most
+// four decimals the product is off by far less than 0.01, so a distance
+// under 0.49 from a whole number decides both alike. No value: the caller
+// decides on the decimal expansion.
+template<typename Real>
+inline std::optional<qint64> unitsFarFromHalf(Real x, int decimals)
+{
+    constexpr Real powers[] = {1, 10, 100, 1000, 10000};
+    // Also false for NaN.
+    if (!(decimals >= 0 && decimals <= 4 && x > Real(-1e9) && x < Real(1e9)))
+        return std::nullopt;
+    const Real scaled = x * powers[decimals];
+    // Truncating scaled ± 0.5 is the nearest whole number away from a half.
+    const qint64 nearest = qint64(scaled + (scaled < 0 ? Real(-0.5) : Real(0.5)));
+    const Real distance = scaled - Real(nearest);
+    if (distance < Real(0.49) && distance > Real(-0.49))
+        return nearest;
+    return std::nullopt;
+}
+
+} // namespace detail
+
 // x rounded to `decimals` (0 to 18) places as digits; zero for a non-finite x.
 detail::DecimalDigits roundedDigits(long double x, int decimals, HalfOf half);
 

@@ -263,7 +263,7 @@ void CalcTest::scaleList()
 
 void CalcTest::batchScaleLines()
 {
-    const Run result = run({}, "scale jas 11.8 16 2\nscale gost 4.5 86\nlog 4 20 3 1200\nscale doyle 16 20\n");
+    const Run result = run({}, "scale jas 11.8 16 2\nscale gost 5.3 18\nlog 4 20 3 1200\nscale doyle 16 20\n");
     QCOMPARE(result.exitCode, 1);
     const QStringList lines = result.out.split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), 5);

@@ -413,6 +413,12 @@ void NumbersTest::quotients_data()
     QTest::newRow("negative divisor") << qint64(5) << qint64(-2) << qint64(-3);
     QTest::newRow("a hair below half") << qint64(499999) << qint64(1000000) << qint64(0);
     QTest::newRow("a hair above half") << qint64(500001) << qint64(1000000) << qint64(1);
+    // At the top of 64 bits the remainder must not be doubled past the range.
+    constexpr qint64 top = std::numeric_limits<qint64>::max();
+    QTest::newRow("top, half up") << top << qint64(2) << qint64(4611686018427387904);
+    QTest::newRow("top over top") << top << top << qint64(1);
+    QTest::newRow("a hair below half of top") << qint64(4611686018427387903) << top << qint64(0);
+    QTest::newRow("just past half of top") << qint64(4611686018427387904) << top << qint64(1);
 }
 
 void NumbersTest::quotients()
