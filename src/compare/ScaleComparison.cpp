@@ -344,21 +344,6 @@ QStringList defaultScaleNames()
     return {QStringLiteral("jas"), QStringLiteral("gost"), QStringLiteral("brereton")};
 }
 
-QString unitText(VolumeUnit unit)
-{
-    switch (unit) {
-    case VolumeUnit::CubicMetre:
-        return QStringLiteral("m³");
-    case VolumeUnit::HoppusFoot:
-        return QStringLiteral("霍普斯立方英尺");
-    case VolumeUnit::BoardFoot:
-        return QStringLiteral("板英尺");
-    case VolumeUnit::TenBoardFeet:
-        return QStringLiteral("十板英尺");
-    }
-    return {};
-}
-
 QString gainText(const Gain &gain)
 {
     switch (gain.kind) {

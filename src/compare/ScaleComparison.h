@@ -111,8 +111,7 @@ ScaleComparison compareLines(const QList<CompareLine> &lines,
 // The scales a user starts with.
 QStringList defaultScaleNames();
 
-// The unit of a volume, as headings and gains state it.
-QString unitText(rules::scales::VolumeUnit unit);
+using rules::scales::unitText;
 // "+12.34%" or "4.531 m³/千板英尺"; empty for none.
 QString gainText(const Gain &gain);
 

@@ -255,7 +255,7 @@ void CalcTest::scaleList()
     QCOMPARE(lines.size(), 10);
     QVERIFY2(lines[0].startsWith(QStringLiteral("gb\t")), qPrintable(lines[0]));
     const QString hoppus = lines.filter(QRegularExpression(QStringLiteral("^hoppus\t"))).value(0);
-    QVERIFY2(hoppus.contains(QStringLiteral("围长")) && hoppus.contains(QStringLiteral("立方米")), qPrintable(hoppus));
+    QVERIFY2(hoppus.contains(QStringLiteral("围长")) && hoppus.contains(QStringLiteral("m³")), qPrintable(hoppus));
     const QString scribner = lines.filter(QRegularExpression(QStringLiteral("^scribner\t"))).value(0);
     QVERIFY2(scribner.contains(QStringLiteral("L ft")) && scribner.contains(QStringLiteral("十板英尺")),
              qPrintable(scribner));

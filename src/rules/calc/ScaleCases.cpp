@@ -19,21 +19,6 @@ CaseOutcome refused(const QString &reason)
     return {CaseOutcome::Status::RuleFailed, reason.toStdString()};
 }
 
-QString unitText(VolumeUnit unit)
-{
-    switch (unit) {
-    case VolumeUnit::CubicMetre:
-        return QStringLiteral("立方米");
-    case VolumeUnit::HoppusFoot:
-        return QStringLiteral("霍普斯立方英尺");
-    case VolumeUnit::BoardFoot:
-        return QStringLiteral("板英尺");
-    case VolumeUnit::TenBoardFeet:
-        return QStringLiteral("十板英尺");
-    }
-    return {};
-}
-
 QString knownNames()
 {
     QStringList names;

@@ -15,12 +15,13 @@ const ScaleInfo &BreretonScale::info() const
 ScaleVolume BreretonScale::pieceVolume(double length, double diameter) const
 {
     QString error;
-    const auto l = detail::measuredUnits(length, QStringLiteral("长度"), &error);
-    const auto d = l ? detail::measuredUnits(diameter, QStringLiteral("直径"), &error) : std::nullopt;
-    if (!d)
+    const auto log = detail::measuredLog(length, diameter, QStringLiteral("直径"), &error);
+    if (!log)
         return detail::refused(error);
+    const qint64 l = log->length;
+    const qint64 d = log->across;
     // D and L in ten-thousandths: V·1000 = 7854·d²·l / 10^17.
-    const __int128 numerator = __int128(7854) * *d * *d * *l;
+    const __int128 numerator = __int128(7854) * d * d * l;
     constexpr __int128 denominator = 100000000000000000LL;
     return detail::published(detail::roundHalfUp(numerator, denominator), 3);
 }

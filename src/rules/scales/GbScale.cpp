@@ -17,8 +17,7 @@ const ScaleInfo &GbScale::info() const
 ScaleVolume GbScale::pieceVolume(double length, double diameter) const
 {
     QString error;
-    if (!detail::measuredUnits(length, QStringLiteral("长度"), &error)
-        || !detail::measuredUnits(diameter, QStringLiteral("径级"), &error))
+    if (!detail::measuredLog(length, diameter, QStringLiteral("径级"), &error))
         return detail::refused(error);
     // Rounded as the tally line's stored text is, without making the text.
     const auto units = roundedComputedUnits(logPieceVolume(length, diameter), 4);

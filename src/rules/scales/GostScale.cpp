@@ -34,15 +34,16 @@ const ScaleInfo &GostScale::info() const
 ScaleVolume GostScale::pieceVolume(double length, double diameter) const
 {
     QString error;
-    const auto l = detail::measuredUnits(length, QStringLiteral("长度"), &error);
-    const auto d = l ? detail::measuredUnits(diameter, QStringLiteral("径级"), &error) : std::nullopt;
-    if (!d)
+    const auto log = detail::measuredLog(length, diameter, QStringLiteral("径级"), &error);
+    if (!log)
         return detail::refused(error);
+    const qint64 l = log->length;
+    const qint64 d = log->across;
 
-    const qint64 decimetres = *l / 1000; // down to the 0.1 m step
+    const qint64 decimetres = l / 1000; // down to the 0.1 m step
     if (decimetres < 10 || decimetres > 95)
         return detail::refused(QStringLiteral("GOST 2708-75 表 1 的长度为 1.0 至 9.5 米，此长度不在表内。"));
-    const qint64 dClass = diameterClass(*d);
+    const qint64 dClass = diameterClass(d);
     const auto column = std::find(gost::diameters.begin(), gost::diameters.end(), int(dClass));
     if (column == gost::diameters.end())
         return detail::refused(QStringLiteral("GOST 2708-75 表 1 的径级为 3 至 120 厘米，径级 %1 厘米不在表内。")

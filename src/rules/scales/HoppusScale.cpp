@@ -15,12 +15,13 @@ const ScaleInfo &HoppusScale::info() const
 ScaleVolume HoppusScale::pieceVolume(double length, double girth) const
 {
     QString error;
-    const auto l = detail::measuredUnits(length, QStringLiteral("长度"), &error);
-    const auto g = l ? detail::measuredUnits(girth, QStringLiteral("围长"), &error) : std::nullopt;
-    if (!g)
+    const auto log = detail::measuredLog(length, girth, QStringLiteral("围长"), &error);
+    if (!log)
         return detail::refused(error);
+    const qint64 l = log->length;
+    const qint64 g = log->across;
     // G and L in ten-thousandths: V·1000 = g²·l / (16·10^13).
-    const __int128 numerator = __int128(*g) * *g * *l;
+    const __int128 numerator = __int128(g) * g * l;
     constexpr __int128 denominator = __int128(16) * 10000000000000LL;
     return detail::published(detail::roundHalfUp(numerator, denominator), 3);
 }

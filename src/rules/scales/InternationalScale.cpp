@@ -26,16 +26,11 @@ const ScaleInfo &InternationalScale::info() const
 ScaleVolume InternationalScale::pieceVolume(double length, double diameter) const
 {
     QString error;
-    const auto l = detail::measuredUnits(length, QStringLiteral("长度"), &error);
-    const auto d = l ? detail::measuredUnits(diameter, QStringLiteral("径级"), &error) : std::nullopt;
-    if (!d)
+    const auto log = detail::usLog(length, diameter, QStringLiteral("国际 1/4 英寸"), 4, &error);
+    if (!log)
         return detail::refused(error);
-    const qint64 inches = detail::wholeInchesHalvesDown(*d);
-    const qint64 feet = detail::wholeFeetDown(*l);
-    if (inches < 4)
-        return detail::refused(QStringLiteral("国际 1/4 英寸规则的径级不能小于 4 英寸。"));
-    if (feet < 1)
-        return detail::refused(QStringLiteral("国际 1/4 英寸规则的长度不能小于 1 英尺。"));
+    const qint64 inches = log->inches;
+    const qint64 feet = log->feet;
 
     // Brickell's remainder rule: the 1-3 ft left over form the top of the
     // log at D, a quarter of a section per foot; the whole sections follow

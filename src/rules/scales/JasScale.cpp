@@ -26,16 +26,17 @@ qint64 JasScale::diameterClass(qint64 tenThousandths) const
 ScaleVolume JasScale::pieceVolume(double length, double diameter) const
 {
     QString error;
-    const auto l = detail::measuredUnits(length, QStringLiteral("长度"), &error);
-    const auto d = l ? detail::measuredUnits(diameter, QStringLiteral("径级"), &error) : std::nullopt;
-    if (!d)
+    const auto log = detail::measuredLog(length, diameter, QStringLiteral("径级"), &error);
+    if (!log)
         return detail::refused(error);
+    const qint64 l = log->length;
+    const qint64 d = log->across;
 
-    const qint64 dClass = diameterClass(*d);
+    const qint64 dClass = diameterClass(d);
     if (dClass < 1)
         return detail::refused(QStringLiteral("JAS 径级不足 1 厘米。"));
 
-    const qint64 centimetres = *l / 100;
+    const qint64 centimetres = l / 100;
     qint64 lClass = centimetres - centimetres % 10;
     if (centimetres >= 365 && lClass < 365)
         lClass = 365;

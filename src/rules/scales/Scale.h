@@ -15,6 +15,9 @@ enum class VolumeUnit {
     TenBoardFeet,    // Scribner Decimal C: tens of board feet
 };
 
+// The unit as headings, lists and gains state it: "m³", "板英尺", ...
+QString unitText(VolumeUnit unit);
+
 // What a scale measures and how it states its result, for lists, headings
 // and the comparison's conversions.
 struct ScaleInfo

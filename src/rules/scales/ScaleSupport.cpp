@@ -32,6 +32,36 @@ std::optional<qint64> measuredUnits(double value, const QString &label, QString 
     return units;
 }
 
+std::optional<MeasuredLog> measuredLog(double length, double across, const QString &acrossLabel,
+                                       QString *error)
+{
+    const auto l = measuredUnits(length, QStringLiteral("长度"), error);
+    if (!l)
+        return std::nullopt;
+    const auto a = measuredUnits(across, acrossLabel, error);
+    if (!a)
+        return std::nullopt;
+    return MeasuredLog{*l, *a};
+}
+
+std::optional<UsLog> usLog(double length, double diameter, const QString &rule, qint64 minInches,
+                           QString *error)
+{
+    const auto log = measuredLog(length, diameter, QStringLiteral("径级"), error);
+    if (!log)
+        return std::nullopt;
+    const UsLog us{wholeFeetDown(log->length), wholeInchesHalvesDown(log->across)};
+    if (us.inches < minInches) {
+        *error = QStringLiteral("%1规则的径级不能小于 %2 英寸。").arg(rule).arg(minInches);
+        return std::nullopt;
+    }
+    if (us.feet < 1) {
+        *error = QStringLiteral("%1规则的长度不能小于 1 英尺。").arg(rule);
+        return std::nullopt;
+    }
+    return us;
+}
+
 qint64 roundHalfUp(__int128 numerator, __int128 denominator)
 {
     // Both non-negative: away from zero is up.

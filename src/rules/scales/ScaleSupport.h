@@ -14,6 +14,28 @@ namespace tesvane::rules::scales::detail {
 // (1,000,000 units or more); `label` names the value in the message.
 std::optional<qint64> measuredUnits(double value, const QString &label, QString *error);
 
+// A log's length and diameter (or girth) as measuredUnits reads them, the
+// length first; none (with *error set) when either is refused. `acrossLabel`
+// names the diameter or girth in the message.
+struct MeasuredLog
+{
+    qint64 length = 0;
+    qint64 across = 0;
+};
+std::optional<MeasuredLog> measuredLog(double length, double across, const QString &acrossLabel,
+                                       QString *error);
+
+// A log as the US board-foot rules take it: whole feet (rounded down) and
+// whole inches (nearest, halves down). Refuses, naming `rule`, a diameter
+// under `minInches` or a length under one foot.
+struct UsLog
+{
+    qint64 feet = 0;
+    qint64 inches = 0;
+};
+std::optional<UsLog> usLog(double length, double diameter, const QString &rule, qint64 minInches,
+                           QString *error);
+
 // numerator / denominator rounded to a whole number, halves up; both
 // non-negative, the denominator positive.
 qint64 roundHalfUp(__int128 numerator, __int128 denominator);

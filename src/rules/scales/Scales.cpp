@@ -30,6 +30,21 @@ const QList<const Scale *> &allScales()
     return scales;
 }
 
+QString unitText(VolumeUnit unit)
+{
+    switch (unit) {
+    case VolumeUnit::CubicMetre:
+        return QStringLiteral("m³");
+    case VolumeUnit::HoppusFoot:
+        return QStringLiteral("霍普斯立方英尺");
+    case VolumeUnit::BoardFoot:
+        return QStringLiteral("板英尺");
+    case VolumeUnit::TenBoardFeet:
+        return QStringLiteral("十板英尺");
+    }
+    return {};
+}
+
 const Scale *findScale(const QString &name)
 {
     for (const Scale *scale : allScales())

@@ -114,16 +114,13 @@ const ScaleInfo &ScribnerScale::info() const
 ScaleVolume ScribnerScale::pieceVolume(double length, double diameter) const
 {
     QString error;
-    const auto l = detail::measuredUnits(length, QStringLiteral("长度"), &error);
-    const auto d = l ? detail::measuredUnits(diameter, QStringLiteral("径级"), &error) : std::nullopt;
-    if (!d)
+    const auto log = detail::usLog(length, diameter, QStringLiteral("斯克里布纳"), 1, &error);
+    if (!log)
         return detail::refused(error);
-    const qint64 inches = detail::wholeInchesHalvesDown(*d);
-    const qint64 feet = detail::wholeFeetDown(*l);
-    if (inches < 1 || inches > 120)
+    const qint64 inches = log->inches;
+    const qint64 feet = log->feet;
+    if (inches > 120)
         return detail::refused(QStringLiteral("斯克里布纳材积表的径级为 1 至 120 英寸。"));
-    if (feet < 1)
-        return detail::refused(QStringLiteral("斯克里布纳规则的长度不能小于 1 英尺。"));
     if (feet > 40)
         return detail::refused(QStringLiteral("斯克里布纳规则的原木长度不超过 40 英尺，更长的应分段检尺。"));
     const int f = int(feet);
