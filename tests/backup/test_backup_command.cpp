@@ -1,6 +1,7 @@
 // --backup and --restore through the built program, as a script or a
 // scheduled job would run them: exit codes, the printed path, and files.
 #include "BackupFixture.h"
+#include "ProgramRun.h"
 #include "backup/BackupNames.h"
 #include "backup/DatabaseCheck.h"
 
@@ -20,28 +21,19 @@ using test::BackupFixture;
 
 namespace {
 
-struct Run
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using Run = test::ProgramRun;
 
 QString programPath()
 {
     return qEnvironmentVariable("TESVANE_BUILD_DIR") + QStringLiteral("/tesvane");
 }
 
+// The printed path or message, without its line end.
 Run runProgram(const QStringList &arguments)
 {
-    QProcess process;
-    process.start(programPath(), arguments);
-    Run run;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.exitCode = process.exitCode();
-    run.out = QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
-    run.err = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
+    Run run = test::runBuiltProgram(QStringLiteral("tesvane"), arguments);
+    run.out = run.out.trimmed();
+    run.err = run.err.trimmed();
     return run;
 }
 

@@ -3,6 +3,7 @@
 // pdftotext, and the exit codes of usage and data errors.
 #include "CompareFixture.h"
 #include "PdfReader.h"
+#include "ProgramRun.h"
 #include "TestSupport.h"
 
 #include <QFile>
@@ -13,28 +14,11 @@ using namespace tesvane;
 
 namespace {
 
-struct Run
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using Run = test::ProgramRun;
 
 Run runProgram(const QStringList &arguments)
 {
-    QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("QT_QPA_PLATFORM")); // needs no display
-    environment.remove(QStringLiteral("DISPLAY"));
-    program.setProcessEnvironment(environment);
-    program.start(qEnvironmentVariable("TESVANE_BUILD_DIR") + QStringLiteral("/tesvane"), arguments);
-    Run run;
-    if (!program.waitForFinished(60000) || program.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.exitCode = program.exitCode();
-    run.out = QString::fromUtf8(program.readAllStandardOutput());
-    run.err = QString::fromUtf8(program.readAllStandardError());
-    return run;
+    return test::runBuiltProgram(QStringLiteral("tesvane"), arguments);
 }
 
 } // namespace

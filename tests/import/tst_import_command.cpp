@@ -1,4 +1,5 @@
 #include "ImportFixtures.h"
+#include "ProgramRun.h"
 
 #include <QProcess>
 #include <QSqlDatabase>
@@ -10,12 +11,7 @@ using namespace tesvane;
 
 namespace {
 
-struct Run
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using Run = test::ProgramRun;
 
 } // namespace
 
@@ -51,17 +47,9 @@ void TestImportCommand::cleanup()
 
 Run TestImportCommand::tesvane(const QStringList &arguments)
 {
-    QProcess process;
-    process.start(qEnvironmentVariable("TESVANE_BUILD_DIR") + "/tesvane",
-                  QStringList{"--config", m_dir->filePath("settings.ini"), "--database", m_database}
-                      + arguments);
-    Run run;
-    if (!process.waitForFinished(60000))
-        return run;
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    return test::runBuiltProgram(
+        QStringLiteral("tesvane"),
+        QStringList{"--config", m_dir->filePath("settings.ini"), "--database", m_database} + arguments);
 }
 
 QVariant TestImportCommand::scalar(const QString &statement)

@@ -1,3 +1,4 @@
+#include "ProgramRun.h"
 #include "rules/LogRule.h"
 #include "rules/SawnRule.h"
 
@@ -22,40 +23,21 @@ private slots:
     void batchScaleLines();
 
 private:
-    struct Run
-    {
-        int exitCode = -1;
-        QString out;
-        QString err;
-    };
-    Run run(const QStringList &arguments, const QByteArray &input = QByteArray());
-
-    QString m_program;
+    using Run = tesvane::test::ProgramRun;
+    static Run run(const QStringList &arguments, const QByteArray &input = QByteArray());
 };
 
 void CalcTest::initTestCase()
 {
     const QString buildDir = qEnvironmentVariable("TESVANE_BUILD_DIR");
     QVERIFY2(!buildDir.isEmpty(), "TESVANE_BUILD_DIR is not set: run through ctest");
-    m_program = buildDir + QStringLiteral("/tesvane-calc");
-    QVERIFY2(QFileInfo(m_program).isExecutable(), qPrintable(m_program));
+    const QString program = buildDir + QStringLiteral("/tesvane-calc");
+    QVERIFY2(QFileInfo(program).isExecutable(), qPrintable(program));
 }
 
 CalcTest::Run CalcTest::run(const QStringList &arguments, const QByteArray &input)
 {
-    QProcess process;
-    process.start(m_program, arguments);
-    Run result;
-    if (!process.waitForStarted())
-        return result;
-    process.write(input);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
-        return result;
-    result.exitCode = process.exitCode();
-    result.out = QString::fromUtf8(process.readAllStandardOutput());
-    result.err = QString::fromUtf8(process.readAllStandardError());
-    return result;
+    return tesvane::test::runBuiltProgram(QStringLiteral("tesvane-calc"), arguments, input);
 }
 
 void CalcTest::batchMode()

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace tesvane::test {
+
+// What a run of a built program printed and how it ended; exitCode -1 when
+// it did not start, did not end in time or crashed.
+struct ProgramRun
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// Runs `name` (tesvane, tesvane-calc) from the build folder ctest names in
+// TESVANE_BUILD_DIR, with `input` on its standard input and no display, as
+// a command runs from a script, and waits for it to end.
+ProgramRun runBuiltProgram(const QString &name, const QStringList &arguments,
+                           const QByteArray &input = {});
+
+} // namespace tesvane::test
