@@ -1,5 +1,6 @@
 // The 1,000-line order compared under every scale, against the same
 // formulas in plain double arithmetic over the same rows.
+#include "BaselineLogRule.h"
 #include "Workloads.h"
 
 #include "compare/StoredComparison.h"
@@ -28,24 +29,6 @@ double halfUp(double x, int decimals)
     return std::floor(x * scale + 0.5 + 1e-9) / scale;
 }
 
-// The national rule's formulas, as the rules workload's baseline has them.
-double gbPiece(double L, double D)
-{
-    if (L < 2 || L > 10) {
-        const double middle = D + 0.5 * L;
-        return 0.8 * L * middle * middle / 10000;
-    }
-    if (D >= 4 && D <= 12) {
-        const double d = D + 0.45 * L + 0.2;
-        return 0.7854 * L * d * d / 10000;
-    }
-    if (D > 12) {
-        const double B = D + 0.5 * L + 0.005 * L * L + 0.000125 * L * (14 - L) * (14 - L) * (D - 10);
-        return 0.7854 * L * B * B / 10000;
-    }
-    return 0;
-}
-
 double jasPiece(double L, double D, bool northAmerican)
 {
     // The revised rule for North American logs takes whole centimetres.
@@ -72,7 +55,7 @@ constexpr double refusedSize = -1;
 double formulaPiece(const QString &name, double L, double D)
 {
     if (name == QLatin1String("gb"))
-        return halfUp(gbPiece(L, D), 4);
+        return halfUp(baselineLogPiece(L, D), 4);
     if (name == QLatin1String("jas"))
         return jasPiece(L, D, false);
     if (name == QLatin1String("jas-us"))

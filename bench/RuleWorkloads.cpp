@@ -1,4 +1,5 @@
 // The log rule as the editor runs it for each computed line.
+#include "BaselineLogRule.h"
 #include "Workloads.h"
 
 #include "rules/LogRule.h"
@@ -36,24 +37,6 @@ QList<TypedLine> typedLines()
     return lines;
 }
 
-// The rule's formulas in plain double, with the same rounding steps.
-double pieceVolume(double L, double D)
-{
-    if (L < 2 || L > 10) {
-        const double middle = D + 0.5 * L;
-        return 0.8 * L * middle * middle / 10000;
-    }
-    if (D >= 4 && D <= 12) {
-        const double d = D + 0.45 * L + 0.2;
-        return 0.7854 * L * d * d / 10000;
-    }
-    if (D > 12) {
-        const double B = D + 0.5 * L + 0.005 * L * L + 0.000125 * L * (14 - L) * (14 - L) * (D - 10);
-        return 0.7854 * L * B * B / 10000;
-    }
-    return 0;
-}
-
 } // namespace
 
 PairTiming logRules(BenchContext &ctx)
@@ -80,7 +63,7 @@ PairTiming logRules(BenchContext &ctx)
             const double D = std::strtod(line.diameterC.constData(), nullptr);
             const double N = std::strtod(line.countC.constData(), nullptr);
             const double P = std::strtod(line.priceC.constData(), nullptr);
-            const double piece = std::round(pieceVolume(L, D) * 10000) / 10000;
+            const double piece = std::round(baselineLogPiece(L, D) * 10000) / 10000;
             const double volume = std::round(N * piece * 10000) / 10000;
             std::snprintf(volumeText, sizeof volumeText, "%.4f", volume);
             std::snprintf(valueText, sizeof valueText, "%.2f", P * volume);

@@ -38,15 +38,7 @@ QString columnField(qsizetype column)
 Memo memo(const QString &name, const QString &text, double left, double top, double width,
           double height, Frame frame, Qt::Alignment alignment, int pixels = 12, bool bold = false)
 {
-    Memo m;
-    m.name = name;
-    m.text = text;
-    m.left = left;
-    m.top = top;
-    m.width = width;
-    m.height = height;
-    m.frame = frame;
-    m.alignment = alignment;
+    Memo m = report::placedMemo(name, text, left, top, width, height, frame, alignment);
     m.fontFamily = sheetFont;
     m.fontPixels = pixels;
     m.bold = bold;

@@ -38,6 +38,23 @@ struct Memo
     QString displayFormat; // printf-style "%2.1f"; empty prints as given
 };
 
+// A memo with its text, place, frame and alignment; the font as above
+// until the caller sets its own.
+inline Memo placedMemo(const QString &name, const QString &text, double left, double top,
+                       double width, double height, Frame frame, Qt::Alignment alignment)
+{
+    Memo memo;
+    memo.name = name;
+    memo.text = text;
+    memo.left = left;
+    memo.top = top;
+    memo.width = width;
+    memo.height = height;
+    memo.frame = frame;
+    memo.alignment = alignment;
+    return memo;
+}
+
 enum class BandKind {
     PageHeader,    // top of every page
     MasterData,    // once per data row

@@ -15,16 +15,7 @@ constexpr Qt::Alignment centreMiddle = Qt::AlignHCenter | Qt::AlignVCenter;
 Memo text(const char *name, const QString &text, double left, double top, double width,
           double height, Frame frame, Qt::Alignment alignment)
 {
-    Memo memo;
-    memo.name = QString::fromLatin1(name);
-    memo.text = text;
-    memo.left = left;
-    memo.top = top;
-    memo.width = width;
-    memo.height = height;
-    memo.frame = frame;
-    memo.alignment = alignment;
-    return memo;
+    return placedMemo(QString::fromLatin1(name), text, left, top, width, height, frame, alignment);
 }
 
 Memo withFont(Memo memo, const QString &family, int pixels, bool bold = false)

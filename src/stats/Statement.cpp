@@ -20,15 +20,8 @@ Memo memo(const char *name, const QString &text, double left, double top, double
           double height, Frame frame, Qt::Alignment alignment, int fontPixels = 15,
           bool bold = false)
 {
-    Memo m;
-    m.name = QString::fromLatin1(name);
-    m.text = text;
-    m.left = left;
-    m.top = top;
-    m.width = width;
-    m.height = height;
-    m.frame = frame;
-    m.alignment = alignment;
+    Memo m = report::placedMemo(QString::fromLatin1(name), text, left, top, width, height, frame,
+                                alignment);
     m.fontPixels = fontPixels;
     m.bold = bold;
     return m;
