@@ -29,18 +29,6 @@ using test::ModalScript;
 
 namespace {
 
-QStringList tableRows(const QAbstractItemModel *model)
-{
-    QStringList rows;
-    for (int row = 0; row < model->rowCount(); ++row) {
-        QStringList cells;
-        for (int column = 0; column < model->columnCount(); ++column)
-            cells << model->index(row, column).data().toString();
-        rows << cells.join(QLatin1Char('|'));
-    }
-    return rows;
-}
-
 // The window's cells by the command-line name of their column: the lines
 // grid has length, diameter and pieces first, then a grid column per
 // compared column; the totals grid a row per compared column.
@@ -59,7 +47,7 @@ QMap<QString, QStringList> lineColumns(const ScaleCompareWindow *window)
 QMap<QString, QString> totalRows(const ScaleCompareWindow *window)
 {
     QMap<QString, QString> rows;
-    const QStringList texts = tableRows(window->grdTotals->model());
+    const QStringList texts = test::modelRows(window->grdTotals->model());
     const auto &columns = window->comparison().columns;
     for (int i = 0; i < columns.size() && i < texts.size(); ++i)
         rows[columns.at(i).name] = texts.at(i);
@@ -142,7 +130,7 @@ void CompareWindowTest::mainListOpensTheComparison()
                 if (box->isChecked())
                     ticked << box->objectName();
             }
-            for (const QString &row : tableRows(window->grdLines->model()))
+            for (const QString &row : test::modelRows(window->grdLines->model()))
                 sizes << row.section(QLatin1Char('|'), 0, 2);
             lines = lineColumns(window);
             totals = totalRows(window);

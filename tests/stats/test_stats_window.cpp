@@ -43,18 +43,6 @@ using test::squeezed;
 
 namespace {
 
-QStringList tableRows(const QAbstractItemModel *model)
-{
-    QStringList rows;
-    for (int row = 0; row < model->rowCount(); ++row) {
-        QStringList cells;
-        for (int column = 0; column < model->columnCount(); ++column)
-            cells << model->index(row, column).data().toString();
-        rows << cells.join(QLatin1Char('|'));
-    }
-    return rows;
-}
-
 void selectGroup(QComboBox *combo, const QString &title)
 {
     combo->setCurrentIndex(combo->findText(title));
@@ -183,7 +171,7 @@ void StatsWindowTest::windowShowsFiguresOpensOrdersAndPrints()
             if (modal != window || queries < 1)
                 return false;
             idleAfterQuery = window->btn_cx->isEnabled() && !window->pgb1->isVisible();
-            figures = tableRows(window->model());
+            figures = test::modelRows(window->model());
             if (auto *series = qobject_cast<QBarSeries *>(window->chart()->series().value(0))) {
                 for (int i = 0; i < series->barSets().first()->count(); ++i)
                     bars << series->barSets().first()->at(i);
@@ -322,7 +310,7 @@ void StatsWindowTest::monthsDrawALineAndSortingKeepsTheTotalLast()
             if (auto *line = qobject_cast<QLineSeries *>(window->chart()->series().value(0)))
                 points = int(line->count());
             window->model()->sort(3, Qt::DescendingOrder); // 材积
-            byVolume = tableRows(window->model());
+            byVolume = test::modelRows(window->model());
             window->reject();
             return true;
         },
@@ -448,7 +436,7 @@ void StatsWindowTest::reopeningShowsFiguresOfTheShownFilters()
     };
     QString firstTotal;
     QVERIFY(queryInWindow(november, [&](stats::StatsWindow *window) {
-        firstTotal = tableRows(window->model()).last();
+        firstTotal = test::modelRows(window->model()).last();
     }));
     QCOMPARE(firstTotal, QStringLiteral("合计|3|25|2.6400|3,060.68|100.0"));
 
@@ -467,7 +455,7 @@ void StatsWindowTest::reopeningShowsFiguresOfTheShownFilters()
         [&](QWidget *modal) {
             if (modal != window || reran.isEmpty())
                 return false;
-            reopenedTotal = tableRows(window->model()).last();
+            reopenedTotal = test::modelRows(window->model()).last();
             // A changed filter, closed without 查询.
             window->dtp_js->setDate(QDate(2026, 12, 31));
             window->reject();

@@ -3,6 +3,7 @@
 #include "data/Connection.h"
 #include "ui/Messages.h"
 
+#include <QAbstractItemModel>
 #include <QElapsedTimer>
 #include <QList>
 #include <QObject>
@@ -157,6 +158,9 @@ std::function<void()> limitFileSizeInChild(qint64 bytes);
 // were unique (version 0, no unique index) and stores a second header,
 // without lines, under `number`. False when a statement failed.
 bool repeatNumberInOlderLayout(QSqlDatabase db, const QString &number);
+
+// A model's rows as shown, one text a row with its cells joined by '|'.
+QStringList modelRows(const QAbstractItemModel *model);
 
 // The files and folders directly in a folder, hidden ones included, sorted.
 QStringList folderEntries(const QString &folder);
