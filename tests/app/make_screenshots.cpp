@@ -1,15 +1,19 @@
 // Makes the screenshots in docs/ from the real windows on a sample
 // database: the main window, the order editor with the customer box
-// offering stored names, and the statistics window on a 1024 x 768 screen. Run it offscreen on that screen, from the source folder:
+// offering stored names, the statistics window and the scale comparison on a
+// 1024 x 768 screen. Run it offscreen on that screen, from the source folder:
 //   export QT_QPA_PLATFORM=offscreen:configfile=tests/support/screens/small-1024x768.json
-//   build/tests/make_screenshots docs
+//   build/tests/app/make_screenshots docs
 #include "AppWindowFixture.h"
+#include "compare/StoredComparison.h"
+#include "compare/window/ScaleCompareWindow.h"
 #include "editor/TForm3.h"
 #include "stats/window/StatsWindow.h"
 #include "ui/FocusFrames.h"
 #include "ui/Fonts.h"
 
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
@@ -40,8 +44,10 @@ bool fillSample(test::TempDatabase &db)
     const QStringList customers = {QStringLiteral("林海木业"), QStringLiteral("北方建材"),
                                    QStringLiteral("兴安木材厂"), QStringLiteral("东港家具")};
     const QStringList handlers = {QStringLiteral("张三"), QStringLiteral("李四")};
-    const SampleLine lines[] = {{"樟子松", 24, 12, 2.4816, 1250}, {"落叶松", 20, 20, 2.72, 1100},
-                                {"红松", 30, 8, 2.9184, 1680}, {"樟子松", 28, 10, 2.982, 1300}};
+    // 6 m logs, their volumes by the national rule (0.3656, 0.2638, 0.5492
+    // and 0.4839 m³ a log), so that the scale comparison shows real gains.
+    const SampleLine lines[] = {{"樟子松", 24, 12, 4.3872, 1250}, {"落叶松", 20, 20, 5.276, 1100},
+                                {"红松", 30, 8, 4.3936, 1680}, {"樟子松", 28, 10, 4.839, 1300}};
     int serial = 0;
     for (int month = 1; month <= 12; ++month) {
         for (int i = 0; i < (month % 3) + 2; ++i) {
@@ -161,6 +167,27 @@ int main(int argc, char **argv)
     }});
     f.main()->btn_xym->click();
     finished = QTest::qWaitFor([&] { return editorScript.finished(); }, 30000) && finished;
+
+    // The first log order under the default scales and Doyle's board feet,
+    // with a contract price per JAS m³.
+    const QString logOrder =
+        f.db().scalar(QStringLiteral("SELECT min([检尺码单号]) FROM [码单表] WHERE [订单类型] = '原木订单'"))
+            .toString();
+    compare::LoadFailure failure = compare::LoadFailure::None;
+    QString error;
+    const auto comparison = compare::loadComparison(f.db().db(), logOrder, {}, &failure, &error);
+    if (!comparison) {
+        qInfo("no comparison: %s", qPrintable(error));
+        saved = false;
+    } else {
+        compare::ScaleCompareWindow compareWindow(*comparison);
+        compareWindow.scaleBox(QStringLiteral("doyle"))->setChecked(true);
+        compareWindow.cmbPriceScale->setCurrentIndex(compareWindow.cmbPriceScale->findData("jas"));
+        compareWindow.edtPrice->setText(QStringLiteral("1250"));
+        compareWindow.show();
+        QTest::qWait(200);
+        saved = save(&compareWindow, target.filePath(QStringLiteral("scale-comparison.png"))) && saved;
+    }
     f.close();
     return saved && finished ? 0 : 1;
 }
