@@ -254,6 +254,15 @@ void ScalesTest::refusals_data()
     QTest::newRow("scribner over 40 ft") << "scribner" << 41.0 << 16.0 << "40 英尺";
     QTest::newRow("us length under 1 ft") << "doyle" << 0.9 << 16.0 << "1 英尺";
     QTest::newRow("gb below 4 cm at 2-10 m") << "gb" << 4.0 << 3.0 << "0.0001";
+    // The measurement itself: the length is named before the diameter, the
+    // girth by its own name.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    QTest::newRow("both bad, the length first") << "jas" << -1.0 << nan << "长度必须大于 0";
+    QTest::newRow("diameter not a number") << "brereton" << 4.0 << nan << "直径不是有效的数";
+    QTest::newRow("girth below zero") << "hoppus" << 6.0 << -150.0 << "围长必须大于 0";
+    QTest::newRow("beyond any log") << "gost" << 1e6 << 20.0 << "长度过大";
+    QTest::newRow("below a ten-thousandth") << "doyle" << 16.0 << 0.00004 << "径级必须大于 0";
+    QTest::newRow("scribner under 1 in") << "scribner" << 16.0 << 0.5 << "1 英寸";
 }
 
 void ScalesTest::refusals()
