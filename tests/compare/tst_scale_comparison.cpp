@@ -8,6 +8,7 @@
 #include "compare/StoredComparison.h"
 
 #include <QtTest>
+#include <limits>
 
 using namespace tesvane;
 using namespace tesvane::compare;
@@ -29,6 +30,7 @@ private slots:
     void ordersThatCannotBeCompared();
     void notesExplainWhatIsShown_data();
     void notesExplainWhatIsShown();
+    void hugeLinesSaturateInsteadOfWrapping();
 
 private:
     const CompareColumn *column(const QString &name) const;
@@ -235,6 +237,24 @@ void ScaleComparisonTest::notesExplainWhatIsShown()
         QVERIFY2(notes.contains(text), qPrintable(text + " missing from:\n" + notes));
     for (const QString &text : absent)
         QVERIFY2(!notes.contains(text), qPrintable(text + " wrongly in:\n" + notes));
+}
+
+void ScaleComparisonTest::hugeLinesSaturateInsteadOfWrapping()
+{
+    // A billion logs of 999,999 m × 999,999 cm: about 7.9·10^22 m³ by
+    // Brereton, beyond the ten-thousandths 64 bits hold. The line and the
+    // total stay at the top of the range, never wrap to a small or negative
+    // figure.
+    const QList<CompareLine> lines{{999999.0, 999999.0, 1000000000, 1.0, std::nullopt},
+                                   {4.0, 30.0, 1, 0.3, std::nullopt}};
+    QString error;
+    const auto brereton = scalesNamed({"brereton"}, &error);
+    QVERIFY2(brereton, qPrintable(error));
+    const ScaleComparison huge = compareLines(lines, *brereton);
+    const CompareColumn &column = huge.columns.last();
+    QVERIFY(column.cells.at(0).measured);
+    QCOMPARE(column.cells.at(0).volume.units(), std::numeric_limits<qint64>::max());
+    QCOMPARE(column.total.units(), std::numeric_limits<qint64>::max());
 }
 
 QTEST_GUILESS_MAIN(ScaleComparisonTest)
