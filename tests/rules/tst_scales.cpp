@@ -247,6 +247,7 @@ void ScalesTest::refusals_data()
     QTest::newRow("gost under 3 cm") << "gost" << 4.0 << 2.4 << "3 至 120 厘米";
     QTest::newRow("gost no cell at 1 m 4 cm") << "gost" << 1.0 << 4.0 << "没有 1.0 米 × 4 厘米";
     QTest::newRow("gost misprinted cell") << "gost" << 5.3 << 18.0 << "5.3 米 × 18 厘米";
+    QTest::newRow("gost typo of circulating copies") << "gost" << 4.5 << 86.0 << "4.5 米 × 86 厘米";
     QTest::newRow("gost copies differ") << "gost" << 3.3 << 74.0 << "3.3 米 × 74 厘米";
     QTest::newRow("doyle under 4 in") << "doyle" << 16.0 << 3.0 << "4 英寸";
     QTest::newRow("intl under 4 in") << "intl" << 16.0 << 3.4 << "4 英寸";
