@@ -87,18 +87,6 @@ bool hasFocusWithAllSelected(QLineEdit *edit)
     return QApplication::focusWidget() == edit && edit->selectedText() == edit->text();
 }
 
-QStringList rowTexts(const PriceListModel *model)
-{
-    QStringList rows;
-    for (int r = 0; r < model->rowCount(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < model->columnCount(); ++c)
-            cells << model->index(r, c).data().toString();
-        rows << cells.join(QLatin1Char('|'));
-    }
-    return rows;
-}
-
 } // namespace
 
 class SettingsWindowTest : public QObject
@@ -276,7 +264,7 @@ private slots:
             for (QLineEdit *edit : {p->edt_c, p->edt_k, p->edt_g, p->edt_y})
                 QCOMPARE(ui::textColour(edit), ui::promptColour);
             QCOMPARE(p->btn_bc->text(), QStringLiteral("保存"));
-            QCOMPARE(rowTexts(p->model()),
+            QCOMPARE(test::modelRows(p->model()),
                      sawn ? (QStringList{"锯材|4|20|5|1200", "锯材|6|30|4|1500"})
                           : (QStringList{"原木|4|22||800"}));
         };
@@ -336,7 +324,7 @@ private slots:
         QVERIFY(p->pnl1->isVisible());
         QCOMPARE(p->edt_c->text(), QStringLiteral("长（M）"));
         QVERIFY(hasFocusWithAllSelected(p->edt_c));
-        QCOMPARE(rowTexts(p->model()), QStringList{"锯材|4|20|5|1200"});
+        QCOMPARE(test::modelRows(p->model()), QStringList{"锯材|4|20|5|1200"});
         QTRY_VERIFY_WITH_TIMEOUT(!p->pnl1->isVisible(), 2000);
 
         // Logs: the diameter's Enter goes straight to the price; the hidden
@@ -352,7 +340,7 @@ private slots:
         pressEnter(p->edt_y);
         QVERIFY(w.messages.messages().isEmpty());
         QCOMPARE(w.priceRows(), (QStringList{"锯材|4|20|5|1200", "原木|4|20|-|800"}));
-        QCOMPARE(rowTexts(p->model()), QStringList{"原木|4|20||800"});
+        QCOMPARE(test::modelRows(p->model()), QStringList{"原木|4|20||800"});
     }
 
     void promptsAndEmptyEditsAreUnfilled()
@@ -401,7 +389,7 @@ private slots:
         QCOMPARE(p->pnl1->text(), QStringLiteral("记录重复，请点击修改!"));
         QVERIFY(p->pnl1->isVisible());
         QCOMPARE(w.priceRows(), stored);
-        QCOMPARE(rowTexts(p->model()), QStringList{"锯材|4|20|5|1200"});
+        QCOMPARE(test::modelRows(p->model()), QStringList{"锯材|4|20|5|1200"});
         QCOMPARE(p->edt_y->text(), QStringLiteral("999"));
         QCOMPARE(p->btn_bc->text(), QStringLiteral("保存"));
 
@@ -482,7 +470,7 @@ private slots:
         p->N1->trigger();
         QCOMPARE(w.priceRows(), (QStringList{"锯材|4|20|5|1200", "锯材|8|20|5|1800"}));
         QCOMPARE(p->pnl1->text(), QStringLiteral("删除成功!"));
-        QCOMPARE(rowTexts(p->model()), (QStringList{"锯材|4|20|5|1200", "锯材|8|20|5|1800"}));
+        QCOMPARE(test::modelRows(p->model()), (QStringList{"锯材|4|20|5|1200", "锯材|8|20|5|1800"}));
         // Back in add mode; the edits are untouched.
         QCOMPARE(p->btn_bc->text(), QStringLiteral("保存"));
         QCOMPARE(p->edt_c->text(), QStringLiteral("6"));
