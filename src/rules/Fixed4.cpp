@@ -9,29 +9,13 @@
 
 namespace tesvane::rules {
 
-namespace {
-
-constexpr int scale = 4;
-
-std::optional<qint64> unitsOf(double x)
-{
-    return roundedUnits(x, scale, HalfOf::Computed);
-}
-
-} // namespace
-
 Fixed4 Fixed4::fromNumberNearHalf(double x)
 {
-    if (const auto units = unitsOf(x))
+    if (const auto units = detail::roundedUnitsNearHalf(x, places, HalfOf::Computed))
         return Fixed4(*units);
     if (std::isnan(x))
         return Fixed4();
     return Fixed4(x > 0 ? maxUnits : minUnits);
-}
-
-bool Fixed4::representableNearHalf(double x)
-{
-    return unitsOf(x).has_value();
 }
 
 std::optional<Fixed4> Fixed4::fromText(const QString &text)
@@ -42,7 +26,7 @@ std::optional<Fixed4> Fixed4::fromText(const QString &text)
     if (!number)
         return std::nullopt;
     // A text is its own decimal expansion: 2.00015 rounds up.
-    const auto units = roundedUnits(*number, scale, HalfOf::Typed);
+    const auto units = roundedUnits(*number, places, HalfOf::Typed);
     if (!units)
         return std::nullopt;
     return Fixed4(*units);
@@ -57,13 +41,13 @@ double Fixed4::toDouble() const
 
 QString Fixed4::generalText() const
 {
-    return detail::generalText(detail::fromScaled(m_units, scale));
+    return detail::generalText(detail::fromScaled(m_units, places));
 }
 
 QString Fixed4::fixedText(int decimals) const
 {
-    decimals = qBound(0, decimals, scale);
-    const qint64 rounded = roundedUnits(m_units, scale, decimals);
+    decimals = qBound(0, decimals, places);
+    const qint64 rounded = roundedUnits(m_units, places, decimals);
     return detail::paddedText(detail::fromScaled(rounded, decimals), decimals);
 }
 

@@ -17,6 +17,7 @@ namespace tesvane::rules {
 class Fixed4
 {
 public:
+    static constexpr int places = 4;
     static constexpr qint64 unitsPerOne = 10000;
 
     constexpr Fixed4() = default;
@@ -28,13 +29,16 @@ public:
     // gives 0. Use representable() first where that matters.
     static Fixed4 fromNumber(double x)
     {
-        if (const auto units = detail::unitsFarFromHalf(x, 4))
+        // roundedUnits' two halves called apart: merging their results into
+        // one optional costs a comparison of many logs a third of its time.
+        if (const auto units = detail::unitsFarFromHalf(x, places))
             return Fixed4(*units);
         return fromNumberNearHalf(x);
     }
     static bool representable(double x)
     {
-        return detail::unitsFarFromHalf(x, 4) || representableNearHalf(x);
+        return detail::unitsFarFromHalf(x, places)
+               || detail::roundedUnitsNearHalf(x, places, HalfOf::Computed);
     }
 
     // An entry or column text: empty (or blank) reads as 0; a text that is
@@ -85,10 +89,7 @@ private:
     static constexpr qint64 minUnits = std::numeric_limits<qint64>::min();
 
     constexpr explicit Fixed4(qint64 units) : m_units(units) {}
-    // The rest of fromNumber and representable: values near a half, or out
-    // of the fast path's range.
     static Fixed4 fromNumberNearHalf(double x);
-    static bool representableNearHalf(double x);
     qint64 m_units = 0;
 };
 

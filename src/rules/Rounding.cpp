@@ -38,26 +38,18 @@ std::optional<qint64> unitsOfDigits(const detail::DecimalDigits &d, int decimals
 
 } // namespace
 
-std::optional<qint64> roundedComputedUnits(long double x, int decimals)
+std::optional<qint64> detail::roundedComputedUnitsNearHalf(long double x, int decimals)
 {
     if (!std::isfinite(x))
         return std::nullopt;
-    if (const auto units = detail::unitsFarFromHalf(x, decimals))
-        return units;
     return unitsOfDigits(roundedDigits(x, decimals, HalfOf::Computed), decimals);
 }
 
-std::optional<qint64> roundedUnits(double x, int decimals, HalfOf half)
+std::optional<qint64> detail::roundedUnitsNearHalf(double x, int decimals, HalfOf half)
 {
     if (!std::isfinite(x))
         return std::nullopt;
-    if (const auto units = detail::unitsFarFromHalf(x, decimals))
-        return units;
-    const detail::DecimalDigits d = roundedDigits(x, decimals, half);
-    qint64 units = 0;
-    if (!detail::toScaled(d, decimals, &units))
-        return std::nullopt;
-    return units;
+    return unitsOfDigits(roundedDigits(x, decimals, half), decimals);
 }
 
 qint64 roundedUnits(qint64 units, int scale, int decimals)

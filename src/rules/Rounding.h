@@ -47,6 +47,11 @@ inline std::optional<qint64> unitsFarFromHalf(Real x, int decimals)
     return std::nullopt;
 }
 
+// The rest of roundedUnits and roundedComputedUnits: values near a half,
+// beyond the fast path's range, or not finite.
+std::optional<qint64> roundedUnitsNearHalf(double x, int decimals, HalfOf half);
+std::optional<qint64> roundedComputedUnitsNearHalf(long double x, int decimals);
+
 } // namespace detail
 
 // x rounded to `decimals` (0 to 18) places as digits; zero for a non-finite x.
@@ -55,12 +60,22 @@ detail::DecimalDigits roundedDigits(long double x, int decimals, HalfOf half);
 // x rounded to `decimals` (0 to 18) places as a whole number of
 // 10^-decimals; no value when x is not finite or the result does not fit
 // in 64 bits.
-std::optional<qint64> roundedUnits(double x, int decimals, HalfOf half);
+inline std::optional<qint64> roundedUnits(double x, int decimals, HalfOf half)
+{
+    if (const auto units = detail::unitsFarFromHalf(x, decimals))
+        return units;
+    return detail::roundedUnitsNearHalf(x, decimals, half);
+}
 
 // A computed extended-precision result rounded as HalfOf::Computed, the
 // half decided before the value is narrowed to double; no value when x is
 // not finite or the result does not fit in 64 bits.
-std::optional<qint64> roundedComputedUnits(long double x, int decimals);
+inline std::optional<qint64> roundedComputedUnits(long double x, int decimals)
+{
+    if (const auto units = detail::unitsFarFromHalf(x, decimals))
+        return units;
+    return detail::roundedComputedUnitsNearHalf(x, decimals);
+}
 
 // A fixed-point amount of 10^-scale units re-rounded to `decimals` places
 // (decimals <= scale), as whole units of 10^-decimals.
