@@ -1,14 +1,16 @@
 #include "ImperialSizes.h"
 
+#include "rules/ImperialUnits.h"
+
 #include <cmath>
 
 namespace tesvane::compare {
 
 namespace {
 
-// An inch and a foot are defined in metric units exactly.
-constexpr double centimetresPerInch = 2.54;
-constexpr double metresPerFoot = 0.3048;
+using rules::centimetresPerInch;
+using rules::metresPerFoot;
+
 // Stored sizes carry binary noise (4.8768 m is 15.99999… ft in double):
 // within this of a whole unit counts as on it.
 constexpr double noise = 1e-9;

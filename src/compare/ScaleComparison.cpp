@@ -1,6 +1,7 @@
 #include "ScaleComparison.h"
 
 #include "ImperialSizes.h"
+#include "rules/ImperialUnits.h"
 
 #include <QHash>
 
@@ -21,7 +22,7 @@ namespace {
 
 // A hoppus cubic foot is the quarter-girth volume of a log measured in feet;
 // in metres the same log has (0.3048 m/ft)³ as many quarter-girth m³.
-constexpr double hoppusM3PerHoppusFoot = 0.3048 * 0.3048 * 0.3048;
+constexpr double hoppusM3PerHoppusFoot = rules::metresPerFoot * rules::metresPerFoot * rules::metresPerFoot;
 
 // The stored national-rule volumes print as the rule does.
 constexpr int gbDecimals = 4;
@@ -78,34 +79,18 @@ struct LineSizes
     std::optional<double> diameter;
     std::optional<qint64> pieces;
     int size = -1;
-    const QString *reason = nullptr;
+    QString reason{};
 };
 
-const QString &noLength()
-{
-    static const QString text = QStringLiteral("本行没有长度");
-    return text;
-}
-const QString &noDiameter()
-{
-    static const QString text = QStringLiteral("本行没有径级");
-    return text;
-}
-const QString &piecesNotWhole()
-{
-    static const QString text = QStringLiteral("本行根数不是整数");
-    return text;
-}
-
-const QString *lineReason(const LineSizes &line)
+QString lineReason(const LineSizes &line)
 {
     if (!line.length)
-        return &noLength();
+        return QStringLiteral("本行没有长度");
     if (!line.diameter)
-        return &noDiameter();
+        return QStringLiteral("本行没有径级");
     if (!line.pieces)
-        return &piecesNotWhole();
-    return nullptr;
+        return QStringLiteral("本行根数不是整数");
+    return {};
 }
 
 // What a scale takes as its input: the diameter or the girth, in metric or
@@ -123,8 +108,8 @@ void fillCells(CompareColumn *column, const QList<LineSizes> &sizes,
     column->cells.resize(sizes.size());
     CompareCell *cell = column->cells.data();
     for (const LineSizes &line : sizes) {
-        if (line.reason) {
-            cell->reason = *line.reason;
+        if (!line.reason.isEmpty()) {
+            cell->reason = line.reason;
         } else {
             const rules::scales::ScaleVolume &piece = volumes.at(line.size);
             if (piece.ok) {
@@ -203,7 +188,7 @@ ScaleComparison compareLines(const QList<CompareLine> &lines, const QList<const 
         read.reason = lineReason(read);
         if (read.pieces)
             result.totalPieces += *read.pieces;
-        if (!read.reason) {
+        if (read.reason.isEmpty()) {
             const std::pair<quint64, quint64> key{std::bit_cast<quint64>(*read.length),
                                                   std::bit_cast<quint64>(*read.diameter)};
             auto found = distinctIndex.constFind(key);

@@ -1,5 +1,6 @@
 #include "PackingList.h"
 
+#include "rules/ImperialUnits.h"
 #include "rules/NumberReading.h"
 
 #include <QHash>
@@ -9,8 +10,8 @@ namespace tesvane::import {
 
 namespace {
 
-constexpr double metresPerFoot = 0.3048;
-constexpr double centimetresPerInch = 2.54;
+using rules::centimetresPerInch;
+using rules::metresPerFoot;
 
 QString problem(int row, int column, const QString &reason)
 {
@@ -212,11 +213,17 @@ std::unique_ptr<RowSource> openMapped(const QString &path, const ReadOptions &op
 
 } // namespace
 
+QStringList listedProblemLines(const QStringList &listed, int count)
+{
+    QStringList lines = listed;
+    if (count > listed.size())
+        lines << QStringLiteral("……共 %1 个问题（只列出前 %2 个）。").arg(count).arg(listed.size());
+    return lines;
+}
+
 QString PackingList::problemText() const
 {
-    QStringList lines = problems;
-    if (problemCount > problems.size())
-        lines << QStringLiteral("……共 %1 个问题（只列出前 %2 个）。").arg(problemCount).arg(problems.size());
+    QStringList lines = listedProblemLines(problems, problemCount);
     if (!note.isEmpty())
         lines << note;
     return lines.join(u'\n');

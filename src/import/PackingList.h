@@ -36,6 +36,9 @@ struct ReadOptions
 
 // Problems listed in full before the rest are only counted.
 inline constexpr int listedProblems = 50;
+// The listed problems a line each, then how many there were in all when
+// that is more.
+QStringList listedProblemLines(const QStringList &listed, int count);
 
 struct PackingList
 {

@@ -26,10 +26,7 @@ QString lengthText(double length)
 
 QString TallyGrouping::problemText() const
 {
-    QStringList shown = problems;
-    if (problemCount > problems.size())
-        shown << QStringLiteral("……共 %1 个问题（只列出前 %2 个）。").arg(problemCount).arg(problems.size());
-    return shown.join(u'\n');
+    return listedProblemLines(problems, problemCount).join(u'\n');
 }
 
 std::optional<double> TallyGrouping::gainPercent() const
