@@ -86,14 +86,6 @@ QString fillFromLines(const QSqlDatabase &db)
         .arg(lineTable);
 }
 
-QString run(QSqlDatabase db, const QString &statementTemplate)
-{
-    QSqlQuery query(db);
-    if (!query.exec(sql(db, statementTemplate)))
-        return query.lastError().text();
-    return {};
-}
-
 } // namespace
 
 QString createOrderSummaries(QSqlDatabase db)
@@ -122,7 +114,7 @@ QString createOrderSummaries(QSqlDatabase db)
                                + addLine(db, QStringLiteral("new."))),
     };
     for (const QString &statement : statements) {
-        if (const QString error = run(db, statement); !error.isEmpty())
+        if (const QString error = execute(db, statement); !error.isEmpty())
             return error;
     }
     return {};

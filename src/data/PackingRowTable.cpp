@@ -62,10 +62,7 @@ bool PackingRowTable::insert(const PackingRow &row, QString *error)
     m_insert.bindValue(QStringLiteral(":len"), row.length);
     m_insert.bindValue(QStringLiteral(":dia"), row.diameter);
     m_insert.bindValue(QStringLiteral(":pieces"), row.pieces);
-    m_insert.bindValue(QStringLiteral(":declared"),
-                       row.declared.isValid() && !row.declared.isNull()
-                           ? row.declared
-                           : QVariant(QMetaType::fromType<double>()));
+    m_insert.bindValue(QStringLiteral(":declared"), realOrNull(row.declared));
     m_insert.bindValue(QStringLiteral(":scale"), row.supplierScale);
     return exec(m_insert, error);
 }

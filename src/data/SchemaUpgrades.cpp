@@ -15,14 +15,6 @@ namespace {
 // Numbers shown in full before the rest are only counted.
 constexpr int listedDuplicates = 30;
 
-QString run(QSqlDatabase db, const QString &statementTemplate)
-{
-    QSqlQuery query(db);
-    if (!query.exec(sql(db, statementTemplate)))
-        return query.lastError().text();
-    return {};
-}
-
 // Two headers with one number share their lines: the number must be unique.
 // A database that already holds such pairs is left for the user to sort
 // out; which of the two is right only they can say.
@@ -52,9 +44,9 @@ QString uniqueOrderNumbers(QSqlDatabase db)
             .arg(listed.join(QLatin1Char('\n')));
     }
     const QString index = names::orderTable + u'_' + names::orderNumber;
-    QString error = run(db, QStringLiteral("DROP INDEX IF EXISTS [%1]").arg(index));
+    QString error = execute(db, QStringLiteral("DROP INDEX IF EXISTS [%1]").arg(index));
     if (error.isEmpty())
-        error = run(db, QStringLiteral("CREATE UNIQUE INDEX [%1] ON [%2] ([%3])")
+        error = execute(db, QStringLiteral("CREATE UNIQUE INDEX [%1] ON [%2] ([%3])")
                             .arg(index, names::orderTable, names::orderNumber));
     return error;
 }
@@ -62,7 +54,7 @@ QString uniqueOrderNumbers(QSqlDatabase db)
 // Lists and sums by date read the dates through an index.
 QString orderDateIndex(QSqlDatabase db)
 {
-    return run(db, QStringLiteral("CREATE INDEX IF NOT EXISTS [%1_%2] ON [%1] ([%2])")
+    return execute(db, QStringLiteral("CREATE INDEX IF NOT EXISTS [%1_%2] ON [%1] ([%2])")
                        .arg(names::orderTable, names::orderDate));
 }
 
@@ -72,7 +64,7 @@ QString packingListTable(QSqlDatabase db)
 {
     using namespace names;
     const SqlDialect dialect(db);
-    QString error = run(db, QStringLiteral("CREATE TABLE %1 ([%2] VARCHAR(50), [%3] INTEGER, "
+    QString error = execute(db, QStringLiteral("CREATE TABLE %1 ([%2] VARCHAR(50), [%3] INTEGER, "
                                            "[%4] VARCHAR(50), [%5] VARCHAR(50), [%6] %7, "
                                            "[%8] INTEGER, [%9] INTEGER, [%10] %7, [%11] VARCHAR(50))")
                                 .arg(bracketed(packingTable), lineOrderNumber, packingRowNumber,
@@ -80,15 +72,15 @@ QString packingListTable(QSqlDatabase db)
                                      dialect.realType(), packingDiameter, packingPieces,
                                      declaredVolume, supplierScale));
     if (error.isEmpty())
-        error = run(db, QStringLiteral("CREATE INDEX [%1_%2] ON [%1] ([%2])")
+        error = execute(db, QStringLiteral("CREATE INDEX [%1_%2] ON [%1] ([%2])")
                             .arg(packingTable, lineOrderNumber));
     if (error.isEmpty())
-        error = run(db, QStringLiteral("CREATE TABLE %1 ([%2] VARCHAR(50), [%3] VARCHAR(255), "
+        error = execute(db, QStringLiteral("CREATE TABLE %1 ([%2] VARCHAR(50), [%3] VARCHAR(255), "
                                        "[%4] INTEGER, [%5] INTEGER)")
                             .arg(bracketed(packingImportTable), lineOrderNumber, packingFile,
                                  packingRowCount, packingLeftOut));
     if (error.isEmpty())
-        error = run(db, QStringLiteral("CREATE INDEX [%1_%2] ON [%1] ([%2])")
+        error = execute(db, QStringLiteral("CREATE INDEX [%1_%2] ON [%1] ([%2])")
                             .arg(packingImportTable, lineOrderNumber));
     return error;
 }

@@ -82,6 +82,19 @@ bool exec(QSqlQuery &query, QString *error)
     return false;
 }
 
+QString execute(const QSqlDatabase &db, const QString &statementTemplate)
+{
+    QSqlQuery query(db);
+    if (!query.exec(sql(db, statementTemplate)))
+        return query.lastError().text();
+    return {};
+}
+
+QVariant realOrNull(const QVariant &value)
+{
+    return value.isNull() ? QVariant(QMetaType::fromType<double>()) : value;
+}
+
 bool run(QSqlQuery &query, const QString &statementTemplate, const Bindings &bindings,
          QString *error)
 {

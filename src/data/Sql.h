@@ -28,6 +28,10 @@ bool prepare(QSqlQuery &query, const QString &statementTemplate, QString *error)
 // Runs a prepared query; false and the engine's message on failure.
 bool exec(QSqlQuery &query, QString *error);
 
+// Runs a statement that takes no values (a layout change); empty text on
+// success, else the engine's message.
+QString execute(const QSqlDatabase &db, const QString &statementTemplate);
+
 // Values for the placeholders of a statement.
 using Bindings = QList<std::pair<QString, QVariant>>;
 
@@ -46,6 +50,10 @@ QString forEachRow(const QSqlDatabase &db, const QString &statementTemplate,
 // engine's message when it was refused.
 int runWrite(const QSqlDatabase &db, const QString &statementTemplate, const Bindings &bindings,
              QString *error);
+
+// An empty number binds a null of a REAL column's type: PostgreSQL has to
+// know it.
+QVariant realOrNull(const QVariant &value);
 
 // How a typed text is stored in a numeric column.
 enum class NumberColumn {

@@ -20,12 +20,6 @@ const QString insertStatement =
     QStringLiteral("INSERT INTO %1 (%2) VALUES (:kind, :len, :width, :height, :price)")
         .arg(table, columns);
 
-// An empty size binds a null of the column's type: PostgreSQL has to know it.
-QVariant realOrNull(const QVariant &value)
-{
-    return value.isNull() ? QVariant(QMetaType::fromType<double>()) : value;
-}
-
 // Runs a select of whole rows, the row key first, into *rows.
 QString readRows(const QSqlDatabase &db, const QString &statement, const Bindings &bindings,
                  QList<PriceRow> *rows)
@@ -35,6 +29,22 @@ QString readRows(const QSqlDatabase &db, const QString &statement, const Binding
         rows->append({query.value(0), query.value(1).toString(), query.value(2), query.value(3),
                       query.value(4), query.value(5)});
     });
+}
+
+// The condition that a price row has the kind and sizes of `sizes` (the
+// height only `withHeight`), with its bindings.
+QString sizesMatch(const PriceRow &sizes, bool withHeight, Bindings *bindings)
+{
+    *bindings = {{QStringLiteral(":kind"), sizes.kind},
+                 {QStringLiteral(":len"), realOrNull(sizes.length)},
+                 {QStringLiteral(":width"), realOrNull(sizes.width)}};
+    QString condition = QStringLiteral("[%1] = :kind AND [%2] = :len AND [%3] = :width")
+                            .arg(priceKind, priceLength, priceWidth);
+    if (withHeight) {
+        condition += QStringLiteral(" AND [%1] = :height").arg(priceHeight);
+        bindings->append({QStringLiteral(":height"), realOrNull(sizes.height)});
+    }
+    return condition;
 }
 
 // The sizes and the price as a write binds them.
@@ -67,33 +77,18 @@ QString UnitPriceTable::list(const QString &kind, QList<PriceRow> *rows) const
 QString UnitPriceTable::findSized(const PriceRow &sizes, bool withHeight,
                                   QList<PriceRow> *rows) const
 {
-    QString statement = QStringLiteral("SELECT %1 FROM %2 WHERE [%3] = :kind AND [%4] = :len "
-                                       "AND [%5] = :width")
-                            .arg(m_selectColumns, table, priceKind, priceLength, priceWidth);
-    Bindings bindings{{QStringLiteral(":kind"), sizes.kind},
-                      {QStringLiteral(":len"), realOrNull(sizes.length)},
-                      {QStringLiteral(":width"), realOrNull(sizes.width)}};
-    if (withHeight) {
-        statement += QStringLiteral(" AND [%1] = :height").arg(priceHeight);
-        bindings.append({QStringLiteral(":height"), realOrNull(sizes.height)});
-    }
+    Bindings bindings;
+    const QString statement = QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                                  .arg(m_selectColumns, table, sizesMatch(sizes, withHeight, &bindings));
     return readRows(m_db, statement, bindings, rows);
 }
 
 QString UnitPriceTable::firstPrice(const PriceRow &sizes, bool withHeight, double *price,
                                   bool *found) const
 {
-    QString statement = QStringLiteral("SELECT [%1] FROM %2 WHERE [%3] = :kind AND [%4] = :len "
-                                       "AND [%5] = :width")
-                            .arg(names::price, table, priceKind, priceLength, priceWidth);
-    Bindings bindings{{QStringLiteral(":kind"), sizes.kind},
-                      {QStringLiteral(":len"), realOrNull(sizes.length)},
-                      {QStringLiteral(":width"), realOrNull(sizes.width)}};
-    if (withHeight) {
-        statement += QStringLiteral(" AND [%1] = :height").arg(priceHeight);
-        bindings.append({QStringLiteral(":height"), realOrNull(sizes.height)});
-    }
-    statement += QStringLiteral(" LIMIT 1");
+    Bindings bindings;
+    const QString statement = QStringLiteral("SELECT [%1] FROM %2 WHERE %3 LIMIT 1")
+                                  .arg(names::price, table, sizesMatch(sizes, withHeight, &bindings));
     *found = false;
     *price = 0;
     if (!SqlDialect(m_db).isFile()) {
