@@ -38,6 +38,7 @@ struct StatsSelection
     QString species;  // exact 材种 of the line; empty: every species
     QString handler;  // exact 经手人; empty: every handler
     QList<StatsGroup> groups; // none, one or two levels
+    bool operator==(const StatsSelection &) const = default;
 };
 
 // The figures of one group (or of all lines together).

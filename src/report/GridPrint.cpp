@@ -17,14 +17,9 @@ QString columnField(int column)
 
 Memo cell(double left, double width, double top, Qt::Alignment alignment)
 {
-    Memo memo;
-    memo.left = left;
-    memo.top = top;
-    memo.width = width;
-    memo.height = rowHeightMm;
+    Memo memo = placedMemo({}, {}, left, top, width, rowHeightMm, Frame::All,
+                           alignment | Qt::AlignVCenter);
     memo.fontPixels = 13;
-    memo.frame = Frame::All;
-    memo.alignment = alignment | Qt::AlignVCenter;
     memo.gapX = 4;
     return memo;
 }

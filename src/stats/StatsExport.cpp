@@ -22,13 +22,8 @@ constexpr double printableWidth = 190;
 report::Memo cell(const QString &name, double left, double width, double height,
                   Qt::Alignment alignment)
 {
-    report::Memo memo;
-    memo.name = name;
-    memo.left = left;
-    memo.width = width;
-    memo.height = height;
-    memo.frame = report::Frame::All;
-    memo.alignment = alignment | Qt::AlignVCenter;
+    report::Memo memo = report::placedMemo(name, {}, left, 0, width, height, report::Frame::All,
+                                           alignment | Qt::AlignVCenter);
     memo.fontPixels = 14;
     memo.gapX = alignment == Qt::AlignRight ? 4 : 2;
     return memo;

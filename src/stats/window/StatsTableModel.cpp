@@ -89,15 +89,14 @@ void StatsTableModel::sort(int column, Qt::SortOrder order)
     if (m_table.rows.size() < 2 || column < 0 || column >= m_table.titles.size())
         return;
     const int groups = m_table.groupColumns;
+    const auto before = [&](const QString &left, const QString &right) {
+        // Figures are plain decimal texts; compare them as numbers.
+        return column < groups ? codePointLess(left, right) : left.toDouble() < right.toDouble();
+    };
     const auto less = [&](int a, int b) {
         const QString &left = m_table.rows[a][column];
         const QString &right = m_table.rows[b][column];
-        // Figures are plain decimal texts; compare them as numbers.
-        const bool lower = column < groups ? codePointLess(left, right)
-                                           : left.toDouble() < right.toDouble();
-        const bool higher = column < groups ? codePointLess(right, left)
-                                            : right.toDouble() < left.toDouble();
-        return order == Qt::AscendingOrder ? lower : higher;
+        return order == Qt::AscendingOrder ? before(left, right) : before(right, left);
     };
 
     // Blocks that move as one: a first-level group's rows with their

@@ -63,12 +63,6 @@ void fillGroupCombo(QComboBox *combo, bool withNone)
         combo->addItem(title(field), int(field));
 }
 
-bool sameFilter(const StatsFilter &a, const StatsFilter &b)
-{
-    return a.from == b.from && a.to == b.to && a.kind == b.kind && a.customer == b.customer
-           && a.species == b.species && a.handler == b.handler && a.groups == b.groups;
-}
-
 void setItemsKeepingText(QComboBox *combo, const QStringList &items)
 {
     const QString text = combo->currentText();
@@ -241,7 +235,7 @@ int StatsWindow::showModal()
     // The figures shown belong to the filters shown: the same filters are
     // run again (orders may have changed meanwhile); after a change, or at
     // the first opening, the table stays empty until 查询.
-    if (!m_model->isEmpty() && sameFilter(filterFromControls(), m_shown)) {
+    if (!m_model->isEmpty() && filterFromControls() == m_shown) {
         btn_cxClick();
     } else {
         m_model->clear();
