@@ -58,11 +58,15 @@ std::optional<ScaleComparison> loadComparison(const QSqlDatabase &db, const QStr
     lines.reserve(sheet->lines.size());
     for (const report::SheetLine &line : sheet->lines) {
         CompareLine compared{line.length, line.diameter, line.pieces, line.volume, std::nullopt};
-        // A tally line holds the packing rows of its species and size.
+        // A tally line holds the packing rows of its species and size; the
+        // declared volumes come summed once per species and size.
+        const double length = line.length.toDouble();
+        const double diameter = line.diameter.toDouble();
         for (const data::DeclaredLine &rows : std::as_const(declared)) {
-            if (rows.species == line.species && rows.length == line.length.toDouble()
-                && rows.diameter == line.diameter.toDouble())
+            if (rows.species == line.species && rows.length == length && rows.diameter == diameter) {
                 compared.declared = rules::Fixed4::fromNumber(rows.declared);
+                break;
+            }
         }
         lines.append(compared);
     }

@@ -1,10 +1,8 @@
 #include "ImportSession.h"
 
-#include "data/Sql.h"
+#include "data/StatsReads.h"
 #include "rules/NumberReading.h"
 #include "rules/NumberText.h"
-
-#include <QSqlQuery>
 
 namespace tesvane::import {
 
@@ -144,10 +142,7 @@ QString ImportSession::importBlocker() const
 QStringList ImportSession::storedCustomers() const
 {
     QStringList names;
-    data::forEachRow(m_db,
-                     QStringLiteral("SELECT DISTINCT [客户名称] FROM [码单表] "
-                                    "WHERE [客户名称] IS NOT NULL ORDER BY [客户名称]"),
-                     {}, [&](const QSqlQuery &query) { names << query.value(0).toString(); });
+    data::StatsReads(m_db).storedTexts(data::StatsReads::HeaderText::Customer, &names);
     return names;
 }
 

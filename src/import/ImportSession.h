@@ -27,8 +27,6 @@ public:
     // remembered for the file's titles is used. Empty text, or why the file
     // cannot be imported at all.
     QString open(const QString &path);
-    // Only the title row and the first rows, nothing checked.
-    QString openPreview(const QString &path);
 
     QString path() const { return m_path; }
     const Preview &preview() const { return m_preview; }
@@ -63,6 +61,8 @@ public:
 
 private:
     ReadOptions readOptions() const;
+    // Only the title row and the first rows, nothing checked.
+    QString openPreview(const QString &path);
     QString check();
 
     QSqlDatabase m_db;

@@ -127,14 +127,9 @@ void ImportDialog::openFile(const QString &path)
 {
     edt_file->setText(path);
     readHeader();
-    // The first rows show at once; the check of every row follows.
-    const QString previewError = m_session.openPreview(path);
+    const QString error = m_session.open(path);
     fillPreview();
-    if (!previewError.isEmpty()) {
-        showSession(previewError);
-        return;
-    }
-    showSession(m_session.open(path));
+    showSession(error);
 }
 
 void ImportDialog::fillPreview()
