@@ -4,6 +4,9 @@
 #include "data/PackingRowTable.h"
 #include "report/StoredSheet.h"
 
+#include <map>
+#include <tuple>
+
 namespace tesvane::compare {
 
 using rules::scales::Scale;
@@ -54,19 +57,23 @@ std::optional<ScaleComparison> loadComparison(const QSqlDatabase &db, const QStr
         *error = readError;
         return std::nullopt;
     }
+    // A tally line holds the packing rows of its species and size; their
+    // declared sum goes to the first line of that size only, so a line of
+    // the same size added in the editor later does not count it twice.
+    std::map<std::tuple<QString, double, double>, qsizetype> unclaimed;
+    for (qsizetype i = 0; i < declared.size(); ++i) {
+        const data::DeclaredLine &rows = declared.at(i);
+        unclaimed.emplace(std::tuple(rows.species, rows.length, double(rows.diameter)), i);
+    }
     QList<CompareLine> lines;
     lines.reserve(sheet->lines.size());
     for (const report::SheetLine &line : sheet->lines) {
         CompareLine compared{line.length, line.diameter, line.pieces, line.volume, std::nullopt};
-        // A tally line holds the packing rows of its species and size; the
-        // declared volumes come summed once per species and size.
-        const double length = line.length.toDouble();
-        const double diameter = line.diameter.toDouble();
-        for (const data::DeclaredLine &rows : std::as_const(declared)) {
-            if (rows.species == line.species && rows.length == length && rows.diameter == diameter) {
-                compared.declared = rules::Fixed4::fromNumber(rows.declared);
-                break;
-            }
+        const auto found = unclaimed.find(
+            std::tuple(line.species, line.length.toDouble(), line.diameter.toDouble()));
+        if (found != unclaimed.end()) {
+            compared.declared = rules::Fixed4::fromNumber(declared.at(found->second).declared);
+            unclaimed.erase(found);
         }
         lines.append(compared);
     }

@@ -165,6 +165,17 @@ void TestImport::everyFormatMakesTheSameOrder()
     QCOMPARE(declaredColumn.refusedLines, 0);
     QVERIFY(declaredColumn.gbRatio());
     QCOMPARE(QString::number(*declaredColumn.gbRatio(), 'f', 4), QStringLiteral("1.0949"));
+
+    // A line of an imported size added later is tallied, but what the
+    // supplier declared for that size is still paid once.
+    QVERIFY(fixture.exec("INSERT INTO [详单表] ([订单编号], [材种], [长], [径], [根], [材积], [价值]) "
+                          "SELECT [订单编号], [材种], [长], [径], [根], [材积], [价值] FROM [详单表] "
+                          "WHERE [订单编号] = ? ORDER BY [ID] LIMIT 1", {saved.number}));
+    const auto withAddedLine = compare::loadComparison(fixture.db(), saved.number, {}, &failure, &error);
+    QVERIFY2(withAddedLine, qPrintable(error));
+    QCOMPARE(withAddedLine->columns.at(1).totalText(), QStringLiteral("2.0900"));
+    QCOMPARE(withAddedLine->columns.at(1).refusedLines, 1);
+    QCOMPARE(QString::number(*withAddedLine->columns.at(1).gbRatio(), 'f', 4), QStringLiteral("1.0949"));
 }
 
 void TestImport::badRowsAreNamedAndNothingIsKept_data()
