@@ -1,6 +1,7 @@
 #include "ImportFixtures.h"
 #include "PostgresServer.h"
 #include "app/OrderDeletion.h"
+#include "compare/StoredComparison.h"
 #include "data/Connection.h"
 #include "data/PackingRowTable.h"
 #include "data/Sql.h"
@@ -13,7 +14,7 @@
 using namespace tesvane;
 
 // The packing rows' table on the server option: made by the layout
-// upgrade, written with the order and deleted with it.
+// upgrade, written with the order, compared, and deleted with it.
 class TestImportPostgres : public QObject
 {
     Q_OBJECT
@@ -60,6 +61,14 @@ void TestImportPostgres::importedOrderIsStoredAndDeletedWhole()
         QCOMPARE(declared.at(0).declared, 0.45);
         QCOMPARE(declared.at(2).species, QStringLiteral("落叶松"));
         QCOMPARE(declared.at(2).supplierScale, QStringLiteral("JAS"));
+
+        // The comparison's declared column, read on the server: 0.3 + 0.15 +
+        // 1.5 + 0.14 m³ as the packing list declares them.
+        compare::LoadFailure failure = compare::LoadFailure::None;
+        const auto comparison = compare::loadComparison(db, saved.number, {}, &failure, &error);
+        QVERIFY2(comparison, qPrintable(error));
+        QCOMPARE(comparison->columns.at(1).title, QStringLiteral("来货材积（JAS）"));
+        QCOMPARE(comparison->columns.at(1).totalText(), QStringLiteral("2.0900"));
 
         QCOMPARE(app::deleteOrder(db, saved.number), QString());
         QVERIFY(query.exec(data::sql(db, "SELECT count(*) FROM [来货码单表]")) && query.next());
