@@ -113,11 +113,13 @@ QString unitsText(const Units &units)
 
 std::optional<Units> unitsFromText(const QString &text)
 {
-    const QStringList parts = withoutBlanks(text).split(u',');
-    if (parts.size() != 2 || !(isFeet(parts.at(0)) || isMetre(parts.at(0)))
-        || !(isInch(parts.at(1)) || isCentimetre(parts.at(1))))
-        return std::nullopt;
-    return Units{isFeet(parts.at(0)), isInch(parts.at(1))};
+    for (const bool feet : {false, true}) {
+        for (const bool inches : {false, true}) {
+            if (text == unitsText({feet, inches}))
+                return Units{feet, inches};
+        }
+    }
+    return std::nullopt;
 }
 
 std::optional<Field> ColumnMap::fieldOf(int column) const

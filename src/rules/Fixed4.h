@@ -37,8 +37,7 @@ public:
     }
     static bool representable(double x)
     {
-        return detail::unitsFarFromHalf(x, places)
-               || detail::roundedUnitsNearHalf(x, places, HalfOf::Computed);
+        return roundedUnits(x, places, HalfOf::Computed).has_value();
     }
 
     // An entry or column text: empty (or blank) reads as 0; a text that is
