@@ -34,6 +34,14 @@ inline const QString pieces = QStringLiteral("根");
 inline const QString volume = QStringLiteral("材积");
 inline const QString unitPrice = QStringLiteral("单价");
 inline const QString value = QStringLiteral("价值");
+// The bundle (捆号) a line was measured in; null for a line typed without one
+inline const QString lineBundle = QStringLiteral("捆号");
+
+// 来货核对表: a tally order (订单编号) that checks the packing list kept
+// with an imported order (来货订单编号); several tallies may check one list
+inline const QString checkTable = QStringLiteral("来货核对表");
+inline const QString checkTallyOrder = QStringLiteral("订单编号");
+inline const QString checkedPackingOrder = QStringLiteral("来货订单编号");
 
 // 来货码单表: the rows of a supplier's packing list an order was imported
 // from, kept beside its tally lines (订单编号 as in 详单表)

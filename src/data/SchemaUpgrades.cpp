@@ -85,6 +85,23 @@ QString packingListTable(QSqlDatabase db)
     return error;
 }
 
+// Lines keep the bundle they were measured in, and a tally may name the
+// imported order whose packing list it checks.
+QString bundlesAndChecks(QSqlDatabase db)
+{
+    using namespace names;
+    QString error = execute(db, QStringLiteral("ALTER TABLE [%1] ADD COLUMN [%2] VARCHAR(50)")
+                                    .arg(lineTable, lineBundle));
+    if (error.isEmpty())
+        error = execute(db, QStringLiteral("CREATE TABLE [%1] ([%2] VARCHAR(50) PRIMARY KEY, "
+                                           "[%3] VARCHAR(50) NOT NULL)")
+                            .arg(checkTable, checkTallyOrder, checkedPackingOrder));
+    if (error.isEmpty())
+        error = execute(db, QStringLiteral("CREATE INDEX [%1_%2] ON [%1] ([%2])")
+                            .arg(checkTable, checkedPackingOrder));
+    return error;
+}
+
 } // namespace
 
 const QList<SchemaStep> &schemaSteps()
@@ -94,6 +111,7 @@ const QList<SchemaStep> &schemaSteps()
         {2, orderDateIndex},
         {3, packingListTable},
         {orderSummariesVersion, createOrderSummaries},
+        {5, bundlesAndChecks},
     };
     return steps;
 }
