@@ -7,10 +7,13 @@ PACKAGES="
 cmake g++ make pkg-config
 qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql qt6-translations-l10n
 qt6-charts-dev libqt6opengl6-dev
+qt6-httpserver-dev qt6-websockets-dev libqrencode-dev
+qt6-tools-dev qt6-l10n-tools
 fonts-wqy-microhei
 libxlsxwriter-dev libinih-dev libssl-dev libsqlite3-dev
 libminizip-dev libfreexl-dev
 poppler-utils python3 xvfb xauth x11-utils
+zbar-tools chromium chromium-driver python3-selenium
 postgresql
 dpkg-dev desktop-file-utils appstream
 "
