@@ -3,11 +3,17 @@
 #include "SettingKeys.h"
 #include "TForm1.h"
 #include "editor/OrderNumber.h"
+#include "compare/SupplierScale.h"
+#include "compare/window/ScaleCompareWindow.h"
 #include "editor/TForm3.h"
+#include "rules/scales/Scale.h"
 #include "import/window/ImportDialog.h"
 #include "ui/Messages.h"
 
 #include <QAction>
+#include <QLineEdit>
+
+#include <memory>
 
 namespace tesvane::app {
 
@@ -31,7 +37,33 @@ void ImportOrderCommand::run()
         ui::Messages::warning(m_main, error);
         return;
     }
+    // Once, at the first save: later saves of the same order rewrite it.
+    const QString supplierScale = session.header.supplierScale;
+    auto offer = std::make_shared<QMetaObject::Connection>();
+    *offer = connect(m_editor, &editor::TForm3::orderSaved, this, [this, offer, supplierScale] {
+        disconnect(*offer);
+        offerComparison(supplierScale);
+    });
     m_editor->exec();
+    disconnect(*offer);
+}
+
+QString ImportOrderCommand::comparisonQuestion(const QString &supplierTitle)
+{
+    return supplierTitle.isEmpty()
+               ? QStringLiteral("是否打开材积对照，比较这张码单？")
+               : QStringLiteral("是否打开材积对照，按供货商的尺规（%1）比较这张码单？")
+                     .arg(supplierTitle);
+}
+
+void ImportOrderCommand::offerComparison(const QString &supplierScale)
+{
+    const rules::scales::Scale *scale = compare::supplierScaleOf(supplierScale);
+    const QString title = scale ? scale->info().title : supplierScale.trimmed();
+    if (!ui::Messages::yesNo(m_editor, comparisonQuestion(title)))
+        return;
+    compare::showScaleComparison(m_editor, m_main->database(), m_editor->edt_jcdd->text(),
+                                 scale ? scale->info().name : QString());
 }
 
 } // namespace tesvane::app

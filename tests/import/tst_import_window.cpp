@@ -19,6 +19,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 using namespace tesvane;
 
@@ -29,6 +30,8 @@ private slots:
     void init();
     void cleanup();
     void importOpensTheEditorAndSaveStoresTheRows();
+    void savedImportOffersTheComparison_data();
+    void savedImportOffersTheComparison();
     void rowProblemsKeepTheDialogOpen();
     void leftOutRowsAreNotedWithTheOrder();
     void changedMappingIsRememberedForTheSameTitles();
@@ -62,6 +65,8 @@ void TestImportWindow::importOpensTheEditorAndSaveStoresTheRows()
 
     int editorLines = -1;
     QString editorSpecies;
+    f.messages().answerNext(true);  // the save's notice
+    f.messages().answerNext(false); // no comparison now
     test::ModalScript script({
         test::closeAfter<import::ImportDialog>([](import::ImportDialog *dialog) {
             dialog->openFile(test::importFixture("packing-utf8.csv"));
@@ -121,6 +126,71 @@ void TestImportWindow::importOpensTheEditorAndSaveStoresTheRows()
     QCOMPARE(totals->rowCount(), 6); // gb, declared, jas, gost, brereton, doyle
 }
 
+void TestImportWindow::savedImportOffersTheComparison_data()
+{
+    QTest::addColumn<QString>("supplierScale"); // as chosen or typed in the dialog
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QString>("chosen"); // the scale ticked and taken as price basis
+    QTest::newRow("English name") << "JAS" << "按供货商的尺规（日本 JAS）比较" << "jas";
+    QTest::newRow("longer English name") << "International 1/4" << "（国际 1/4 英寸）" << "intl";
+    QTest::newRow("Chinese title") << "多伊尔" << "（多伊尔）" << "doyle";
+    QTest::newRow("no scale of ours") << "Acme rule" << "（Acme rule）" << "";
+    QTest::newRow("none named") << "" << "是否打开材积对照，比较这张码单？" << "";
+}
+
+void TestImportWindow::savedImportOffersTheComparison()
+{
+    QFETCH(QString, supplierScale);
+    QFETCH(QString, question);
+    QFETCH(QString, chosen);
+    app::ImportOrderCommand command(f.main(), f.editorWindow(), m_settings.get());
+    QString editorNumber;
+    QString comparedNumber;
+    QStringList ticked;
+    QString priceBasis;
+    test::ModalScript script({
+        test::closeAfter<import::ImportDialog>([&](import::ImportDialog *dialog) {
+            dialog->openFile(test::importFixture("packing-utf8.csv"));
+            dialog->cbb_kh->setCurrentText(QStringLiteral("东港木业"));
+            dialog->edt_jsr->setText(QStringLiteral("李四"));
+            dialog->cbb_scale->setCurrentText(supplierScale);
+            dialog->btn_import->click();
+        }),
+        [&](QWidget *modal) {
+            auto *editor = qobject_cast<editor::TForm3 *>(modal);
+            if (!editor)
+                return false;
+            // Saved from the editor's own loop, so the comparison opens over it.
+            QTimer::singleShot(0, editor, [editor, &editorNumber] {
+                editor->btn_bc->click();
+                editorNumber = editor->edt_jcdd->text();
+            });
+            return true;
+        },
+        test::closeAfter<compare::ScaleCompareWindow>([&](compare::ScaleCompareWindow *window) {
+            comparedNumber = window->comparison().orderNumber;
+            for (QCheckBox *box : window->findChildren<QCheckBox *>()) {
+                if (box->isChecked())
+                    ticked << box->property("scale").toString();
+            }
+            priceBasis = window->cmbPriceScale->currentData().toString();
+        }),
+        test::closeAfter<editor::TForm3>([](editor::TForm3 *) {}),
+    });
+    f.main()->pmnImport->trigger();
+    QVERIFY2(script.finished(), qPrintable(script.failure()));
+    const QStringList texts = f.messages().texts();
+    QCOMPARE(texts.size(), 2); // the save's notice, then the offer
+    QVERIFY2(texts.last().contains(question), qPrintable(texts.last()));
+    QCOMPARE(f.messages().messages().last().kind, ui::MessageKind::YesNoQuestion);
+    QVERIFY(!editorNumber.isEmpty());
+    QCOMPARE(comparedNumber, editorNumber);
+    if (!chosen.isEmpty()) {
+        QVERIFY2(ticked.contains(chosen), qPrintable(ticked.join(u',')));
+        QCOMPARE(priceBasis, chosen);
+    }
+}
+
 void TestImportWindow::rowProblemsKeepTheDialogOpen()
 {
     import::ImportDialog dialog(f.db().db(), import::MappingMemory(m_settings.get(), "import-mappings"));
@@ -136,6 +206,8 @@ void TestImportWindow::rowProblemsKeepTheDialogOpen()
 void TestImportWindow::leftOutRowsAreNotedWithTheOrder()
 {
     app::ImportOrderCommand command(f.main(), f.editorWindow(), m_settings.get());
+    f.messages().answerNext(true);  // the save's notice
+    f.messages().answerNext(false); // no comparison now
     test::ModalScript script({
         test::closeAfter<import::ImportDialog>([this](import::ImportDialog *dialog) {
             dialog->openFile(test::importFixture("bad-rows.xlsx"));

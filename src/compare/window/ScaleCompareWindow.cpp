@@ -166,6 +166,18 @@ QCheckBox *ScaleCompareWindow::scaleBox(const QString &name) const
     return nullptr;
 }
 
+bool ScaleCompareWindow::chooseScale(const QString &name)
+{
+    QCheckBox *box = scaleBox(name);
+    if (!box)
+        return false;
+    box->setChecked(true); // compares again, which lists it as a price basis
+    const int basis = cmbPriceScale->findData(name);
+    if (basis >= 0)
+        cmbPriceScale->setCurrentIndex(basis);
+    return true;
+}
+
 QList<const Scale *> ScaleCompareWindow::tickedScales() const
 {
     QList<const Scale *> scales;
@@ -324,7 +336,8 @@ void ScaleCompareWindow::btnPdfClick()
     ui::Messages::info(this, QStringLiteral("导出成功!"));
 }
 
-void showScaleComparison(QWidget *parent, const QSqlDatabase &db, const QString &orderNumber)
+void showScaleComparison(QWidget *parent, const QSqlDatabase &db, const QString &orderNumber,
+                         const QString &chosenScale)
 {
     LoadFailure failure = LoadFailure::None;
     QString error;
@@ -334,6 +347,8 @@ void showScaleComparison(QWidget *parent, const QSqlDatabase &db, const QString 
         return;
     }
     ScaleCompareWindow window(std::move(*comparison), parent);
+    if (!chosenScale.isEmpty())
+        window.chooseScale(chosenScale);
     window.exec();
 }
 

@@ -30,6 +30,9 @@ public:
 
     const ScaleComparison &comparison() const { return m_comparison; }
     QCheckBox *scaleBox(const QString &name) const;
+    // Ticks the scale (by its name) and takes it as the price basis; false
+    // when the window offers no such scale.
+    bool chooseScale(const QString &name);
 
     QTableView *grdLines = nullptr;  // a row per tally line
     QTableView *grdTotals = nullptr; // a row per column: total, lines left out, gain
@@ -60,6 +63,8 @@ private:
 
 // Opens 材积对照 for a stored order, modally; an order that cannot be
 // compared (unknown, sawn timber, unreadable) is told in a message instead.
-void showScaleComparison(QWidget *parent, const QSqlDatabase &db, const QString &orderNumber);
+// With chosenScale (a scale's name, may be empty) ticked and the price basis.
+void showScaleComparison(QWidget *parent, const QSqlDatabase &db, const QString &orderNumber,
+                         const QString &chosenScale = {});
 
 } // namespace tesvane::compare
