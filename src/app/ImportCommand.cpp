@@ -1,5 +1,7 @@
 #include "ImportCommand.h"
 
+#include "import/RepeatImport.h"
+#include "import/TextLimits.h"
 #include "rules/NumberReading.h"
 
 #include <QCommandLineParser>
@@ -53,13 +55,24 @@ ImportCommandLine::ImportCommandLine()
               QStringLiteral("NAME")),
       m_units(QStringLiteral("units"),
               QStringLiteral("长度和径级的单位：m,cm（默认）或 ft,in。"),
-              QStringLiteral("m,cm|ft,in"))
+              QStringLiteral("m,cm|ft,in")),
+      m_again(QStringLiteral("again"),
+              QStringLiteral("码单的各行已导入为一个订单时仍然再导入一次（否则拒绝，退出码 1）。")),
+      m_headerRow(QStringLiteral("header-row"),
+                  QStringLiteral("标题行的行号（默认：在前 20 个非空行中找有长度和径级标题的行）；"
+                                 "它上面的行不读。"),
+                  QStringLiteral("N")),
+      m_speciesMap(QStringLiteral("species-map"),
+                   QStringLiteral("把码单中的材种名换成本公司的材种名，如 \"Douglas Fir=花旗松\"；"
+                                  "几对之间用分号分开，也可以多次给出。"),
+                   QStringLiteral("NAME=名称"))
 {
 }
 
 QList<QCommandLineOption> ImportCommandLine::options() const
 {
-    return {m_import, m_handler, m_date, m_price, m_supplierScale, m_columns, m_sheet, m_units};
+    return {m_import, m_handler, m_date,  m_price,     m_supplierScale, m_columns,
+            m_sheet,  m_units,   m_again, m_headerRow, m_speciesMap};
 }
 
 bool ImportCommandLine::isRequested(const QCommandLineParser &parser) const
@@ -72,7 +85,8 @@ QString ImportCommandLine::read(const QCommandLineParser &parser, ImportRequest 
     *request = {};
     if (!parser.isSet(m_import)) {
         for (const QCommandLineOption &option :
-             {m_handler, m_date, m_price, m_supplierScale, m_columns, m_sheet, m_units}) {
+             {m_handler, m_date, m_price, m_supplierScale, m_columns, m_sheet, m_units, m_again,
+              m_headerRow, m_speciesMap}) {
             if (parser.isSet(option))
                 return QStringLiteral("--%1 只能与 --import 一起使用。").arg(option.names().first());
         }
@@ -117,18 +131,36 @@ QString ImportCommandLine::read(const QCommandLineParser &parser, ImportRequest 
             return error;
     }
     request->read.source.sheetName = parser.value(m_sheet);
+    if (parser.isSet(m_headerRow)) {
+        bool ok = false;
+        const int row = parser.value(m_headerRow).trimmed().toInt(&ok);
+        if (!ok || row < 1)
+            return QStringLiteral("--header-row “%1”不是大于 0 的行号。").arg(parser.value(m_headerRow));
+        request->read.headerRow = row;
+    }
+    if (parser.isSet(m_speciesMap)) {
+        const auto names = import::parseSpeciesMap(parser.values(m_speciesMap), &error);
+        if (!names)
+            return error;
+        request->read.speciesNames = *names;
+    }
+    request->again = parser.isSet(m_again);
     return {};
 }
 
 int runImportCommand(const data::DatabaseOptions &database, const ImportRequest &request,
                      FILE *out, FILE *err)
 {
-    const import::PackingList list = import::readPackingList(request.file, request.read);
+    import::PackingList list = import::readPackingList(request.file, request.read);
     if (!list.error.isEmpty())
         return notSaved(err, request.file, list.error);
     if (!list.ok())
         return notSaved(err, request.file,
                         QStringLiteral("%1 行有问题：\n%2").arg(list.badRows.size()).arg(list.problemText()));
+    if (!request.read.columns && !list.map.notes.isEmpty())
+        return notSaved(err, request.file,
+                        QStringLiteral("%1\n列不明确：请用 --columns 指定要用的列。")
+                            .arg(list.map.notes.join(u'\n')));
     bool anySpecies = !request.header.species.isEmpty();
     for (qsizetype i = 0; i < list.rows.size() && !anySpecies; ++i)
         anySpecies = !list.rows.at(i).species.isEmpty();
@@ -145,14 +177,30 @@ int runImportCommand(const data::DatabaseOptions &database, const ImportRequest 
     {
         QSqlDatabase db = QSqlDatabase::database(importConnection);
         QString error;
-        const auto price = import::priceSource(db, request.header.price, &error);
-        if (!price) {
+        QString earlier;
+        import::refuseLongRowTexts(db, &list);
+        if (!list.ok())
+            error = QStringLiteral("%1 行有问题：\n%2").arg(list.badRows.size()).arg(list.problemText());
+        if (error.isEmpty() && !request.again)
+            error = import::findEarlierImport(db, list.rows, &earlier);
+        const auto price = error.isEmpty() && earlier.isEmpty()
+                               ? import::priceSource(db, request.header.price, &error)
+                               : std::nullopt;
+        if (!earlier.isEmpty()) {
+            exitCode = notSaved(err, request.file,
+                                QStringLiteral("该码单已导入为订单 %1。要再导入一次，请加 --again。")
+                                    .arg(earlier));
+        } else if (!price) {
             exitCode = notSaved(err, request.file, error);
         } else {
             const import::TallyGrouping grouping =
                 import::groupRows(list.rows, request.header.species, *price);
+            const QString tooLong =
+                import::longHeaderTexts(db, request.header, grouping.species);
             if (!grouping.error.isEmpty()) {
                 exitCode = notSaved(err, request.file, grouping.error);
+            } else if (!tooLong.isEmpty()) {
+                exitCode = notSaved(err, request.file, tooLong);
             } else if (!grouping.ok()) {
                 exitCode = notSaved(err, request.file,
                                     QStringLiteral("有的尺寸无法计算材积：\n%1")

@@ -19,6 +19,7 @@ struct ImportRequest
     QString file; // empty: no import
     import::ImportHeader header;
     import::ReadOptions read;
+    bool again = false; // --again: import a list already imported once more
 };
 
 // The options of --import beside the program's others (--customer and
@@ -42,6 +43,9 @@ private:
     QCommandLineOption m_columns;
     QCommandLineOption m_sheet;
     QCommandLineOption m_units;
+    QCommandLineOption m_again;
+    QCommandLineOption m_headerRow;
+    QCommandLineOption m_speciesMap;
 };
 
 // The exit code of a usage error that only the file shows (no species

@@ -43,6 +43,11 @@ inline const QString checkTable = QStringLiteral("来货核对表");
 inline const QString checkTallyOrder = QStringLiteral("订单编号");
 inline const QString checkedPackingOrder = QStringLiteral("来货订单编号");
 
+// The declared lengths of the text columns: VARCHAR(50) for numbers, species,
+// bundles and scale names, VARCHAR(255) for names of people, firms and files.
+inline constexpr int shortTextChars = 50;
+inline constexpr int longTextChars = 255;
+
 // 来货码单表: the rows of a supplier's packing list an order was imported
 // from, kept beside its tally lines (订单编号 as in 详单表)
 inline const QString packingTable = QStringLiteral("来货码单表");

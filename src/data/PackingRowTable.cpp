@@ -29,6 +29,9 @@ const QString insertImportRow =
 const QString selectImport = QStringLiteral("SELECT %1 FROM %2 WHERE [%3] = :number")
                                  .arg(bracketedList({packingFile, packingRowCount, packingLeftOut}),
                                       bracketed(packingImportTable), lineOrderNumber);
+const QString selectImportedWithRows =
+    QStringLiteral("SELECT [%1] FROM %2 WHERE [%3] = :rows ORDER BY [%1]")
+        .arg(lineOrderNumber, bracketed(packingImportTable), packingRowCount);
 
 const QString selectOrder =
     QStringLiteral("SELECT %1 FROM %2 WHERE [%3] = :number ORDER BY [%4]")
@@ -95,6 +98,13 @@ QString PackingRowTable::readImport(const QString &orderNumber, PackingImport *i
                           *import = {orderNumber, query.value(0).toString(),
                                      query.value(1).toInt(), query.value(2).toInt()};
                       });
+}
+
+QString PackingRowTable::ordersImportedWithRows(int rows, QStringList *orderNumbers) const
+{
+    orderNumbers->clear();
+    return forEachRow(m_db, selectImportedWithRows, {{QStringLiteral(":rows"), rows}},
+                      [&](const QSqlQuery &query) { *orderNumbers << query.value(0).toString(); });
 }
 
 QString PackingRowTable::readOrder(const QString &orderNumber, QList<PackingRow> *rows) const

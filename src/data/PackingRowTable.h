@@ -4,6 +4,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace tesvane::data {
@@ -58,6 +59,9 @@ public:
     bool removeOrder(const QString &orderNumber, QString *error);
     // *found false for an order that was not imported.
     QString readImport(const QString &orderNumber, PackingImport *import, bool *found) const;
+    // The orders imported with this many rows, in number order: the only
+    // ones that can hold a list of that length again.
+    QString ordersImportedWithRows(int rows, QStringList *orderNumbers) const;
 
     // Every row of an order in row order.
     QString readOrder(const QString &orderNumber, QList<PackingRow> *rows) const;

@@ -118,6 +118,11 @@ public:
     QString rowTrigger(const QString &name, const QString &event, const QString &table,
                        const QString &statements) const;
 
+    // The most characters a VARCHAR(declared) column takes: the server
+    // refuses a longer text (and with it the whole save), SQLite keeps any
+    // text. 0: no limit.
+    int textLimit(int declared) const { return m_server ? declared : 0; }
+
 private:
     bool m_server = false;
 };

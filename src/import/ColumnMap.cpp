@@ -131,22 +131,52 @@ std::optional<Field> ColumnMap::fieldOf(int column) const
     return std::nullopt;
 }
 
-ColumnMap mapByTitles(const QList<Cell> &titles, const Units &units)
+ColumnMap mapByTitles(const QList<Cell> &titles, const Units &units, const QList<int> &hidden)
 {
     ColumnMap map;
     map.units = units;
+    // Every column whose title names the field, visible ones first.
+    std::array<QList<int>, fieldCount> visibleMatches;
+    std::array<QList<int>, fieldCount> hiddenMatches;
     for (int column = 0; column < titles.size(); ++column) {
-        const auto [bare, unit] = splitTitle(titles.at(column).text);
+        const QString bare = splitTitle(titles.at(column).text).first;
         for (int i = 0; i < fieldCount; ++i) {
-            const Field field = Field(i);
-            if (map.column(field) >= 0 || !knownTitles[size_t(i)].contains(bare))
-                continue;
-            map.setColumn(field, column);
-            if (field == Field::Length && (isFeet(unit) || isMetre(unit)))
-                map.units.lengthInFeet = isFeet(unit);
-            if (field == Field::Diameter && (isInch(unit) || isCentimetre(unit)))
-                map.units.diameterInInches = isInch(unit);
-            break;
+            if (knownTitles[size_t(i)].contains(bare)) {
+                (hidden.contains(column) ? hiddenMatches : visibleMatches)[size_t(i)] << column;
+                break;
+            }
+        }
+    }
+    const auto letters = [](const QList<int> &columns) {
+        QStringList shown;
+        for (const int column : columns)
+            shown << columnLetter(column);
+        return shown.join(QStringLiteral("、"));
+    };
+    for (int i = 0; i < fieldCount; ++i) {
+        const Field field = Field(i);
+        const QList<int> &visible = visibleMatches[size_t(i)];
+        const QList<int> &hiddenOnes = hiddenMatches[size_t(i)];
+        if (visible.isEmpty() && hiddenOnes.isEmpty())
+            continue;
+        const int column = visible.isEmpty() ? hiddenOnes.first() : visible.first();
+        map.setColumn(field, column);
+        const auto [bare, unit] = splitTitle(titles.at(column).text);
+        if (field == Field::Length && (isFeet(unit) || isMetre(unit)))
+            map.units.lengthInFeet = isFeet(unit);
+        if (field == Field::Diameter && (isInch(unit) || isCentimetre(unit)))
+            map.units.diameterInInches = isInch(unit);
+        if (visible.size() > 1) {
+            map.notes << QStringLiteral("%1有 %2 列标题相同（%3），取了 %4 列。")
+                             .arg(fieldTitle(field))
+                             .arg(visible.size())
+                             .arg(letters(visible), columnLetter(column));
+        }
+        if (visible.isEmpty()) {
+            map.notes << QStringLiteral("%1取了隐藏的 %2 列。").arg(fieldTitle(field), columnLetter(column));
+        } else if (!hiddenOnes.isEmpty()) {
+            map.notes << QStringLiteral("%1：隐藏的 %2 列标题相同，没有用它，取了 %3 列。")
+                             .arg(fieldTitle(field), letters(hiddenOnes), columnLetter(column));
         }
     }
     return map;

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <optional>
 
@@ -39,6 +40,10 @@ struct ColumnMap
 {
     std::array<int, fieldCount> columns{-1, -1, -1, -1, -1, -1};
     Units units;
+    // Which column was taken where titles were ambiguous (two columns of
+    // one title, a hidden column): told to the user, refused on the
+    // command line unless --columns names the columns.
+    QStringList notes;
 
     int column(Field field) const { return columns[size_t(field)]; }
     void setColumn(Field field, int column) { columns[size_t(field)] = column; }
@@ -49,8 +54,11 @@ struct ColumnMap
 
 // Maps columns by their titles (ignoring case, blanks and a unit in
 // brackets); a unit in a title (长度(ft), Diameter (in)) overrides the
-// given units for its column. Titles nobody knows stay unmapped.
-ColumnMap mapByTitles(const QList<Cell> &titles, const Units &units);
+// given units for its column. Titles nobody knows stay unmapped. Of two
+// columns with one title the first visible one is taken, a hidden column
+// only when no visible one has the title; notes say which.
+ColumnMap mapByTitles(const QList<Cell> &titles, const Units &units,
+                      const QList<int> &hidden = {});
 
 // --columns length=C,diameter=D,...; none (and *error) for an unknown field
 // or a text that is no column letter.

@@ -9,11 +9,37 @@ constexpr qint64 chunkBytes = 64 * 1024;
 // quote left open): stop rather than read the rest of the file into it.
 constexpr qsizetype maxRecordChars = 1024 * 1024;
 
-// Which encoding the whole file decodes in without an error, read in
-// chunks; empty when it holds NUL bytes (no text file).
-QString detectEncoding(QFile &file, QString *error)
+// Whether the bytes end inside a UTF-8 character: its first bytes are
+// there, the rest cut off (a file truncated in the middle of a character).
+bool endsInsideUtf8Character(const QByteArray &bytes)
 {
+    qsizetype lead = bytes.size() - 1;
+    int following = 0;
+    while (lead >= 0 && following < 3 && (uchar(bytes.at(lead)) & 0xC0) == 0x80) {
+        --lead;
+        ++following;
+    }
+    if (lead < 0)
+        return false;
+    const uchar first = uchar(bytes.at(lead));
+    const int length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 1;
+    return length > following + 1;
+}
+
+// Which encoding the whole file decodes in without an error, read in
+// chunks: UTF-16 by its byte order mark (a spreadsheet's "Unicode text"),
+// UTF-8, else GB18030; empty when it holds NUL bytes (no text file).
+// *cutAtEnd: valid UTF-8 but for a last character cut off.
+QString detectEncoding(QFile &file, QString *error, bool *cutAtEnd)
+{
+    *cutAtEnd = false;
+    const QByteArray mark = file.peek(2);
+    if (mark == QByteArray("\xFF\xFE", 2))
+        return QStringLiteral("UTF-16LE");
+    if (mark == QByteArray("\xFE\xFF", 2))
+        return QStringLiteral("UTF-16BE");
     QStringDecoder utf8(QStringDecoder::Utf8);
+    QByteArray last;
     while (!file.atEnd()) {
         const QByteArray chunk = file.read(chunkBytes);
         if (chunk.isEmpty() && file.error() != QFile::NoError) {
@@ -28,7 +54,9 @@ QString detectEncoding(QFile &file, QString *error)
         const QString decoded = utf8.decode(chunk);
         if (utf8.hasError())
             return QStringLiteral("GB18030");
+        last = chunk.right(4);
     }
+    *cutAtEnd = endsInsideUtf8Character(last);
     return QStringLiteral("UTF-8");
 }
 
@@ -72,7 +100,7 @@ std::unique_ptr<CsvSource> CsvSource::open(const QString &path, QString *error)
         *error = QStringLiteral("无法打开文件：%1").arg(source->m_file.errorString());
         return nullptr;
     }
-    source->m_encoding = detectEncoding(source->m_file, error);
+    source->m_encoding = detectEncoding(source->m_file, error, &source->m_cutAtEnd);
     if (source->m_encoding.isEmpty())
         return nullptr;
     source->m_decoder.emplace(source->m_encoding.toLatin1().constData());
@@ -142,6 +170,9 @@ bool CsvSource::next(SheetRow *row)
         field.clear();
         wasQuoted = false;
     };
+    const auto tooWide = [&] {
+        return fail(QStringLiteral("第 %1 行超过 %2 列，文件不是码单。").arg(m_record).arg(maxColumns));
+    };
     while (take(&c)) {
         if (++recordChars > maxRecordChars)
             return fail(QStringLiteral("第 %1 行太长，文件不是有效的 CSV 码单。").arg(m_record));
@@ -166,6 +197,8 @@ bool CsvSource::next(SheetRow *row)
             quoted = wasQuoted = true;
         } else if (c == m_delimiter) {
             endField();
+            if (row->cells.size() >= maxColumns)
+                return tooWide();
         } else if (c == u'\n' || c == u'\r') {
             if (c == u'\r') {
                 QChar after;
@@ -183,6 +216,10 @@ bool CsvSource::next(SheetRow *row)
     if (quoted)
         return fail(QStringLiteral("第 %1 行的引号没有结束，文件不是有效的 CSV 码单。").arg(m_record));
     endField();
+    // The file's last record: where its last character was cut off, the
+    // text before it must not pass for the whole value (红松 read as 红).
+    if (m_cutAtEnd)
+        row->problem = QStringLiteral("最后一个字符不完整（文件在字符中间截断了）");
     return true;
 }
 

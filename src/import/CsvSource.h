@@ -8,8 +8,9 @@
 
 namespace tesvane::import {
 
-// A CSV file read record by record. Valid UTF-8 (with or without a byte
-// order mark) is read as UTF-8, anything else as GB18030, as Chinese
+// A CSV file read record by record. UTF-16 with a byte order mark (a
+// spreadsheet's "Unicode text") as UTF-16, valid UTF-8 (with or without a
+// byte order mark) as UTF-8, anything else as GB18030, as Chinese
 // spreadsheet programs save; the delimiter (comma, semicolon or tab) is the
 // one the first non-empty line uses most outside quotes.
 class CsvSource : public RowSource
@@ -40,6 +41,7 @@ private:
     QChar m_delimiter = u',';
     int m_record = 0;
     bool m_atEnd = false;
+    bool m_cutAtEnd = false; // the file ends inside a UTF-8 character
 };
 
 } // namespace tesvane::import

@@ -1,5 +1,7 @@
 #include "ImportSession.h"
 
+#include "RepeatImport.h"
+#include "TextLimits.h"
 #include "data/StatsReads.h"
 #include "rules/NumberReading.h"
 #include "rules/NumberText.h"
@@ -26,6 +28,7 @@ QString ImportSession::openPreview(const QString &path)
     m_list = {};
     m_grouping = {};
     m_grouped = false;
+    m_speciesNames.clear();
     m_preview = readPreview(path, readOptions(), previewRows);
     if (m_preview.error.isEmpty()) {
         if (const auto remembered = m_memory.recall(titleKey(m_preview.titles))) {
@@ -52,12 +55,22 @@ QString ImportSession::check()
     m_grouped = false;
     if (!m_list.error.isEmpty())
         return m_list.error;
+    for (const QString &written : std::as_const(m_list.fileSpecies)) {
+        if (!m_speciesNames.contains(written)) {
+            const QString own = m_memory.recallSpeciesName(written);
+            if (!own.isEmpty())
+                m_speciesNames.insert(written, own);
+        }
+    }
+    applySpeciesNames(&m_list.rows, m_speciesNames);
+    refuseLongRowTexts(m_db, &m_list);
     return regroup();
 }
 
 QString ImportSession::mapColumn(int column, std::optional<Field> field)
 {
     ColumnMap map = m_map;
+    map.notes.clear(); // the user has chosen
     if (const auto previous = map.fieldOf(column))
         map.setColumn(*previous, -1);
     if (field)
@@ -73,6 +86,18 @@ QString ImportSession::mapColumn(int column, std::optional<Field> field)
         m_grouped = false;
         return m_list.error;
     }
+    return check();
+}
+
+QString ImportSession::setSpeciesName(const QString &written, const QString &own)
+{
+    const QString name = rules::trimBlanks(own);
+    if (name.isEmpty() || name == written)
+        m_speciesNames.remove(written);
+    else
+        m_speciesNames.insert(written, name);
+    m_memory.rememberSpeciesName(written, name);
+    // Read again: a row a long name refused comes back under a shorter one.
     return check();
 }
 
@@ -131,12 +156,19 @@ QString ImportSession::importBlocker() const
         return QStringLiteral("请填写客户名称。");
     if (rules::trimBlanks(header.handler).isEmpty())
         return QStringLiteral("请填写经手人。");
+    if (const QString tooLong = longHeaderTexts(m_db, header, m_grouping.species); !tooLong.isEmpty())
+        return tooLong;
     if (header.price && !header.price->trimmed().isEmpty()) {
         const auto price = rules::readNumber(*header.price);
         if (!price || *price < 0)
             return QStringLiteral("单价“%1”不是不小于 0 的数字。").arg(*header.price);
     }
     return {};
+}
+
+QString ImportSession::earlierImport(QString *orderNumber) const
+{
+    return findEarlierImport(m_db, m_list.rows, orderNumber);
 }
 
 QStringList ImportSession::storedCustomers() const

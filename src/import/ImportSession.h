@@ -37,6 +37,12 @@ public:
     // checked again and the mapping is remembered for these titles.
     QString mapColumn(int column, std::optional<Field> field);
 
+    // The species names the file writes, each with the trader's name for
+    // it (empty: kept as written); a name given is remembered.
+    QStringList fileSpecies() const { return m_list.fileSpecies; }
+    QString speciesName(const QString &written) const { return m_speciesNames.value(written); }
+    QString setSpeciesName(const QString &written, const QString &own);
+
     // The header fields; regroup() makes the tally lines with them.
     ImportHeader header;
     // Rows with problems are left out instead of stopping the import; the
@@ -49,6 +55,10 @@ public:
     QString totalsText() const;
     // Why 导入 cannot go on (row problems, no customer, ...); empty when it can.
     QString importBlocker() const;
+
+    // The order an earlier import stored the same rows as (empty: none);
+    // an error text when the stored rows cannot be read.
+    QString earlierImport(QString *orderNumber) const;
 
     // The customers of the stored orders, offered in the customer box.
     QStringList storedCustomers() const;
@@ -74,6 +84,7 @@ private:
     std::optional<ColumnMap> m_chosen;
     TallyGrouping m_grouping;
     bool m_grouped = false;
+    QHash<QString, QString> m_speciesNames; // as written -> the trader's own
 };
 
 } // namespace tesvane::import

@@ -8,6 +8,8 @@ namespace tesvane::import {
 
 namespace {
 const QString unitsSuffix = QStringLiteral("/units");
+// Species names share the group; the prefix keeps them apart from titles.
+const QString speciesPrefix = QStringLiteral("species:");
 }
 
 QString MappingMemory::keyOf(const QString &titleKey) const
@@ -16,6 +18,23 @@ QString MappingMemory::keyOf(const QString &titleKey) const
     return m_group + u'/'
            + QString::fromLatin1(
                QCryptographicHash::hash(titleKey.toUtf8(), QCryptographicHash::Sha1).toHex());
+}
+
+QString MappingMemory::recallSpeciesName(const QString &written) const
+{
+    if (!m_settings)
+        return {};
+    return m_settings->value(keyOf(speciesPrefix + written)).toString();
+}
+
+void MappingMemory::rememberSpeciesName(const QString &written, const QString &own)
+{
+    if (!m_settings)
+        return;
+    if (own.isEmpty() || own == written)
+        m_settings->remove(keyOf(speciesPrefix + written));
+    else
+        m_settings->setValue(keyOf(speciesPrefix + written), own);
 }
 
 QString MappingMemory::mapText(const ColumnMap &map)

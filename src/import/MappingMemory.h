@@ -23,6 +23,11 @@ public:
     std::optional<ColumnMap> recall(const QString &titleKey) const;
     void remember(const QString &titleKey, const ColumnMap &map);
 
+    // The trader's own name for a species as packing lists write it
+    // (empty: none remembered).
+    QString recallSpeciesName(const QString &written) const;
+    void rememberSpeciesName(const QString &written, const QString &own);
+
     // The mapping as --columns writes it (length=C,diameter=D,...).
     static QString mapText(const ColumnMap &map);
 

@@ -3,6 +3,7 @@
 #include "ColumnMap.h"
 #include "RowSource.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -17,7 +18,8 @@ struct ImportedRow
 {
     int sheetRow = 0; // the row number the spreadsheet shows
     QString bundle;
-    QString species;  // empty: the order's species
+    QString species;  // empty: the order's species; else the trader's name for it
+    QString writtenSpecies; // the species as the file writes it
     double length = 0;
     int diameter = 0;
     qint64 pieces = 1;
@@ -32,7 +34,25 @@ struct ReadOptions
     std::optional<ColumnMap> columns;
     // A mapping chosen in the window for these titles.
     std::optional<ColumnMap> chosen;
+    // --header-row: the title row's number as the spreadsheet shows it;
+    // 0: found among the first titleSearchRows non-empty rows.
+    int headerRow = 0;
+    // The trader's own name for a species as the file writes it
+    // (Douglas Fir -> 花旗松); names not in it stay as written.
+    QHash<QString, QString> speciesNames;
 };
+
+// Gives each row the trader's name for the species its file writes.
+void applySpeciesNames(QList<ImportedRow> *rows, const QHash<QString, QString> &names);
+
+// --species-map "Douglas Fir=花旗松;Hemlock=铁杉" (the option may repeat);
+// none (and *error) for a part without both names.
+std::optional<QHash<QString, QString>> parseSpeciesMap(const QStringList &values, QString *error);
+
+// How many non-empty rows are looked through for the title row.
+inline constexpr int titleSearchRows = 20;
+
+inline constexpr int maxListedSpecies = 200;
 
 // Problems listed in full before the rest are only counted.
 inline constexpr int listedProblems = 50;
@@ -51,6 +71,9 @@ struct PackingList
     int problemCount = 0;
     QList<int> badRows;      // sheet row numbers with a problem
     int emptyRows = 0;
+    // The species names as the file writes them, in the order first met
+    // (at most maxListedSpecies): what the window offers to rename.
+    QStringList fileSpecies;
     QString note; // a hint that explains the problems (merged cells)
 
     bool ok() const { return error.isEmpty() && problemCount == 0; }

@@ -12,7 +12,8 @@ namespace tesvane::import {
 // told apart so a date typed into the length column is named as such.
 struct Cell
 {
-    enum class Kind { Empty, Text, Number, Date, Error };
+    // Formula: a formula the file keeps no result of (text: the formula).
+    enum class Kind { Empty, Text, Number, Date, Error, Formula };
     Kind kind = Kind::Empty;
     QString text;
 
@@ -25,6 +26,9 @@ struct SheetRow
 {
     int number = 0;
     QList<Cell> cells;
+    // What the reader found wrong with the row itself (its last character
+    // cut off), named as the row's problem; empty when nothing.
+    QString problem;
 
     bool isEmpty() const;
 };
@@ -41,6 +45,8 @@ public:
     // Ranges of merged cells (B2:B3), known once every row is read: only
     // the first cell of such a range holds the value.
     virtual QStringList mergedRanges() const { return {}; }
+    // Columns (0-based) the sheet hides, known once the title row is read.
+    virtual QList<int> hiddenColumns() const { return {}; }
 
 protected:
     bool fail(const QString &message)
@@ -53,12 +59,19 @@ private:
     QString m_error;
 };
 
+// No packing list is this wide: a row with a value further right is
+// refused before it can fill the memory (or the window's preview).
+inline constexpr int maxColumns = 1024;
+
 struct SourceOptions
 {
     QString sheetName; // xlsx and xls: this sheet instead of the first
     // An xlsx sheet or its shared strings inflating past this many bytes
     // are refused: a small file may unpack to gigabytes.
     qint64 maxUnpackedBytes = 200LL * 1024 * 1024;
+    // The shared strings of an xlsx kept in memory, counted as the memory
+    // each takes: a small file may hold tens of millions of tiny ones.
+    qint64 maxSharedStringBytes = 128LL * 1024 * 1024;
 };
 
 // Opens a CSV, xlsx or xls file, told apart by its content (a renamed file

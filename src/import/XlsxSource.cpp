@@ -153,10 +153,29 @@ std::unique_ptr<XlsxSource> XlsxSource::open(const QString &path, const SourceOp
     const QString sheetEntry = target.startsWith(u'/') ? target.mid(1)
                                                         : QStringLiteral("xl/") + target;
 
+    // Each string costs its QString and its characters: counted so, a file
+    // of millions of empty strings stops as early as one of long ones.
+    qint64 stringBytes = 0;
+    bool tooManyStrings = false;
     *error = readEntry(zip, sharedStringsEntry, limit, false, [&](QXmlStreamReader &xml) {
-        if (xml.name() == u"si")
-            source->m_sharedStrings << textRuns(xml);
+        if (xml.name() != u"si" || tooManyStrings)
+            return;
+        const QString text = textRuns(xml);
+        stringBytes += qint64(sizeof(QString)) + 16 + text.size() * qint64(sizeof(QChar));
+        if (stringBytes > options.maxSharedStringBytes) {
+            tooManyStrings = true;
+            xml.raiseError(QStringLiteral("too many shared strings"));
+            return;
+        }
+        source->m_sharedStrings << text;
     });
+    if (tooManyStrings) {
+        *error = QStringLiteral("xlsx 表格的共享文本太多（%1 条以上，超过 %2 MB），"
+                                "不像码单，无法导入。")
+                     .arg(source->m_sharedStrings.size())
+                     .arg(options.maxSharedStringBytes / (1024 * 1024));
+        return nullptr;
+    }
     if (!error->isEmpty())
         return nullptr;
 
@@ -212,6 +231,7 @@ bool XlsxSource::readCell(SheetRow *row, int *nextColumn)
     *nextColumn = column + 1;
 
     QString value;
+    QString formula;
     bool hasValue = false;
     while (m_xml.readNextStartElement()) {
         if (m_xml.name() == u"v") {
@@ -220,14 +240,26 @@ bool XlsxSource::readCell(SheetRow *row, int *nextColumn)
         } else if (m_xml.name() == u"is") {
             value = textRuns(m_xml);
             hasValue = true;
+        } else if (m_xml.name() == u"f") {
+            // Its cached value counts; without one only the formula is known.
+            formula = m_xml.readElementText(QXmlStreamReader::SkipChildElements);
+            if (formula.isEmpty())
+                formula = QStringLiteral("…"); // shared with a cell above
         } else {
-            m_xml.skipCurrentElement(); // the formula itself: its cached value counts
+            m_xml.skipCurrentElement();
         }
     }
-    if (!hasValue)
+    if (!hasValue && formula.isEmpty())
         return true;
+    if (column >= maxColumns)
+        return fail(QStringLiteral("xlsx 表格第 %1 行在 %2 列以外还有内容，文件不是码单。")
+                        .arg(row->number)
+                        .arg(maxColumns));
     Cell cell;
-    if (type == u"s") {
+    if (!hasValue) {
+        cell.kind = Cell::Kind::Formula;
+        cell.text = formula;
+    } else if (type == u"s") {
         bool ok = false;
         const int index = value.toInt(&ok);
         if (!ok || index < 0 || index >= m_sharedStrings.size())
@@ -263,6 +295,19 @@ bool XlsxSource::readCell(SheetRow *row, int *nextColumn)
     return true;
 }
 
+void XlsxSource::readHiddenColumns()
+{
+    const auto attributes = m_xml.attributes();
+    const QStringView hidden = attributes.value(QStringLiteral("hidden"));
+    if (hidden != u"1" && hidden != u"true")
+        return;
+    // min and max are 1-based; a range may span to XFD.
+    const int first = attributes.value(QStringLiteral("min")).toInt() - 1;
+    const int last = qMin(attributes.value(QStringLiteral("max")).toInt() - 1, maxColumns - 1);
+    for (int column = qMax(first, 0); column <= last && m_hidden.size() < maxColumns; ++column)
+        m_hidden << column;
+}
+
 void XlsxSource::readMergedRanges()
 {
     while (!m_xml.atEnd()) {
@@ -282,6 +327,10 @@ bool XlsxSource::next(SheetRow *row)
             readMergedRanges();
             m_done = true;
             return false;
+        }
+        if (token == QXmlStreamReader::StartElement && m_xml.name() == u"col") {
+            readHiddenColumns();
+            continue;
         }
         if (token != QXmlStreamReader::StartElement || m_xml.name() != u"row")
             continue;

@@ -25,6 +25,9 @@ private slots:
     void rowProblemsSaveNothing();
     void usageErrorsAreOneLine_data();
     void usageErrorsAreOneLine();
+    void theSameListTwiceNeedsAgain();
+    void listsTheOptionsReadAsTheyAre_data();
+    void listsTheOptionsReadAsTheyAre();
 
 private:
     Run tesvane(const QStringList &arguments);
@@ -132,6 +135,13 @@ void TestImportCommand::usageErrorsAreOneLine_data()
         << "--import 不能与其他命令一起使用。";
     QTest::newRow("import option alone") << QStringList{"--sheet", "x"}
                                          << "--sheet 只能与 --import 一起使用。";
+    QTest::newRow("bad header row") << QStringList{"--import", file, "--customer", "甲", "--handler",
+                                                   "乙", "--header-row", "0"}
+                                    << "--header-row “0”不是大于 0 的行号。";
+    QTest::newRow("species map without a name")
+        << QStringList{"--import", file, "--customer", "甲", "--handler", "乙", "--species-map",
+                       "Douglas Fir"}
+        << "--species-map 中的“Douglas Fir”应写成 码单中的材种=本公司的材种，例如 \"Douglas Fir=花旗松\"。";
 }
 
 void TestImportCommand::usageErrorsAreOneLine()
@@ -145,6 +155,72 @@ void TestImportCommand::usageErrorsAreOneLine()
     else
         QVERIFY2(run.err.startsWith("tesvane: " + reason + "\n"), qPrintable(run.err));
     QVERIFY(!QFile::exists(m_database));
+}
+
+void TestImportCommand::theSameListTwiceNeedsAgain()
+{
+    const QStringList import{"--import", test::importFixture("packing-en.xlsx"), "--customer", "甲",
+                             "--handler", "乙"};
+    const Run first = tesvane(import);
+    QVERIFY2(first.exitCode == 0, qPrintable(first.err));
+    // The same list again: refused, nothing saved.
+    const Run again = tesvane(import);
+    QCOMPARE(again.exitCode, 1);
+    QVERIFY2(again.err.contains(QStringLiteral("该码单已导入为订单 %1。要再导入一次，请加 --again。")
+                                    .arg(first.out.trimmed())),
+             qPrintable(again.err));
+    QCOMPARE(scalar("SELECT count(*) FROM [码单表]").toInt(), 1);
+    const Run asked = tesvane(import + QStringList{"--again"});
+    QVERIFY2(asked.exitCode == 0, qPrintable(asked.err));
+    QCOMPARE(scalar("SELECT count(*) FROM [码单表]").toInt(), 2);
+}
+
+void TestImportCommand::listsTheOptionsReadAsTheyAre_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("exitCode");
+    // The line's species|length|diameter|pieces as SQLite writes them, or
+    // a part of the error.
+    QTest::addColumn<QString>("stored");
+    const QByteArray headed = "PACKING LIST,,,\nVessel: Pacific Star,,,\nSpecies,Length (m),Diameter (cm),Pcs\n"
+                              "Douglas Fir,4,20,2\n";
+    QTest::newRow("--header-row") << headed << QStringList{"--header-row", "3"} << 0
+                                  << "Douglas Fir|4.0|20|2";
+    QTest::newRow("--columns under headings")
+        << headed << QStringList{"--columns", "species=A,length=B,diameter=C,pieces=D"} << 0
+        << "Douglas Fir|4.0|20|2";
+    QTest::newRow("--species-map") << headed
+                                   << QStringList{"--species-map", "Douglas Fir=花旗松"} << 0
+                                   << "花旗松|4.0|20|2";
+    const QByteArray twice = "材种,长度,径级,长度,根数\n红松,4,20,6,2\n";
+    QTest::newRow("two length columns") << twice << QStringList() << 1
+                                        << "长度有 2 列标题相同（B、D），取了 B 列。";
+    QTest::newRow("two length columns named")
+        << twice << QStringList{"--columns", "species=A,length=D,diameter=C,pieces=E"} << 0
+        << "红松|6.0|20|2";
+}
+
+void TestImportCommand::listsTheOptionsReadAsTheyAre()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, options);
+    QFETCH(int, exitCode);
+    QFETCH(QString, stored);
+    const QString path = m_dir->filePath("list.csv");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(content) == content.size());
+    file.close();
+    const Run run = tesvane(QStringList{"--import", path, "--customer", "甲", "--handler", "乙"} + options);
+    QCOMPARE(run.exitCode, exitCode);
+    if (exitCode != 0) {
+        QVERIFY2(run.err.contains(stored) && run.err.contains("--columns"), qPrintable(run.err));
+        QCOMPARE(scalar("SELECT count(*) FROM [码单表]").toInt(), 0);
+        return;
+    }
+    QCOMPARE(scalar("SELECT [材种] || '|' || [长] || '|' || [径] || '|' || [根] FROM [详单表]").toString(),
+             stored);
+    QCOMPARE(scalar("SELECT [材种] FROM [来货码单表]").toString(), stored.section(u'|', 0, 0));
 }
 
 QTEST_GUILESS_MAIN(TestImportCommand)

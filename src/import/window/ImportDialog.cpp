@@ -1,5 +1,6 @@
 #include "ImportDialog.h"
 
+#include "import/RepeatImport.h"
 #include "ui/Messages.h"
 
 #include <QCheckBox>
@@ -9,6 +10,7 @@
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -64,9 +66,25 @@ ImportDialog::ImportDialog(QSqlDatabase db, MappingMemory memory, QWidget *paren
     chk_skip->setEnabled(false);
     layout->addWidget(chk_skip);
 
+    lbl_columns = new QLabel(this);
+    lbl_columns->setObjectName(QStringLiteral("lbl_columns"));
+    lbl_columns->setWordWrap(true);
+    layout->addWidget(lbl_columns);
+
     lbl_totals = new QLabel(this);
     lbl_totals->setObjectName(QStringLiteral("lbl_totals"));
     layout->addWidget(lbl_totals);
+
+    tbl_species = new QTableWidget(0, 2, this);
+    tbl_species->setObjectName(QStringLiteral("tbl_species"));
+    tbl_species->setHorizontalHeaderLabels(
+        {QStringLiteral("码单中的材种"), QStringLiteral("本公司的材种名（空：不改）")});
+    tbl_species->horizontalHeader()->setStretchLastSection(true);
+    tbl_species->setMaximumHeight(110);
+    tbl_species->setVisible(false);
+    layout->addWidget(tbl_species);
+    connect(tbl_species, &QTableWidget::itemChanged, this,
+            [this](QTableWidgetItem *item) { speciesNamed(item->row()); });
 
     auto *form = new QFormLayout;
     cbb_kh = new QComboBox(this);
@@ -187,10 +205,44 @@ void ImportDialog::showSession(const QString &error)
     if (badRows == 0)
         chk_skip->setChecked(false);
     lbl_totals->setText(m_session.totalsText());
+    const QStringList notes = m_session.map().notes;
+    lbl_columns->setText(notes.isEmpty() ? QString()
+                                         : notes.join(u'\n') + QStringLiteral("可在上面的“对应”行改选。"));
+    fillSpecies();
     if (edt_cz->text().isEmpty())
         edt_cz->setPlaceholderText(m_session.grouping().species.isEmpty()
                                        ? QStringLiteral("空：取根数最多的材种")
                                        : QStringLiteral("空：%1（根数最多）").arg(m_session.grouping().species));
+}
+
+void ImportDialog::fillSpecies()
+{
+    // Items are changed in place, never replaced: this runs from the
+    // table's own itemChanged too.
+    m_filling = true;
+    const QStringList written = m_session.fileSpecies();
+    tbl_species->setRowCount(int(written.size()));
+    for (int row = 0; row < written.size(); ++row) {
+        for (int column = 0; column < 2; ++column) {
+            if (!tbl_species->item(row, column))
+                tbl_species->setItem(row, column, new QTableWidgetItem);
+        }
+        QTableWidgetItem *name = tbl_species->item(row, 0);
+        name->setFlags(name->flags() & ~Qt::ItemIsEditable);
+        name->setText(written.at(row));
+        tbl_species->item(row, 1)->setText(m_session.speciesName(written.at(row)));
+    }
+    tbl_species->setVisible(!written.isEmpty());
+    m_filling = false;
+}
+
+void ImportDialog::speciesNamed(int row)
+{
+    if (m_filling || row < 0 || row >= tbl_species->rowCount() || !tbl_species->item(row, 1))
+        return;
+    readHeader();
+    showSession(m_session.setSpeciesName(tbl_species->item(row, 0)->text(),
+                                         tbl_species->item(row, 1)->text()));
 }
 
 void ImportDialog::columnMapped(int column, int comboIndex)
@@ -240,6 +292,14 @@ void ImportDialog::importClicked()
         ui::Messages::warning(this, blocker);
         return;
     }
+    QString earlier;
+    const QString error = m_session.earlierImport(&earlier);
+    if (!error.isEmpty()) {
+        ui::Messages::error(this, error);
+        return;
+    }
+    if (!earlier.isEmpty() && !ui::Messages::yesNo(this, earlierImportQuestion(earlier)))
+        return;
     accept();
 }
 

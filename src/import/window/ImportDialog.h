@@ -35,6 +35,9 @@ public:
     QPlainTextEdit *mmo_problems = nullptr;
     QCheckBox *chk_skip = nullptr;        // leave the rows with problems out
     QLabel *lbl_totals = nullptr;
+    QLabel *lbl_columns = nullptr;        // which column was taken where titles were ambiguous
+    // The file's species names beside the trader's own name for each.
+    QTableWidget *tbl_species = nullptr;
     QComboBox *cbb_kh = nullptr;          // 客户名称, stored names offered
     QLineEdit *edt_jsr = nullptr;         // 经手人
     QLineEdit *edt_cz = nullptr;          // 材种 (empty: the one with most pieces)
@@ -52,6 +55,8 @@ private:
     void headerChanged();
     void importClicked();
     void readHeader();
+    void fillSpecies();
+    void speciesNamed(int row);
 
     ImportSession m_session;
     bool m_filling = false;
