@@ -230,10 +230,12 @@ void ImportGuardsTest::hostileFilesEndInAMessageWithinBoundedMemory_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("error");
+    // 200,000 columns: short enough a line for the reader, far too wide
+    // for the window's preview.
     QByteArray wide = "长度,径级,根数";
-    wide += QByteArray(",x").repeated(1000000);
+    wide += QByteArray(",x").repeated(200000);
     wide += "\n4,20,2\n";
-    QTest::newRow("a title row of a million columns")
+    QTest::newRow("a title row of 200,000 columns")
         << writeTemp(m_dir, "wide.csv", wide) << "第 1 行超过 1024 列";
     QTest::newRow("forty million shared strings")
         << test::importFixture("shared-strings-40m.xlsx") << "xlsx 表格的共享文本太多";

@@ -4,6 +4,7 @@
 #include "compare/StoredComparison.h"
 #include "compare/window/ScaleCompareWindow.h"
 #include "editor/LineSetModel.h"
+#include "import/ImportSave.h"
 #include "import/window/ImportDialog.h"
 
 #include <QAction>
@@ -35,6 +36,8 @@ private slots:
     void rowProblemsKeepTheDialogOpen();
     void leftOutRowsAreNotedWithTheOrder();
     void changedMappingIsRememberedForTheSameTitles();
+    void theDialogAsksBeforeImportingAListAgain();
+    void theDialogShowsTakenColumnsAndSpecies();
 
 private:
     test::AppWindowFixture f;
@@ -264,6 +267,65 @@ void TestImportWindow::changedMappingIsRememberedForTheSameTitles()
     again.openFile(path);
     QCOMPARE(again.mmo_problems->toPlainText(), QString());
     QCOMPARE(again.session().grouping().sums.volumeText(), QStringLiteral("0.8696")); // 2 × 0.1602 + 0.5492
+}
+
+void TestImportWindow::theDialogAsksBeforeImportingAListAgain()
+{
+    const auto fill = [](import::ImportDialog &dialog) {
+        dialog.openFile(test::importFixture("packing-utf8.csv"));
+        dialog.cbb_kh->setCurrentText(QStringLiteral("东港木业"));
+        dialog.edt_jsr->setText(QStringLiteral("李四"));
+    };
+    import::ImportDialog first(f.db().db(), import::MappingMemory(m_settings.get(), "import-mappings"));
+    fill(first);
+    first.btn_import->click();
+    QCOMPARE(first.result(), int(QDialog::Accepted));
+    QVERIFY(f.messages().messages().isEmpty());
+    const import::ImportSession &session = first.session();
+    const editor::SaveResult saved = import::saveImportedOrder(
+        f.db().db(), session.header, session.path(), session.list().rows, session.grouping());
+    QVERIFY2(saved.ok, qPrintable(saved.error));
+
+    import::ImportDialog again(f.db().db(), import::MappingMemory(m_settings.get(), "import-mappings"));
+    fill(again);
+    f.messages().answerNext(false);
+    again.btn_import->click();
+    QCOMPARE(f.messages().texts(),
+             QStringList{QStringLiteral("该码单已导入为订单 %1，仍要导入吗？").arg(saved.number)});
+    QCOMPARE(f.messages().messages().first().kind, ui::MessageKind::YesNoQuestion);
+    QVERIFY(again.result() != QDialog::Accepted);
+    f.messages().answerNext(true);
+    again.btn_import->click();
+    QCOMPARE(again.result(), int(QDialog::Accepted));
+}
+
+void TestImportWindow::theDialogShowsTakenColumnsAndSpecies()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("list.csv");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("Species,Length,Diameter,Length,Pcs\nDouglas Fir,4,20,6,2\nHemlock,4,20,6,1\n");
+    file.close();
+    import::ImportDialog dialog(f.db().db(), import::MappingMemory(m_settings.get(), "import-mappings"));
+    dialog.openFile(path);
+    QVERIFY2(dialog.lbl_columns->text().startsWith(QStringLiteral("长度有 2 列标题相同（B、D），取了 B 列。")),
+             qPrintable(dialog.lbl_columns->text()));
+    // The user takes D instead: the note goes, D's lengths count.
+    auto *combo = qobject_cast<QComboBox *>(dialog.dbg_preview->cellWidget(0, 3));
+    QVERIFY(combo);
+    combo->setCurrentIndex(int(import::Field::Length) + 1);
+    QCOMPARE(dialog.lbl_columns->text(), QString());
+    QCOMPARE(dialog.session().list().rows.first().length, 6.0);
+
+    QCOMPARE(dialog.tbl_species->rowCount(), 2);
+    QCOMPARE(dialog.tbl_species->item(0, 0)->text(), QStringLiteral("Douglas Fir"));
+    dialog.tbl_species->item(0, 1)->setText(QStringLiteral("花旗松"));
+    QStringList lineSpecies;
+    for (const editor::LineTexts &line : dialog.session().lines())
+        lineSpecies << line.species;
+    QCOMPARE(lineSpecies, QStringList({"花旗松", "Hemlock"}));
+    QCOMPARE(dialog.tbl_species->item(0, 1)->text(), QStringLiteral("花旗松"));
 }
 
 QTEST_MAIN(TestImportWindow)
