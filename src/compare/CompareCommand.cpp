@@ -3,6 +3,7 @@
 #include "CompareText.h"
 #include "ComparisonSheet.h"
 #include "StoredComparison.h"
+#include "cli/CheckedOutput.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -39,8 +40,8 @@ int compareOn(const QSqlDatabase &db, const CompareRequest &request, FILE *out, 
     if (!comparison)
         return fail(err, error);
     if (request.outputPath.isEmpty()) {
-        print(out, comparisonText(*comparison));
-        return 0;
+        const QString lost = cli::writeChecked(out, comparisonText(*comparison));
+        return lost.isEmpty() ? 0 : fail(err, lost);
     }
     if (!writeComparisonPdf(*comparison, request.outputPath, &error))
         return fail(err, error);

@@ -2,6 +2,7 @@
 
 #include "Statement.h"
 #include "StatsText.h"
+#include "cli/CheckedOutput.h"
 #include "data/Names.h"
 
 #include <QCommandLineParser>
@@ -170,9 +171,11 @@ int runStatsCommand(const data::DatabaseOptions &database, const StatsRequest &r
         if (request.command == StatsRequest::Command::Stats) {
             StatsResult result;
             error = runStatistics(db, request.filter, &result);
-            if (error.isEmpty())
-                print(out, tabSeparated(result, request.filter.groups));
-            else
+            if (error.isEmpty()) {
+                const QString lost = cli::writeChecked(out, tabSeparated(result, request.filter.groups));
+                if (!lost.isEmpty())
+                    exitCode = fail(err, lost);
+            } else
                 exitCode = fail(err, QStringLiteral("无法读取统计。详情：%1").arg(error));
         } else {
             Statement statement;
