@@ -3,6 +3,7 @@
 #include "Statement.h"
 #include "StatsText.h"
 #include "cli/CheckedOutput.h"
+#include "cli/ExitCodes.h"
 #include "data/Names.h"
 
 #include <QCommandLineParser>
@@ -160,9 +161,12 @@ int runStatsCommand(const data::DatabaseOptions &database, const StatsRequest &r
     // read, and nothing is upgraded or written.
     data::DatabaseOptions reading = database;
     reading.readOnly = true;
-    const QString openError = data::openConnection(reading, commandConnection);
-    if (!openError.isEmpty())
-        return fail(err, openError);
+    data::OpenFailure failure = data::OpenFailure::None;
+    const QString openError = data::openConnection(reading, commandConnection, &failure);
+    if (!openError.isEmpty()) {
+        fail(err, openError);
+        return failure == data::OpenFailure::OlderLayout ? cli::olderLayoutExit : 1;
+    }
 
     int exitCode = 0;
     {
