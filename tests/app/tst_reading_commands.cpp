@@ -73,8 +73,9 @@ void TestReadingCommands::olderLayoutAnswersEveryReadingCommand()
 
     const test::ProgramRun compare = tesvane(dir, database, {QStringLiteral("--compare-scales"), orderNumber});
     QVERIFY2(compare.exitCode == 0, qPrintable(compare.err));
-    // The default scales' volumes of 3 logs of 4 m × 20 cm.
-    QVERIFY2(compare.out.contains(QStringLiteral("4\t20\t3\t0.4524\t0.480\t0.441\t0.378\n")),
+    // 3 logs of 4 m × 20 cm: the stored volume, then the default scales'
+    // hand-worked volumes.
+    QVERIFY2(compare.out.contains(QStringLiteral("4\t20\t3\t0.4806\t0.480\t0.441\t0.378\n")),
              qPrintable(compare.out));
 
     const test::ProgramRun stats = tesvane(dir, database, {QStringLiteral("--stats")});
