@@ -72,10 +72,6 @@ PairTiming twoWriters(BenchContext &ctx)
     data::DatabaseOptions options;
     options.path = ctx.facts.path;
     const QStringList names{QStringLiteral("bench.writer.1"), QStringLiteral("bench.writer.2")};
-    for (const QString &name : names) {
-        if (QString error = data::openConnection(options, name); !error.isEmpty())
-            return {0, 0, error};
-    }
 
     Step program;
     program.body = [&] {
@@ -83,8 +79,13 @@ PairTiming twoWriters(BenchContext &ctx)
         QString failure;
         std::vector<std::unique_ptr<QThread>> threads;
         for (const QString &name : names) {
+            // A connection belongs to the thread that opens it, as a
+            // window's does.
             threads.emplace_back(QThread::create([&, name] {
-                const QString error = saveOrders(QSqlDatabase::database(name, false), orders / 2);
+                QString error = data::openConnection(options, name);
+                if (error.isEmpty())
+                    error = saveOrders(QSqlDatabase::database(name, false), orders / 2);
+                data::closeConnection(name);
                 QMutexLocker locker(&lock);
                 if (failure.isEmpty())
                     failure = error;
@@ -103,10 +104,7 @@ PairTiming twoWriters(BenchContext &ctx)
     baseline.cleanUp = program.cleanUp;
 
     // Each run commits a thousand times: fewer runs than the others.
-    PairTiming timing = timePair(qMin(ctx.runs, 3), program, baseline);
-    for (const QString &name : names)
-        data::closeConnection(name);
-    return timing;
+    return timePair(qMin(ctx.runs, 3), program, baseline);
 }
 
 } // namespace tesvane::bench
