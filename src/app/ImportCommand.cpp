@@ -2,6 +2,7 @@
 
 #include "import/RepeatImport.h"
 #include "import/TextLimits.h"
+#include "cli/CheckedOutput.h"
 #include "rules/NumberReading.h"
 
 #include <QCommandLineParser>
@@ -209,8 +210,12 @@ int runImportCommand(const data::DatabaseOptions &database, const ImportRequest 
                 const editor::SaveResult saved =
                     import::saveImportedOrder(db, request.header, request.file, list.rows, grouping);
                 if (saved.ok) {
-                    print(out, saved.number + QLatin1Char('\n'));
-                    exitCode = 0;
+                    // The order is stored; only its number did not get out.
+                    const QString lost = cli::writeChecked(out, saved.number + QLatin1Char('\n'));
+                    exitCode = lost.isEmpty() ? 0 : 1;
+                    if (!lost.isEmpty())
+                        print(err, QStringLiteral("“%1”已保存为订单 %2，但%3\n")
+                                       .arg(QDir::toNativeSeparators(request.file), saved.number, lost));
                 } else {
                     exitCode = notSaved(err, request.file,
                                         saved.error.isEmpty() ? QStringLiteral("数据库没有保存订单。")

@@ -49,6 +49,10 @@ data::DatabaseOptions databaseOptions(const QSettings &settings, const QString &
     options.port = settingKeys::databasePort.read(settings).toInt();
     options.user = settingKeys::databaseUser.read(settings).toString();
     options.password = settingKeys::databasePassword.read(settings).toString();
+    bool isNumber = false;
+    const int busyTimeoutMs = settingKeys::databaseBusyTimeout.read(settings).toInt(&isNumber);
+    if (isNumber && busyTimeoutMs >= 0)
+        options.busyTimeoutMs = busyTimeoutMs;
     return options;
 }
 

@@ -31,6 +31,10 @@ inline const SettingKey databaseUser{QStringLiteral("database/user"), QString(),
                                      "the user name on the server (server only)"};
 inline const SettingKey databasePassword{QStringLiteral("database/password"), QStringLiteral("p2ve4rk"),
                                          "the password on the server (server only)"};
+inline const SettingKey databaseBusyTimeout{QStringLiteral("database/busy-timeout-ms"),
+                                            data::sqliteoptions::busyTimeoutMs,
+                                            "how long a save waits for another window, command or "
+                                            "program that is saving, in milliseconds"};
 inline const SettingKey updateBaseUrl{QStringLiteral("update/base-url"), QString(),
                                       "the address of the update server; empty: no update check"};
 inline const SettingKey updatePublicKey{QStringLiteral("update/public-key"), QString(),

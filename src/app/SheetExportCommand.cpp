@@ -1,5 +1,6 @@
 #include "SheetExportCommand.h"
 
+#include "cli/ExitCodes.h"
 #include "report/StoredSheet.h"
 #include "report/TallySheetPrint.h"
 
@@ -32,9 +33,12 @@ int exportSheetCommand(const data::DatabaseOptions &database, const QString &ord
     // Reading only: a database the user may not write is still exported.
     data::DatabaseOptions reading = database;
     reading.readOnly = true;
-    const QString openError = data::openConnection(reading, exportConnection);
-    if (!openError.isEmpty())
-        return fail(openError);
+    data::OpenFailure failure = data::OpenFailure::None;
+    const QString openError = data::openConnection(reading, exportConnection, &failure);
+    if (!openError.isEmpty()) {
+        fail(openError);
+        return failure == data::OpenFailure::OlderLayout ? cli::olderLayoutExit : 1;
+    }
     if (data::isReadOnly(QSqlDatabase::database(exportConnection, false)))
         std::fputs(QStringLiteral("tesvane: 数据库“%1”不能写入，已以只读方式打开，"
                                   "不会保存任何内容。\n")

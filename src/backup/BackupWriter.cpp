@@ -6,6 +6,7 @@
 #include "FileConnection.h"
 #include "KeepRule.h"
 #include "OutputTarget.h"
+#include "data/FilePlacing.h"
 #include "data/SqlDialect.h"
 
 #include <QDir>
@@ -40,29 +41,6 @@ std::filesystem::path nativePath(const QString &path)
 
 } // namespace
 
-// A hard link cannot replace a file (another backup of the same second, by
-// another program). Where the file system has no hard links, a rename after
-// a look.
-QString placeNewFile(const QString &from, const QString &to, bool *taken)
-{
-    *taken = false;
-    std::error_code error;
-    std::filesystem::create_hard_link(nativePath(from), nativePath(to), error);
-    if (!error) {
-        QFile::remove(from);
-        return {};
-    }
-    if (error == std::errc::file_exists) {
-        *taken = true;
-        return {};
-    }
-    if (QFileInfo::exists(to) || QFileInfo(to).isSymLink()) {
-        *taken = true;
-        return {};
-    }
-    return replaceFile(from, to);
-}
-
 QString replaceFile(const QString &from, const QString &to)
 {
     std::error_code error;
@@ -70,7 +48,8 @@ QString replaceFile(const QString &from, const QString &to)
     if (error)
         return QStringLiteral("无法把“%1”改名为“%2”：%3")
             .arg(from, to, QString::fromLocal8Bit(error.message()));
-    return {};
+    // The new name must survive a power cut as well as the copy did.
+    return data::syncFolderOf(to);
 }
 
 QString flushToDisk(const QString &path)
@@ -183,7 +162,7 @@ BackupOutcome backupToFolder(const BackupPlace &place, const QDateTime &now)
     // the next free name then, never a rename over it.
     for (int attempt = 0;; ++attempt) {
         bool taken = false;
-        error = placeNewFile(partial, target, &taken);
+        error = data::placeNewFile(partial, target, &taken);
         if (!error.isEmpty() || !taken)
             break;
         if (attempt > 100) {

@@ -33,12 +33,9 @@ struct BackupPlace
 // the new backup was verified removes the backups the keep rule drops.
 BackupOutcome backupToFolder(const BackupPlace &place, const QDateTime &now);
 
-// Moves finished file `from` over `to` in one step (replacing `to`).
+// Moves finished file `from` over `to` in one step (replacing `to`), and
+// syncs the folder so that the new name is on disk too.
 QString replaceFile(const QString &from, const QString &to);
-
-// Moves finished file `from` to `to` only if no file has that name yet;
-// *taken tells when one had (`from` then stays). Empty text on success.
-QString placeNewFile(const QString &from, const QString &to, bool *taken);
 
 // Forces a written file to the disk; empty text on success.
 QString flushToDisk(const QString &path);

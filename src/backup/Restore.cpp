@@ -5,6 +5,7 @@
 #include "DatabaseCheck.h"
 #include "FileConnection.h"
 #include "data/FileLock.h"
+#include "data/FilePlacing.h"
 #include "data/Schema.h"
 #include "data/SchemaVersion.h"
 #include "data/SqlDialect.h"
@@ -63,7 +64,7 @@ QString keepCopy(const QString &databasePath, const QDateTime &now, QString *kep
     QString error = copyFile(databasePath, partial);
     for (int attempt = 0; error.isEmpty(); ++attempt) {
         bool taken = false;
-        error = placeNewFile(partial, target, &taken);
+        error = data::placeNewFile(partial, target, &taken);
         if (!taken)
             break;
         if (attempt > 100)

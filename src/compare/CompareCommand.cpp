@@ -3,6 +3,8 @@
 #include "CompareText.h"
 #include "ComparisonSheet.h"
 #include "StoredComparison.h"
+#include "cli/CheckedOutput.h"
+#include "cli/ExitCodes.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -39,8 +41,8 @@ int compareOn(const QSqlDatabase &db, const CompareRequest &request, FILE *out, 
     if (!comparison)
         return fail(err, error);
     if (request.outputPath.isEmpty()) {
-        print(out, comparisonText(*comparison));
-        return 0;
+        const QString lost = cli::writeChecked(out, comparisonText(*comparison));
+        return lost.isEmpty() ? 0 : fail(err, lost);
     }
     if (!writeComparisonPdf(*comparison, request.outputPath, &error))
         return fail(err, error);
@@ -53,7 +55,7 @@ CompareCommandLine::CompareCommandLine()
     : m_compare(QStringLiteral("compare-scales"),
                 QStringLiteral("按几种检尺法对照已保存的原木订单的材积后退出，不打开窗口："
                                "输出以制表符分隔的文字，或把材积对照表写成 PDF（写到 --output）。"
-                               "退出码 0；1：没有此订单；2：用法错误。"),
+                               "退出码 0；1：没有此订单；2：用法错误；3：数据库须先用本版本的程序打开一次。"),
                 QStringLiteral("ORDER")),
       m_scales(QStringLiteral("scales"),
                QStringLiteral("--compare-scales 对照的尺规，以逗号分隔（默认 jas,gost,brereton；"
@@ -101,9 +103,12 @@ int runCompareCommand(const data::DatabaseOptions &database, const CompareReques
                              .arg(QDir::toNativeSeparators(database.path)));
     data::DatabaseOptions reading = database;
     reading.readOnly = true;
-    const QString openError = data::openConnection(reading, commandConnection);
-    if (!openError.isEmpty())
-        return fail(err, openError);
+    data::OpenFailure failure = data::OpenFailure::None;
+    const QString openError = data::openConnection(reading, commandConnection, &failure);
+    if (!openError.isEmpty()) {
+        fail(err, openError);
+        return failure == data::OpenFailure::OlderLayout ? cli::olderLayoutExit : 1;
+    }
     const int exitCode =
         compareOn(QSqlDatabase::database(commandConnection, false), request, out, err);
     data::closeConnection(commandConnection);

@@ -2,6 +2,8 @@
 
 #include "ConnectionRegistryDetail.h"
 #include "DatabaseFile.h"
+#include "FilePlacing.h"
+#include "OlderLayout.h"
 #include "Schema.h"
 #include "SchemaVersion.h"
 #include "SqlDialect.h"
@@ -10,8 +12,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QAtomicInteger>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryFile>
 
 namespace tesvane::data {
 
@@ -43,7 +47,7 @@ QString unwritableReason(const QFileInfo &file)
 // Reading a file in a folder nobody may write: SQLite cannot make its -shm
 // file there, so the file is read as unchanging. Nobody can be writing it
 // either, for a writer would need the same folder.
-void openReadOnly(QSqlDatabase &db, const QFileInfo &file)
+void openReadOnly(QSqlDatabase &db, const QFileInfo &file, int busyTimeoutMs)
 {
     const QString name = file.absoluteFilePath();
     if (!QFileInfo(file.absolutePath()).isWritable() && companionsOf(name).isEmpty()) {
@@ -51,7 +55,7 @@ void openReadOnly(QSqlDatabase &db, const QFileInfo &file)
         return;
     }
     db.setDatabaseName(name);
-    db.setConnectOptions(sqliteoptions::readOnly + u';' + sqliteoptions::busyTimeout);
+    db.setConnectOptions(sqliteoptions::readOnly + u';' + sqliteoptions::busyTimeoutFor(busyTimeoutMs));
 }
 
 QString failure(const QString &what, const QString &engineText)
@@ -63,13 +67,61 @@ QString failure(const QString &what, const QString &engineText)
     return message;
 }
 
-QString openSqlite(QSqlDatabase &db, const QString &path, bool readOnly)
+// A new database is made whole under a temporary name beside path and
+// only then given the name, in one step that fails when the name is taken:
+// another copy of the program creating it at the same moment then wins,
+// and its database is the one opened. Nobody ever sees a half-made file.
+QString makeNewDatabase(const QString &path, int busyTimeoutMs)
 {
     const QFileInfo file(path);
-    const bool creating = !file.exists();
-    if (creating && readOnly)
+    // Owner-only from its first byte, as QTemporaryFile makes it.
+    QTemporaryFile blank(file.absolutePath() + QStringLiteral("/.") + file.fileName()
+                         + QStringLiteral(".new-XXXXXX"));
+    if (!blank.open())
+        return blank.errorString();
+    blank.close();
+    static QAtomicInteger<int> serial;
+    const QString connectionName =
+        QStringLiteral("tesvane.create.%1").arg(serial.fetchAndAddRelaxed(1));
+    QString error;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(sqliteDriver, connectionName);
+        db.setDatabaseName(blank.fileName());
+        db.setConnectOptions(sqliteoptions::busyTimeoutFor(busyTimeoutMs));
+        if (!db.open())
+            error = db.lastError().text();
+        if (error.isEmpty())
+            error = createSchema(db);
+        if (error.isEmpty())
+            error = checkSchemaVersion(db, true);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connectionName);
+    if (!error.isEmpty())
+        return error;
+    bool taken = false;
+    error = placeNewFile(blank.fileName(), path, &taken);
+    return error;
+}
+
+QString olderLayoutMessage(const QString &path, int version, const QString &engineText)
+{
+    return failure(QStringLiteral("数据库“%1”是旧版本的程序写的（结构版本 %2，本程序为 %3），"
+                                  "只读方式无法读取。请先用本版本的程序正常打开它一次"
+                                  "（程序会更新它的结构），再运行此命令。")
+                       .arg(path)
+                       .arg(version)
+                       .arg(latestSchemaVersion()),
+                   engineText);
+}
+
+QString openSqlite(QSqlDatabase &db, const QString &path, const DatabaseOptions &options,
+                   OpenFailure *kind)
+{
+    const bool readOnly = options.readOnly;
+    if (!QFileInfo::exists(path) && readOnly)
         return failure(QStringLiteral("数据库文件“%1”不存在。").arg(path), {});
-    if (creating) {
+    if (!QFileInfo::exists(path)) {
         // A journal without its database: the file was removed or moved
         // away behind the program's back. A new empty database here would
         // hide that, and the journal would be lost with it.
@@ -82,15 +134,16 @@ QString openSqlite(QSqlDatabase &db, const QString &path, bool readOnly)
                                           "再启动程序。")
                                .arg(path, leftovers.join(QStringLiteral("、"))),
                            {});
-        if (!file.absoluteDir().exists())
+        if (!QFileInfo(path).absoluteDir().exists())
             return failure(QStringLiteral("无法创建数据库文件“%1”：文件夹不存在。").arg(path), {});
-        // Created here first, so that it is owner-only from its first byte.
-        QFile blank(path);
-        if (!blank.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            return failure(QStringLiteral("无法创建数据库文件“%1”。").arg(path), blank.errorString());
-        blank.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        blank.close();
-    } else if (file.isDir()) {
+        const QString error = makeNewDatabase(path, options.busyTimeoutMs);
+        if (!error.isEmpty())
+            return failure(QStringLiteral("无法创建数据库文件“%1”。").arg(path), error);
+    }
+    // From here on the file exists: made just now, by this program or
+    // by another one at the same moment, or long ago.
+    const QFileInfo file(path);
+    if (file.isDir()) {
         return failure(QStringLiteral("无法打开数据库“%1”：这是一个文件夹。").arg(path), {});
     } else if (file.size() == 0) {
         // SQLite would take an empty file for an empty database and the
@@ -98,27 +151,18 @@ QString openSqlite(QSqlDatabase &db, const QString &path, bool readOnly)
         return failure(QStringLiteral("无法打开数据库“%1”：文件是空的，不是本程序的数据库。").arg(path), {});
     }
 
-    const QString reason = creating ? QString() : unwritableReason(file);
+    const QString reason = unwritableReason(file);
     if (!reason.isEmpty() && !readOnly)
         return failure(QStringLiteral("无法打开数据库“%1”：%2，程序无法在其中保存订单。").arg(path, reason),
                        {});
     if (!reason.isEmpty()) {
-        openReadOnly(db, file);
+        openReadOnly(db, file, options.busyTimeoutMs);
     } else {
         db.setDatabaseName(path);
-        db.setConnectOptions(sqliteoptions::busyTimeout);
+        db.setConnectOptions(sqliteoptions::busyTimeoutFor(options.busyTimeoutMs));
     }
-    auto undoCreate = [&] {
-        if (creating) {
-            db.close();
-            QFile::remove(path);
-        }
-    };
-    if (!db.open()) {
-        const QString text = db.lastError().text();
-        undoCreate();
-        return failure(QStringLiteral("无法打开数据库“%1”。").arg(path), text);
-    }
+    if (!db.open())
+        return failure(QStringLiteral("无法打开数据库“%1”。").arg(path), db.lastError().text());
 
     // Reading the catalogue is the first access to the file: it fails for a
     // file that is not a database (and for one that stays locked), before
@@ -134,13 +178,6 @@ QString openSqlite(QSqlDatabase &db, const QString &path, bool readOnly)
     }
     probe.finish();
 
-    if (creating) {
-        const QString error = createSchema(db);
-        if (!error.isEmpty()) {
-            undoCreate();
-            return failure(QStringLiteral("无法创建数据库“%1”。").arg(path), error);
-        }
-    }
     const QStringList missing = missingTables(db);
     if (!missing.isEmpty()) {
         db.close();
@@ -151,8 +188,18 @@ QString openSqlite(QSqlDatabase &db, const QString &path, bool readOnly)
     const QString versionError = checkSchemaVersion(db, !readOnly);
     if (!versionError.isEmpty()) {
         db.close();
-        undoCreate();
         return failure(QStringLiteral("无法打开数据库“%1”。").arg(path), versionError);
+    }
+    if (readOnly) {
+        QString error;
+        const int version = readSchemaVersion(db, &error);
+        if (version >= 0 && version < latestSchemaVersion())
+            error = showLatestLayout(db);
+        if (!error.isEmpty()) {
+            db.close();
+            *kind = OpenFailure::OlderLayout;
+            return olderLayoutMessage(path, version, error);
+        }
     }
     // WAL lets the other windows' connections (and a second copy of the
     // program) read while one writes. Reading commands leave the file as
@@ -168,7 +215,6 @@ QString openSqlite(QSqlDatabase &db, const QString &path, bool readOnly)
             const QString text = wal.lastError().text();
             wal.finish();
             db.close();
-            undoCreate();
             return failure(QStringLiteral("无法打开数据库“%1”：无法切换到 WAL 日志模式，"
                                           "文件可能正被其他程序使用。")
                                .arg(path),
@@ -178,7 +224,7 @@ QString openSqlite(QSqlDatabase &db, const QString &path, bool readOnly)
     return {};
 }
 
-QString openServer(QSqlDatabase &db, const DatabaseOptions &options)
+QString openServer(QSqlDatabase &db, const DatabaseOptions &options, OpenFailure *kind)
 {
     db.setDatabaseName(options.path);
     db.setHostName(options.host);
@@ -201,15 +247,35 @@ QString openServer(QSqlDatabase &db, const DatabaseOptions &options)
     const QString versionError = checkSchemaVersion(db, !options.readOnly);
     if (!versionError.isEmpty())
         return failure(QStringLiteral("无法打开数据库“%1”。").arg(options.path), versionError);
+    // A server database is shared: a reading command leaves its layout to
+    // the program that writes it.
+    if (options.readOnly) {
+        QString error;
+        const int version = readSchemaVersion(db, &error);
+        if (version < latestSchemaVersion()) {
+            *kind = OpenFailure::OlderLayout;
+            return olderLayoutMessage(options.path, version, error);
+        }
+    }
+    QSqlQuery wait(db);
+    if (!wait.exec(SqlDialect(db).waitForWritersStatement(options.busyTimeoutMs)))
+        return failure(QStringLiteral("无法连接数据库“%1”。").arg(options.path), wait.lastError().text());
     return {};
 }
 
 } // namespace
 
-QString openConnection(const DatabaseOptions &options, const QString &connectionName)
+QString openConnection(const DatabaseOptions &options, const QString &connectionName,
+                       OpenFailure *failureKind)
 {
-    if (!QSqlDatabase::isDriverAvailable(options.driver))
+    OpenFailure kind = OpenFailure::None;
+    if (failureKind)
+        *failureKind = OpenFailure::None;
+    if (!QSqlDatabase::isDriverAvailable(options.driver)) {
+        if (failureKind)
+            *failureKind = OpenFailure::Other;
         return failure(QStringLiteral("缺少数据库驱动 %1。").arg(options.driver), {});
+    }
     // Opening a name that exists again (after a restore) reopens the same
     // connection object, so the handles the windows hold stay valid.
     const bool reopening = QSqlDatabase::contains(connectionName);
@@ -220,7 +286,7 @@ QString openConnection(const DatabaseOptions &options, const QString &connection
         SqliteStatement::finalizeAll(connectionName);
         db.close();
         const bool sqlite = options.isFile();
-        error = sqlite ? openSqlite(db, options.path, options.readOnly) : openServer(db, options);
+        error = sqlite ? openSqlite(db, options.path, options, &kind) : openServer(db, options, &kind);
         // Remembered anew on every open: a restore swaps the file and opens
         // the connections again.
         if (error.isEmpty() && sqlite
@@ -231,6 +297,8 @@ QString openConnection(const DatabaseOptions &options, const QString &connection
     }
     if (error.isEmpty())
         registry::addOpened(connectionName, options);
+    if (!error.isEmpty() && failureKind)
+        *failureKind = kind == OpenFailure::None ? OpenFailure::Other : kind;
     if (!error.isEmpty() && !reopening)
         QSqlDatabase::removeDatabase(connectionName);
     return error;

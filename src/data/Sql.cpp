@@ -1,6 +1,7 @@
 #include "Sql.h"
 
 #include "DatabaseFile.h"
+#include "SqlDialect.h"
 #include "rules/Fixed4.h"
 #include "rules/NumberReading.h"
 #include "rules/Rounding.h"
@@ -175,14 +176,40 @@ bool bindNumberText(QSqlQuery &query, const QString &placeholder, const QString 
     return true;
 }
 
+QString waitedTooLongMessage(const QString &engineText)
+{
+    QString message = QStringLiteral("数据库正忙：另一个窗口或程序正在保存，等候超过了设定的时间。"
+                                     "这次没有保存任何内容，请稍后再试。");
+    if (!engineText.trimmed().isEmpty())
+        message += QStringLiteral("\n详情：") + engineText.trimmed();
+    return message;
+}
+
 Transaction::Transaction(QSqlDatabase db) : m_db(std::move(db))
 {
     m_error = checkDatabaseFile(m_db);
     if (!m_error.isEmpty())
         return;
-    m_active = m_db.transaction();
-    if (!m_active)
-        m_error = m_db.lastError().text();
+    // QSqlDatabase::transaction() would begin as a reader, which cannot wait
+    // for the write lock later: its first write would fail at once while
+    // another connection writes.
+    const SqlDialect dialect(m_db);
+    bool begun = false;
+    for (const QString &statement : dialect.beginWriteStatements()) {
+        QSqlQuery query(m_db);
+        if (query.exec(statement)) {
+            begun = true;
+            continue;
+        }
+        const QSqlError error = query.lastError();
+        query.finish();
+        if (begun)
+            m_db.rollback();
+        m_waitedTooLong = dialect.isBusy(error);
+        m_error = m_waitedTooLong ? waitedTooLongMessage(error.text()) : error.text();
+        return;
+    }
+    m_active = true;
 }
 
 Transaction::~Transaction()
@@ -204,7 +231,9 @@ bool Transaction::commit()
     }
     if (m_db.commit())
         return true;
-    m_error = m_db.lastError().text();
+    const QSqlError error = m_db.lastError();
+    m_waitedTooLong = SqlDialect(m_db).isBusy(error);
+    m_error = m_waitedTooLong ? waitedTooLongMessage(error.text()) : error.text();
     m_db.rollback();
     return false;
 }

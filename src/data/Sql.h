@@ -76,9 +76,18 @@ std::optional<QVariant> columnValue(const QString &text, NumberColumn column, QS
 [[nodiscard]] bool bindNumberText(QSqlQuery &query, const QString &placeholder,
                                   const QString &text, NumberColumn column, QString *error);
 
+// What the user is told when a write waited its turn behind another
+// writer for longer than the connection's wait: nothing was written.
+// The engine's words follow after "详情：".
+QString waitedTooLongMessage(const QString &engineText);
+
 // Rolls back unless committed: every write runs inside one. It begins (and
 // commits) only while the connection's database file is still the one it
 // opened; otherwise it stays inactive and errorText() says why.
+// It begins as a writer (SqlDialect::beginWriteStatements): while another
+// connection, window, command or copy of the program writes, it waits for
+// it to finish, up to the connection's wait; past that it stays inactive,
+// waitedTooLong() is true and errorText() says so in the user's words.
 class Transaction
 {
 public:
@@ -89,11 +98,13 @@ public:
 
     bool isActive() const { return m_active; }
     QString errorText() const { return m_error; }
+    bool waitedTooLong() const { return m_waitedTooLong; }
     bool commit();
 
 private:
     QSqlDatabase m_db;
     bool m_active = false;
+    bool m_waitedTooLong = false;
     QString m_error;
 };
 

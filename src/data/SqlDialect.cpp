@@ -1,6 +1,7 @@
 #include "SqlDialect.h"
 
 #include <QFileInfo>
+#include <QSqlError>
 #include <QStringList>
 #include <QUrl>
 
@@ -102,6 +103,40 @@ QString SqlDialect::fileListStatement() const
 QString SqlDialect::mainSchemaName() const
 {
     return QStringLiteral("main");
+}
+
+namespace {
+// The server's lock that writers of the order database queue for ("tesv").
+constexpr qint64 writersLockKey = 0x74657376;
+// SQLite's result codes for a database another connection holds (the low
+// byte of an extended code).
+constexpr int sqliteBusy = 5;
+constexpr int sqliteLocked = 6;
+// PostgreSQL's SQLSTATE for a lock not obtained within lock_timeout.
+const QString serverLockNotAvailable = QStringLiteral("55P03");
+} // namespace
+
+QStringList SqlDialect::beginWriteStatements() const
+{
+    if (m_server)
+        return {QStringLiteral("BEGIN"),
+                QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(writersLockKey)};
+    return {QStringLiteral("BEGIN IMMEDIATE")};
+}
+
+QString SqlDialect::waitForWritersStatement(int ms) const
+{
+    return m_server ? QStringLiteral("SET lock_timeout = %1").arg(qMax(0, ms)) : QString();
+}
+
+bool SqlDialect::isBusy(const QSqlError &error) const
+{
+    const QString code = error.nativeErrorCode();
+    if (m_server)
+        return code == serverLockNotAvailable;
+    bool number = false;
+    const int result = code.toInt(&number) & 0xff;
+    return number && (result == sqliteBusy || result == sqliteLocked);
 }
 
 QString SqlDialect::rowTrigger(const QString &name, const QString &event, const QString &table,

@@ -3,6 +3,9 @@
 #include <QByteArray>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
+
+class QSqlError;
 
 namespace tesvane::data {
 
@@ -12,9 +15,11 @@ inline const QString postgresDriver = QStringLiteral("QPSQL");
 
 // SQLite's connect options (the embedded file and the backup files).
 namespace sqliteoptions {
-// A second copy of the program on the same file waits this long for a lock.
+// A writer waits this long for another one (a second window, command or
+// copy of the program) to finish, unless the settings say otherwise.
 inline constexpr int busyTimeoutMs = 5000;
-inline const QString busyTimeout = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs);
+inline QString busyTimeoutFor(int ms) { return QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(ms); }
+inline const QString busyTimeout = busyTimeoutFor(busyTimeoutMs);
 inline const QString readOnly = QStringLiteral("QSQLITE_OPEN_READONLY");
 // The database name is a file: URI (for ?immutable=1).
 inline const QString uri = QStringLiteral("QSQLITE_OPEN_URI");
@@ -107,6 +112,19 @@ public:
     // file; the main file is the row named mainSchemaName().
     QString fileListStatement() const;
     QString mainSchemaName() const;
+
+    // The statements that begin a write transaction so that it waits its
+    // turn behind any other writer, for as long as the connection's wait
+    // allows: on SQLite the write lock is taken at the start (a transaction
+    // that read first could not wait for it later); on the server one lock
+    // of the program's own, held to the end of the transaction, puts the
+    // writers in a row, so none of them reads a number another is taking.
+    QStringList beginWriteStatements() const;
+    // Sets the connection's wait for another writer, once after opening;
+    // empty where the connect options set it (SQLite).
+    QString waitForWritersStatement(int ms) const;
+    // The engine gave up waiting for another writer.
+    bool isBusy(const QSqlError &error) const;
 
     // Per-order summaries of the lines, kept by the database itself in the
     // transaction of every line written (see OrderSummaries.h). A server

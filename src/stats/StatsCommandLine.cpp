@@ -2,6 +2,8 @@
 
 #include "Statement.h"
 #include "StatsText.h"
+#include "cli/CheckedOutput.h"
+#include "cli/ExitCodes.h"
 #include "data/Names.h"
 
 #include <QCommandLineParser>
@@ -159,9 +161,12 @@ int runStatsCommand(const data::DatabaseOptions &database, const StatsRequest &r
     // read, and nothing is upgraded or written.
     data::DatabaseOptions reading = database;
     reading.readOnly = true;
-    const QString openError = data::openConnection(reading, commandConnection);
-    if (!openError.isEmpty())
-        return fail(err, openError);
+    data::OpenFailure failure = data::OpenFailure::None;
+    const QString openError = data::openConnection(reading, commandConnection, &failure);
+    if (!openError.isEmpty()) {
+        fail(err, openError);
+        return failure == data::OpenFailure::OlderLayout ? cli::olderLayoutExit : 1;
+    }
 
     int exitCode = 0;
     {
@@ -170,9 +175,11 @@ int runStatsCommand(const data::DatabaseOptions &database, const StatsRequest &r
         if (request.command == StatsRequest::Command::Stats) {
             StatsResult result;
             error = runStatistics(db, request.filter, &result);
-            if (error.isEmpty())
-                print(out, tabSeparated(result, request.filter.groups));
-            else
+            if (error.isEmpty()) {
+                const QString lost = cli::writeChecked(out, tabSeparated(result, request.filter.groups));
+                if (!lost.isEmpty())
+                    exitCode = fail(err, lost);
+            } else
                 exitCode = fail(err, QStringLiteral("无法读取统计。详情：%1").arg(error));
         } else {
             Statement statement;

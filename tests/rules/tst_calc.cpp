@@ -21,6 +21,8 @@ private slots:
     void singleMode();
     void scaleList();
     void batchScaleLines();
+    void fullDiskIsAFailure_data();
+    void fullDiskIsAFailure();
 
 private:
     using Run = tesvane::test::ProgramRun;
@@ -203,6 +205,11 @@ void CalcTest::singleMode_data()
     QTest::newRow("scale negative") << QStringList{"scale", "jas", "-3.9", "16"} << 1 << "" << "长度必须大于 0";
     QTest::newRow("scale not a number") << QStringList{"scale", "doyle", "16", "x"} << 1 << "" << "径级“x”不是数";
     QTest::newRow("scale nan") << QStringList{"scale", "brereton", "nan", "30"} << 1 << "" << "长度“nan”不是数";
+    // The largest logs the board-foot rules take come past ten-thousandths.
+    QTest::newRow("scale doyle past range") << QStringList{"scale", "doyle", "15000", "999999"} << 1 << ""
+                                            << "总材积过大";
+    QTest::newRow("scale intl past range") << QStringList{"scale", "intl", "999999", "130000"} << 1 << ""
+                                           << "总材积过大";
     QTest::newRow("scale part log") << QStringList{"scale", "jas", "3.9", "16", "1.5"} << 1 << "" << "非负整数";
     QTest::newRow("scale unknown") << QStringList{"scale", "smalian", "4", "20"} << 2 << "" << "gb、jas";
     QTest::newRow("scale too few") << QStringList{"scale", "jas", "4"} << 2 << "" << "用法";
@@ -253,6 +260,31 @@ void CalcTest::batchScaleLines()
     QVERIFY2(lines[1].startsWith(QStringLiteral("error\tgost：")), qPrintable(lines[1]));
     QCOMPARE(lines[2], QStringLiteral(".1602\t0.4806\t576.72"));
     QCOMPARE(lines[3], QStringLiteral("256\t256"));
+}
+
+void CalcTest::fullDiskIsAFailure_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("input");
+    QTest::newRow("one case") << QStringList{"log", "4", "20", "3", "1200"} << QByteArray();
+    QTest::newRow("scale list") << QStringList{"scales"} << QByteArray();
+    QTest::newRow("help") << QStringList{"--help"} << QByteArray();
+    // More than the output buffer holds, and a short run that only the
+    // last flush writes.
+    QTest::newRow("long batch") << QStringList() << QByteArray("log 4 20 3 1200\n").repeated(20000);
+    QTest::newRow("short batch") << QStringList() << QByteArray("log 4 20 3 1200\n");
+}
+
+void CalcTest::fullDiskIsAFailure()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, input);
+    if (!QFileInfo::exists(QStringLiteral("/dev/full")))
+        QSKIP("no /dev/full here");
+    const Run result = tesvane::test::runBuiltProgram(QStringLiteral("tesvane-calc"), arguments, input,
+                                                      QStringLiteral("/dev/full"));
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY2(result.err.contains(QStringLiteral("没有完整写出")), qPrintable(result.err));
 }
 
 QTEST_GUILESS_MAIN(CalcTest)

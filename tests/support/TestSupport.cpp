@@ -1,6 +1,10 @@
 #include "TestSupport.h"
 
+#include "data/Names.h"
+#include "data/Schema.h"
+#include "data/SchemaUpgrades.h"
 #include "data/Sql.h"
+#include "data/SqlDialect.h"
 #include "ui/FileDialogs.h"
 
 #include <QFile>
@@ -261,6 +265,58 @@ QString projectVersion()
     return QRegularExpression(QStringLiteral(R"(project\(tesvane VERSION ([0-9.]+))"))
         .match(QString::fromUtf8(file.readAll()))
         .captured(1);
+}
+
+QString makeOlderLayoutDatabase(const QString &path, int version, const QString &number)
+{
+    const QString connectionName = QStringLiteral("older-layout");
+    QString error;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(data::sqliteDriver, connectionName);
+        db.setDatabaseName(path);
+        if (!db.open())
+            error = db.lastError().text();
+        if (error.isEmpty())
+            error = data::createSchema(db);
+        const data::SqlDialect dialect(db);
+        for (const data::SchemaStep &step : data::schemaSteps()) {
+            if (!error.isEmpty() || step.version > version)
+                break;
+            error = step.apply(db);
+            if (error.isEmpty())
+                error = data::execute(db, dialect.fileVersionWrite(step.version));
+        }
+        using namespace data::names;
+        const QString header = QStringLiteral(
+            "INSERT INTO [%1] ([%2], [%3], [%4], [%5], [%6], [%7], [%8], [%9], [%10]) "
+            "VALUES ('%11', :number, '鑫达木业', '2026-12-01', '张三', '樟子松', 4, 0.6006, 720.72)")
+            .arg(orderTable, orderKind, orderNumber, customer, orderDate, handler, species, totalPieces,
+                 totalVolume, totalValue)
+            .arg(logOrder);
+        const QString line = QStringLiteral(
+            "INSERT INTO [%1] ([%2], [%3], [%4], [%5], [%6], [%7], [%8], [%9]) "
+            "VALUES ('樟子松', :number, :len, :dia, :pcs, :vol, 1200, :val)")
+            .arg(lineTable, lineSpecies, lineOrderNumber, length, diameter, data::names::pieces,
+                 volume, unitPrice, value);
+        QSqlQuery query(db);
+        if (error.isEmpty()
+            && !data::run(query, header, {{QStringLiteral(":number"), number}}, &error))
+            error = error.isEmpty() ? QStringLiteral("header not stored") : error;
+        // Volumes and values as stored, adding up to the header's.
+        const QList<QVariantList> lines = {{4.0, 20, 3, 0.4806, 576.72}, {6.0, 30, 1, 0.12, 144.0}};
+        for (const QVariantList &l : lines) {
+            if (!error.isEmpty())
+                break;
+            data::run(query, line,
+                      {{QStringLiteral(":number"), number}, {QStringLiteral(":len"), l[0]},
+                       {QStringLiteral(":dia"), l[1]}, {QStringLiteral(":pcs"), l[2]},
+                       {QStringLiteral(":vol"), l[3]}, {QStringLiteral(":val"), l[4]}},
+                      &error);
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connectionName);
+    return error;
 }
 
 } // namespace tesvane::test

@@ -159,6 +159,13 @@ std::function<void()> limitFileSizeInChild(qint64 bytes);
 // without lines, under `number`. False when a statement failed.
 bool repeatNumberInOlderLayout(QSqlDatabase db, const QString &number);
 
+// A database file as an older version of the program left it: the first
+// layout, brought up to layout `version` by the real upgrade steps and no
+// further, with one log order `number` of customer 鑫达木业 dated
+// 2026-12-01 (two lines: 4 m × 20 cm × 3 and 6 m × 30 cm × 1; 4 pieces,
+// 0.6006 m³, 720.72 yuan in all). Empty text, or why it could not be made.
+QString makeOlderLayoutDatabase(const QString &path, int version, const QString &number);
+
 // A model's rows as shown, one text a row with its cells joined by '|'.
 QStringList modelRows(const QAbstractItemModel *model);
 

@@ -1,6 +1,7 @@
 #include "CalcCases.h"
 
 #include "ScaleCases.h"
+#include "cli/CheckedOutput.h"
 #include "rules/LogRule.h"
 #include "rules/NumberReading.h"
 #include "rules/SawnRule.h"
@@ -206,10 +207,17 @@ int runBatch(std::FILE *in, std::FILE *out)
             }
         }
         pending.append(block.substr(start));
+        // Output that cannot be written (a full disk) stops the run.
+        if (std::ferror(out))
+            break;
     }
-    if (!pending.empty())
+    if (!pending.empty() && !std::ferror(out))
         runLine(pending);
-    std::fflush(out);
+    cli::CheckedOutput checked(out);
+    if (!checked.finish()) {
+        std::fputs(("tesvane-calc: " + checked.failure() + QLatin1Char('\n')).toUtf8().constData(), stderr);
+        return 1;
+    }
     return anyFailed ? 1 : 0;
 }
 

@@ -3,6 +3,7 @@
 #include "rules/Rounding.h"
 
 #include <cmath>
+#include <limits>
 
 namespace tesvane::rules::scales::detail {
 
@@ -73,6 +74,10 @@ ScaleVolume published(qint64 count, int decimals)
     qint64 step = 1;
     for (int i = decimals; i < 4; ++i)
         step *= 10;
+    // A huge log in a board-foot rule comes past what ten-thousandths hold:
+    // refused, as a total past it is, rather than wrapped to a wrong number.
+    if (__int128(count) * step > std::numeric_limits<qint64>::max())
+        return refused(QStringLiteral("总材积过大。"));
     ScaleVolume v;
     v.ok = true;
     v.volume = Fixed4::fromUnits(count * step);

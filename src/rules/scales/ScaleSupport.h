@@ -41,7 +41,8 @@ std::optional<UsLog> usLog(double length, double diameter, const QString &rule, 
 qint64 roundHalfUp(__int128 numerator, __int128 denominator);
 
 // A published result of `count` steps of 10^-decimals of the unit
-// (e.g. 531 thousandths at 3 decimals is 0.531).
+// (e.g. 531 thousandths at 3 decimals is 0.531); refused as "总材积过大" past
+// what ten-thousandths hold.
 ScaleVolume published(qint64 count, int decimals);
 ScaleVolume refused(const QString &reason);
 
