@@ -79,6 +79,8 @@ public:
     QMenu *pm1 = nullptr;
     QAction *pmnCompare = nullptr; // 材积对照: the current order under other log scales
     QAction *pmnImport = nullptr; // 导入码单…, also Ctrl+I in the window
+    QAction *pmnReceiving = nullptr; // 到货核对: a packing list against its tallies
+    QAction *pmnCheckList = nullptr; // 核对来货码单…: which list a tally checks
 
     static inline const QString searchPrompt =
         QStringLiteral("请输入需要搜索的订单号或客户名称。");

@@ -5,6 +5,7 @@
 #include "StoredComparison.h"
 
 #include <QCommandLineParser>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
@@ -42,7 +43,8 @@ int compareOn(const QSqlDatabase &db, const CompareRequest &request, FILE *out, 
         print(out, comparisonText(*comparison));
         return 0;
     }
-    if (!writeComparisonPdf(*comparison, request.outputPath, &error))
+    if (!writeComparisonPdf(*comparison, request.outputPath, &error, QDateTime::currentDateTime(),
+                            request.language))
         return fail(err, error);
     return 0;
 }
@@ -68,7 +70,7 @@ QList<QCommandLineOption> CompareCommandLine::options() const
 }
 
 QString CompareCommandLine::read(const QCommandLineParser &parser, const QString &outputPath,
-                                 CompareRequest *request) const
+                                 CompareRequest *request, report::SheetLanguage language) const
 {
     request->requested = parser.isSet(m_compare);
     if (!request->requested) {
@@ -80,6 +82,7 @@ QString CompareCommandLine::read(const QCommandLineParser &parser, const QString
     if (request->orderNumber.trimmed().isEmpty())
         return QStringLiteral("--compare-scales 需要订单编号");
     request->outputPath = outputPath;
+    request->language = language;
     request->scales = defaultScaleNames();
     if (parser.isSet(m_scales)) {
         request->scales.clear();

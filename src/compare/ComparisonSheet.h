@@ -3,6 +3,7 @@
 #include "ScaleComparison.h"
 #include "report/BandedReport.h"
 #include "report/ReportTemplate.h"
+#include "report/SheetLanguage.h"
 
 #include <QDateTime>
 #include <QString>
@@ -26,10 +27,12 @@ inline const QString refusedMark = QStringLiteral("—");
 
 // Paints the sheet onto a printer (a real one or a preview's).
 bool printComparison(QPagedPaintDevice *printer, const ScaleComparison &comparison,
-                     const QDateTime &preparedAt = QDateTime::currentDateTime());
+                     const QDateTime &preparedAt = QDateTime::currentDateTime(),
+                     report::SheetLanguage language = report::SheetLanguage::Chinese);
 
 // Writes the sheet as a PDF file, whole or not at all.
 bool writeComparisonPdf(const ScaleComparison &comparison, const QString &path, QString *error,
-                        const QDateTime &preparedAt = QDateTime::currentDateTime());
+                        const QDateTime &preparedAt = QDateTime::currentDateTime(),
+                        report::SheetLanguage language = report::SheetLanguage::Chinese);
 
 } // namespace tesvane::compare

@@ -108,6 +108,10 @@ ScaleComparison compareLines(const QList<CompareLine> &lines,
                              const QList<const rules::scales::Scale *> &scales,
                              const QString &supplierScale = {});
 
+// A volume in the quantity a contract price is per: m³ and hoppus cubic
+// feet as they are, board feet in thousands.
+double pricedQuantity(rules::scales::VolumeUnit unit, double volume);
+
 // The scales a user starts with.
 QStringList defaultScaleNames();
 
