@@ -17,10 +17,15 @@ namespace tesvane::compare {
 // with a column per compared volume; the totals, the gains and the notes
 // after the last line; page numbers at the foot. Its columns follow the
 // comparison's, so the template is made per comparison (landscape A4).
-report::ReportTemplate comparisonTemplate(const ScaleComparison &comparison);
+// Texts come in the active translation (report::SheetTranslation); the
+// functions below that print make it active themselves.
+report::ReportTemplate comparisonTemplate(const ScaleComparison &comparison,
+                                          report::SheetLanguage language = report::SheetLanguage::Chinese);
 
 // The rows and names the template asks for; the comparison must outlive it.
-report::ReportData comparisonReportData(const ScaleComparison &comparison);
+report::ReportData comparisonReportData(const ScaleComparison &comparison,
+                                        report::SheetLanguage language = report::SheetLanguage::Chinese,
+                                        const QDateTime &preparedAt = QDateTime::currentDateTime());
 
 // What a refused size prints as, on the sheet and in the window.
 inline const QString refusedMark = QStringLiteral("—");

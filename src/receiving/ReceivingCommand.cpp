@@ -56,17 +56,13 @@ ReceivingCommandLine::ReceivingCommandLine()
               QStringLiteral("ORDER")),
       m_received(QStringLiteral("received"),
                  QStringLiteral("--receiving-check 核对的检尺订单，以逗号分隔（默认：记为核对该码单的订单）。"),
-                 QStringLiteral("ORDERS")),
-      m_price(QStringLiteral("price"),
-              QStringLiteral("--receiving-check 的合同单价（每立方米、每霍普斯立方英尺或每千板英尺），"
-                             "给出时另算差额价值。"),
-              QStringLiteral("P"))
+                 QStringLiteral("ORDERS"))
 {
 }
 
 QList<QCommandLineOption> ReceivingCommandLine::options() const
 {
-    return {m_check, m_received, m_price};
+    return {m_check, m_received};
 }
 
 QString ReceivingCommandLine::read(const QCommandLineParser &parser, const QString &outputPath,
@@ -74,8 +70,8 @@ QString ReceivingCommandLine::read(const QCommandLineParser &parser, const QStri
 {
     request->requested = parser.isSet(m_check);
     if (!request->requested) {
-        if (parser.isSet(m_received) || parser.isSet(m_price))
-            return QStringLiteral("--received 和 --price 只能与 --receiving-check 一起使用");
+        if (parser.isSet(m_received))
+            return QStringLiteral("--received 只能与 --receiving-check 一起使用");
         return {};
     }
     request->packingOrder = parser.value(m_check).trimmed();
@@ -90,10 +86,11 @@ QString ReceivingCommandLine::read(const QCommandLineParser &parser, const QStri
         }
         request->tallies = tallies;
     }
-    if (parser.isSet(m_price)) {
-        const auto price = rules::readNumber(parser.value(m_price));
+    const QString priceOption = QStringLiteral("price");
+    if (parser.isSet(priceOption)) {
+        const auto price = rules::readNumber(parser.value(priceOption));
         if (!price || *price < 0)
-            return QStringLiteral("--price 需要一个不小于 0 的数：%1").arg(parser.value(m_price));
+            return QStringLiteral("--price 需要一个不小于 0 的数：%1").arg(parser.value(priceOption));
         request->price = *price;
     }
     request->outputPath = outputPath;

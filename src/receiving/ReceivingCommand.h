@@ -26,7 +26,8 @@ struct ReceivingRequest
 };
 
 // The options of the receiving check, added to the program's command line
-// and read back after parsing.
+// and read back after parsing. Its contract price is the program's --price,
+// which --import names too.
 class ReceivingCommandLine
 {
 public:
@@ -40,7 +41,6 @@ public:
 private:
     QCommandLineOption m_check;
     QCommandLineOption m_received;
-    QCommandLineOption m_price;
 };
 
 // Runs the check without a window: the tab-separated text to out, or the

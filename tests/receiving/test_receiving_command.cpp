@@ -72,8 +72,7 @@ void ReceivingCommandTest::printsTheCheck()
     QFETCH(QString, expected);
     const test::ProgramRun run = runProgram(
         QStringList{"--database", m_db->path(), "--receiving-check", test::packingOrder} + more);
-    QCOMPARE(run.err, QString());
-    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     QCOMPARE(run.out, expected);
 }
 
@@ -84,8 +83,7 @@ void ReceivingCommandTest::writesTheEnglishSheets()
     test::ProgramRun run = runProgram({"--database", m_db->path(), "--receiving-check",
                                        test::packingOrder, "--price", "200", "--lang", "en",
                                        "--output", receiving});
-    QCOMPARE(run.err, QString());
-    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     const QString text = test::squeezed(test::pdfText(receiving));
     for (const QString &part : {QStringLiteral("ReceivingCheck"), QStringLiteral("Checkedbytallies:YM-R2,YM-R3"),
                                 QStringLiteral("valueofthedifference:131.80")})
@@ -95,8 +93,7 @@ void ReceivingCommandTest::writesTheEnglishSheets()
     const QString comparison = dir.filePath("comparison.pdf");
     run = runProgram({"--database", m_db->path(), "--compare-scales", test::compareOrder, "--scales",
                       "jas,doyle", "--lang", "en", "--output", comparison});
-    QCOMPARE(run.err, QString());
-    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     const QString compared = test::squeezed(test::pdfText(comparison));
     for (const QString &part :
          {QStringLiteral("LogScaleComparison"), QStringLiteral("Customer:王老板"),

@@ -105,8 +105,9 @@ void ReceivingWindowTest::doubleClickShowsTheBundleSideBySide()
             received << detail->grdReceived->model()->index(row, 4).data().toString();
     })});
     const QRect rowRect = window.grdBundles->visualRect(window.grdBundles->model()->index(1, 0));
+    QTest::mouseClick(window.grdBundles->viewport(), Qt::LeftButton, {}, rowRect.center());
     QTest::mouseDClick(window.grdBundles->viewport(), Qt::LeftButton, {}, rowRect.center());
-    QTRY_VERIFY2(script.finished(), qPrintable(script.failure()));
+    QVERIFY2(script.finished(), qPrintable(script.failure()));
     QCOMPARE(declared, QStringList({"8"}));
     QCOMPARE(received, QStringList({"4", "2"}));
 }
