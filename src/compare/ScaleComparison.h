@@ -137,3 +137,7 @@ ScaleInput scaleInput(const rules::scales::ScaleInfo &info, double metres, doubl
 QStringList comparisonNotes(const ScaleComparison &comparison);
 
 } // namespace tesvane::compare
+
+// Lists of thousands of lines grow by moving their memory.
+Q_DECLARE_TYPEINFO(tesvane::compare::CompareLine, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(tesvane::compare::CompareCell, Q_RELOCATABLE_TYPE);

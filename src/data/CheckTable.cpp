@@ -2,6 +2,8 @@
 
 #include "Names.h"
 #include "Sql.h"
+#include "SqlDialect.h"
+#include "SqliteStatement.h"
 
 namespace tesvane::data {
 
@@ -83,12 +85,16 @@ QString CheckTable::importedOrders(QStringList *orderNumbers) const
 QString CheckTable::receivedLines(const QStringList &orderNumbers, QList<ReceivedLine> *lines) const
 {
     lines->clear();
+    // A check reads thousands of lines: on SQLite straight from the engine.
+    const bool file = SqlDialect(m_db).isFile();
     for (const QString &order : orderNumbers) {
-        const QString error =
-            forEachRow(m_db, selectLines, {{number, order}}, [&](const QSqlQuery &row) {
-                lines->append({order, row.value(0).toString().trimmed(), row.value(1).toString(),
-                               row.value(2), row.value(3), row.value(4), row.value(5)});
-            });
+        const auto append = [&](const auto &row) {
+            lines->append({order, row.value(0).toString().trimmed(), row.value(1).toString(),
+                           row.value(2), row.value(3), row.value(4), row.value(5)});
+        };
+        const Bindings bindings{{number, order}};
+        const QString error = file ? forEachFileRow(m_db, selectLines, bindings, append)
+                                   : forEachRow(m_db, selectLines, bindings, append);
         if (!error.isEmpty())
             return error;
     }

@@ -56,3 +56,6 @@ private:
 };
 
 } // namespace tesvane::data
+
+// Lists of thousands of lines grow by moving their memory.
+Q_DECLARE_TYPEINFO(tesvane::data::ReceivedLine, Q_RELOCATABLE_TYPE);

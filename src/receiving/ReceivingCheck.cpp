@@ -171,8 +171,10 @@ ReceivingCheck checkReceiving(DeclaredList declared, QList<data::ReceivedLine> r
 
     QList<compare::CompareLine> lines;
     lines.reserve(check.received.size());
+    // The national rule's volume comes from the sizes, as the supplier's
+    // does: the stored one is left out.
     for (const data::ReceivedLine &line : std::as_const(check.received))
-        lines.append({line.length, line.diameter, line.pieces, line.volume, std::nullopt});
+        lines.append({line.length, line.diameter, line.pieces, QVariant(), std::nullopt});
     const compare::ScaleComparison measured = compare::compareLines(lines, scales);
     for (int i = 0; i < check.received.size(); ++i) {
         BundleCheck &bundle = bundleOf(check.received.at(i).bundle);

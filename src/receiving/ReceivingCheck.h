@@ -114,3 +114,5 @@ ReceivingCheck checkReceiving(DeclaredList declared, QList<data::ReceivedLine> r
 inline constexpr double defaultTolerancePercent = 0.5;
 
 } // namespace tesvane::receiving
+
+Q_DECLARE_TYPEINFO(tesvane::receiving::DeclaredRow, Q_RELOCATABLE_TYPE);

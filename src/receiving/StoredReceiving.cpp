@@ -18,6 +18,7 @@ QString loadDeclaredList(const QSqlDatabase &db, const QString &orderNumber, Dec
     const QString error = data::PackingRowTable(db).readOrder(orderNumber, &rows);
     if (!error.isEmpty())
         return error;
+    list->rows.reserve(rows.size());
     for (const data::PackingRow &row : std::as_const(rows)) {
         if (list->scaleName.isEmpty())
             list->scaleName = row.supplierScale.trimmed();
