@@ -21,6 +21,7 @@ const QList<Workload> &workloads()
         {"import-preview", importPreview},
         {"compare-1000", compare1000},
         {"two-writers", twoWriters},
+        {"receiving-5000", receiving5000},
     };
     return table;
 }

@@ -51,5 +51,6 @@ PairTiming importRows(BenchContext &ctx);
 PairTiming importPreview(BenchContext &ctx);
 PairTiming compare1000(BenchContext &ctx);
 PairTiming twoWriters(BenchContext &ctx);
+PairTiming receiving5000(BenchContext &ctx);
 
 } // namespace tesvane::bench

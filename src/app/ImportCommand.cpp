@@ -43,7 +43,8 @@ ImportCommandLine::ImportCommandLine()
              QStringLiteral("DATE")),
       m_price(QStringLiteral("price"),
               QStringLiteral("--import 导入的每一行的单价（默认：智能价格模式下为常用单价，"
-                             "否则为 0）。"),
+                             "否则为 0）；--receiving-check 的合同单价（每立方米、每霍普斯立方英尺"
+                             "或每千板英尺），给出时另算差额价值。"),
               QStringLiteral("PRICE")),
       m_supplierScale(QStringLiteral("supplier-scale"),
                       QStringLiteral("码单中来货材积所用的检尺法（如 JAS）。"),
@@ -88,7 +89,10 @@ QString ImportCommandLine::read(const QCommandLineParser &parser, ImportRequest 
         for (const QCommandLineOption &option :
              {m_handler, m_date, m_price, m_supplierScale, m_columns, m_sheet, m_units, m_again,
               m_headerRow, m_speciesMap}) {
-            if (parser.isSet(option))
+            // The receiving check takes its contract price by the same name.
+            if (parser.isSet(option)
+                && !(option.names() == m_price.names()
+                     && parser.isSet(QStringLiteral("receiving-check"))))
                 return QStringLiteral("--%1 只能与 --import 一起使用。").arg(option.names().first());
         }
         return {};

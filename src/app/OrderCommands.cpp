@@ -8,6 +8,7 @@
 #include "editor/OrderNumber.h"
 #include "editor/TForm3.h"
 #include "compare/window/ScaleCompareWindow.h"
+#include "receiving/window/ReceivingWindow.h"
 #include "ui/Messages.h"
 
 #include <QAction>
@@ -27,6 +28,9 @@ OrderCommands::OrderCommands(TForm1 *mainWindow, editor::TForm3 *editor, QObject
     connect(m_main, &TForm1::dbg1DblClick, this, &OrderCommands::dbg1DblClick);
     connect(m_main, &TForm1::orderOpenRequested, this, &OrderCommands::openOrder);
     connect(m_main->pmnCompare, &QAction::triggered, this, &OrderCommands::compareCurrentOrder);
+    connect(m_main->pmnReceiving, &QAction::triggered, this, &OrderCommands::checkCurrentOrder);
+    connect(m_main->pmnCheckList, &QAction::triggered, this,
+            &OrderCommands::chooseListOfCurrentOrder);
     // What the editor stores shows in the main list at once.
     connect(m_editor, &editor::TForm3::orderSaved, m_main, &TForm1::btn_qbClick);
     connect(m_editor, &editor::TForm3::headerRewritten, m_main, &TForm1::refreshListKeepingRow);
@@ -120,6 +124,30 @@ void OrderCommands::compareCurrentOrder()
         return;
     }
     compare::showScaleComparison(
+        m_main, m_main->database(),
+        m_main->listModel()->record(row).value(data::names::orderNumber).toString());
+}
+
+void OrderCommands::checkCurrentOrder()
+{
+    const int row = currentRow();
+    if (row < 0) {
+        ui::Messages::info(m_main, emptyListText);
+        return;
+    }
+    receiving::showReceivingCheck(
+        m_main, m_main->database(),
+        m_main->listModel()->record(row).value(data::names::orderNumber).toString(), m_settings);
+}
+
+void OrderCommands::chooseListOfCurrentOrder()
+{
+    const int row = currentRow();
+    if (row < 0) {
+        ui::Messages::info(m_main, emptyListText);
+        return;
+    }
+    receiving::chooseCheckedList(
         m_main, m_main->database(),
         m_main->listModel()->record(row).value(data::names::orderNumber).toString());
 }

@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+class QSettings;
 class QSqlRecord;
 
 namespace tesvane::editor {
@@ -25,6 +26,8 @@ public:
         QStringLiteral("数据库中无记录或表格未打开状态!");
     static inline const QString deletedText = QStringLiteral("删除订单成功!");
     static QString deleteQuestion(const QString &orderNumber);
+    // Where the receiving check keeps its tolerance; none: its default.
+    void setSettings(QSettings *settings) { m_settings = settings; }
 
 public slots:
     void btn_xymClick();
@@ -37,6 +40,10 @@ public slots:
     void openOrder(const QString &orderNumber);
     // 材积对照 for the current order of the main list.
     void compareCurrentOrder();
+    // 到货核对 for the current order (a packing list or a tally of one).
+    void checkCurrentOrder();
+    // 核对来货码单…: which packing list the current order checks.
+    void chooseListOfCurrentOrder();
 
 private:
     // Opens the order of a 码单表 row in the review mode of its kind.
@@ -46,6 +53,7 @@ private:
 
     TForm1 *m_main;
     editor::TForm3 *m_editor;
+    QSettings *m_settings = nullptr;
 };
 
 } // namespace tesvane::app

@@ -1,5 +1,6 @@
 #include "OrderDeletion.h"
 
+#include "data/CheckTable.h"
 #include "data/LineTable.h"
 #include "data/OrderTable.h"
 #include "data/PackingRowTable.h"
@@ -9,7 +10,7 @@ namespace tesvane::app {
 
 QString deleteOrder(const QSqlDatabase &db, const QString &orderNumber)
 {
-    // Lines and imported packing rows first, then the header, in one
+    // Lines, imported packing rows and checks first, then the header, in one
     // transaction: a failure keeps the order whole instead of leaving a
     // header without its lines.
     data::Transaction transaction(db);
@@ -18,6 +19,7 @@ QString deleteOrder(const QSqlDatabase &db, const QString &orderNumber)
     QString error;
     if (!data::LineTable(db).removeOrder(orderNumber, &error)
         || !data::PackingRowTable(db).removeOrder(orderNumber, &error)
+        || !data::CheckTable(db).removeOrder(orderNumber, &error)
         || !data::OrderTable(db).remove(orderNumber, &error))
         return error;
     if (!transaction.commit())

@@ -180,6 +180,10 @@ int runProgram(int argc, char **argv)
         return runPrintingCommand(argc, argv, options, [&](const data::DatabaseOptions &database) {
             return compare::runCompareCommand(database, options.compare, stdout, stderr);
         });
+    if (options.receiving.requested)
+        return runPrintingCommand(argc, argv, options, [&](const data::DatabaseOptions &database) {
+            return receiving::runReceivingCommand(database, options.receiving, stdout, stderr);
+        });
     if (!options.import.file.isEmpty())
         return runImport(argc, argv, options);
 
@@ -223,6 +227,7 @@ int runProgram(int argc, char **argv)
             auto *editorWindow =
                 new editor::TForm3(QSqlDatabase::database(data::connections::editor), &mainWindow);
             OrderCommands orderCommands(&mainWindow, editorWindow);
+            orderCommands.setSettings(settings.get());
             ImportOrderCommand importCommand(&mainWindow, editorWindow, settings.get());
             attachBackups(mainWindow, backups, &settingsWindow);
             mainWindow.show();

@@ -85,11 +85,17 @@ StartOptions parseStartOptions(const QStringList &arguments, const QString &defa
                                      QStringLiteral("用备份文件替换 SQLite 数据库，当前数据库另存在它"
                                                     "旁边；不打开窗口。退出码 0，或 1 并说明原因。"),
                                      QStringLiteral("FILE"));
-    parser.addOptions({database, config, exportSheet, output, update, backup, restore});
+    const QCommandLineOption language(QStringLiteral("lang"),
+                                      QStringLiteral("--compare-scales 或 --receiving-check 写出的 PDF 的语言："
+                                                     "zh（中文，默认）或 en（英文）。"),
+                                      QStringLiteral("zh|en"));
+    parser.addOptions({database, config, exportSheet, output, language, update, backup, restore});
     const stats::StatsCommandLine statsOptions;
     parser.addOptions(statsOptions.options());
     const compare::CompareCommandLine compareOptions;
     parser.addOptions(compareOptions.options());
+    const receiving::ReceivingCommandLine receivingOptions;
+    parser.addOptions(receivingOptions.options());
     const ImportCommandLine importOptions;
     parser.addOptions(importOptions.options());
     parser.addOptions({help, version});
@@ -108,9 +114,10 @@ StartOptions parseStartOptions(const QStringList &arguments, const QString &defa
         return options;
     }
     options.error = repeatedOption(parser, QList<QCommandLineOption>{database, config, help, version,
-                                                                     exportSheet, output, update,
-                                                                     backup, restore}
+                                                                     exportSheet, output, language,
+                                                                     update, backup, restore}
                                                + statsOptions.options() + compareOptions.options()
+                                               + receivingOptions.options()
                                                + importOptions.options());
     if (!options.error.isEmpty())
         return options;
@@ -124,8 +131,21 @@ StartOptions parseStartOptions(const QStringList &arguments, const QString &defa
         options.error = QStringLiteral("--export-sheet 需要订单编号和 --output FILE。");
     else if (parser.isSet(output) && !parser.isSet(exportSheet) && !parser.isSet(backup)
              && !parser.isSet(QStringLiteral("statement"))
-             && !parser.isSet(QStringLiteral("compare-scales")))
-        options.error = QStringLiteral("--output 只用于 --export-sheet、--statement、--compare-scales 或 --backup。");
+             && !parser.isSet(QStringLiteral("compare-scales"))
+             && !parser.isSet(QStringLiteral("receiving-check")))
+        options.error = QStringLiteral("--output 只用于 --export-sheet、--statement、--compare-scales、"
+                                       "--receiving-check 或 --backup。");
+    report::SheetLanguage sheetLanguage = report::SheetLanguage::Chinese;
+    if (options.error.isEmpty() && parser.isSet(language)) {
+        const auto chosen = report::sheetLanguageFromCode(parser.value(language));
+        if (!chosen)
+            options.error = QStringLiteral("--lang 只能是 zh 或 en。");
+        else if (!parser.isSet(QStringLiteral("compare-scales"))
+                 && !parser.isSet(QStringLiteral("receiving-check")))
+            options.error = QStringLiteral("--lang 只用于 --compare-scales 或 --receiving-check。");
+        else
+            sheetLanguage = *chosen;
+    }
     options.runUpdate = parser.isSet(update);
     options.runBackup = parser.isSet(backup);
     options.restoreFrom = parser.value(restore);
@@ -138,7 +158,10 @@ StartOptions parseStartOptions(const QStringList &arguments, const QString &defa
     if (options.error.isEmpty() && !import)
         options.error = importOptions.read(parser, &options.import);
     if (options.error.isEmpty())
-        options.error = compareOptions.read(parser, options.outputPath, &options.compare);
+        options.error = compareOptions.read(parser, options.outputPath, &options.compare, sheetLanguage);
+    if (options.error.isEmpty())
+        options.error = receivingOptions.read(parser, options.outputPath, sheetLanguage,
+                                              &options.receiving);
     // Each of these runs without a window and exits: one per start.
     const int commands = int(parser.isSet(exportSheet)) + int(options.runUpdate)
                          + int(options.runBackup) + int(parser.isSet(restore))
@@ -148,12 +171,16 @@ StartOptions parseStartOptions(const QStringList &arguments, const QString &defa
                                        "--restore 不能同时使用。");
     // With --import the statistics' options are not read: look at them here.
     else if (options.error.isEmpty() && import
-             && (commands > 0 || options.compare.requested || parser.isSet(QStringLiteral("stats"))
+             && (commands > 0 || options.compare.requested || options.receiving.requested
+                 || parser.isSet(QStringLiteral("stats"))
                  || parser.isSet(QStringLiteral("statement"))))
         options.error = QStringLiteral("--import 不能与其他命令一起使用。");
     if (options.error.isEmpty() && options.compare.requested && commands > 0)
         options.error = QStringLiteral("--compare-scales 不能与 --export-sheet、--update、--stats、"
                                        "--statement、--backup 或 --restore 同时使用。");
+    if (options.error.isEmpty() && options.receiving.requested
+        && (commands > 0 || options.compare.requested))
+        options.error = QStringLiteral("--receiving-check 不能与其他命令一起使用。");
     return options;
 }
 

@@ -3,6 +3,7 @@
 #include "DataLocation.h"
 #include "compare/CompareCommand.h"
 #include "ImportCommand.h"
+#include "receiving/ReceivingCommand.h"
 #include "stats/StatsCommandLine.h"
 
 #include <QString>
@@ -25,6 +26,7 @@ struct StartOptions
     bool runUpdate = false; // --update: install an online update without a window
     stats::StatsRequest stats; // --stats or --statement
     compare::CompareRequest compare; // --compare-scales
+    receiving::ReceivingRequest receiving; // --receiving-check
     bool runBackup = false; // --backup: back the database up (to --output if given) and exit
     QString restoreFrom;    // --restore: the backup file that replaces the database
     ImportRequest import;   // --import: a packing list saved as a new order

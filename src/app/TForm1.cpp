@@ -159,6 +159,11 @@ void TForm1::buildControls()
     pmnImport->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
     pmnImport->setShortcutContext(Qt::WindowShortcut);
     addAction(pmnImport);
+    // The receiving check opens on a packing list or on a tally of it.
+    pmnReceiving = pm1->addAction(QStringLiteral("到货核对"));
+    pmnReceiving->setObjectName(QStringLiteral("pmnReceiving"));
+    pmnCheckList = pm1->addAction(QStringLiteral("核对来货码单…"));
+    pmnCheckList->setObjectName(QStringLiteral("pmnCheckList"));
     ui::setGridPopupMenu(dbg1, pm1);
 
     ProgressBar1 = new QProgressBar(client);

@@ -83,6 +83,8 @@ public:
     QMenu *mnuOrders = nullptr; // 订单
     QMenu *mnuTools = nullptr;  // 工具
     QMenu *mnuHelp = nullptr;   // 帮助
+    QAction *pmnReceiving = nullptr; // 到货核对: a packing list against its tallies
+    QAction *pmnCheckList = nullptr; // 核对来货码单…: which list a tally checks
 
     static inline const QString searchPrompt =
         QStringLiteral("请输入需要搜索的订单号或客户名称。");

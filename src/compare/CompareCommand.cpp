@@ -7,6 +7,7 @@
 #include "cli/ExitCodes.h"
 
 #include <QCommandLineParser>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
@@ -44,7 +45,8 @@ int compareOn(const QSqlDatabase &db, const CompareRequest &request, FILE *out, 
         const QString lost = cli::writeChecked(out, comparisonText(*comparison));
         return lost.isEmpty() ? 0 : fail(err, lost);
     }
-    if (!writeComparisonPdf(*comparison, request.outputPath, &error))
+    if (!writeComparisonPdf(*comparison, request.outputPath, &error, QDateTime::currentDateTime(),
+                            request.language))
         return fail(err, error);
     return 0;
 }
@@ -70,7 +72,7 @@ QList<QCommandLineOption> CompareCommandLine::options() const
 }
 
 QString CompareCommandLine::read(const QCommandLineParser &parser, const QString &outputPath,
-                                 CompareRequest *request) const
+                                 CompareRequest *request, report::SheetLanguage language) const
 {
     request->requested = parser.isSet(m_compare);
     if (!request->requested) {
@@ -82,6 +84,7 @@ QString CompareCommandLine::read(const QCommandLineParser &parser, const QString
     if (request->orderNumber.trimmed().isEmpty())
         return QStringLiteral("--compare-scales 需要订单编号");
     request->outputPath = outputPath;
+    request->language = language;
     request->scales = defaultScaleNames();
     if (parser.isSet(m_scales)) {
         request->scales.clear();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Connection.h"
+#include "report/SheetLanguage.h"
 
 #include <QCommandLineOption>
 #include <QList>
@@ -19,6 +20,7 @@ struct CompareRequest
     QString orderNumber;
     QStringList scales; // names, in the order given
     QString outputPath; // the PDF sheet; empty prints text
+    report::SheetLanguage language = report::SheetLanguage::Chinese; // of the sheet
 };
 
 // The options of the comparison command, added to the program's command
@@ -30,9 +32,11 @@ public:
     QList<QCommandLineOption> options() const;
     // Reads the parsed options into *request; a usage error (an unknown or
     // repeated scale, --scales without the command, an empty order number)
-    // or an empty text. outputPath is the program's --output.
+    // or an empty text. outputPath and language are the program's --output
+    // and --lang.
     QString read(const QCommandLineParser &parser, const QString &outputPath,
-                 CompareRequest *request) const;
+                 CompareRequest *request,
+                 report::SheetLanguage language = report::SheetLanguage::Chinese) const;
 
 private:
     QCommandLineOption m_compare;

@@ -1,8 +1,10 @@
 #include "ComparisonSheet.h"
 
 #include "CompareText.h"
+#include "SheetWords.h"
 #include "report/SheetOutput.h"
 
+#include <QCoreApplication>
 #include <QPagedPaintDevice>
 
 #include <algorithm>
@@ -30,6 +32,12 @@ const QString lengthField = QStringLiteral("length");
 const QString diameterField = QStringLiteral("diameter");
 const QString piecesField = QStringLiteral("pieces");
 
+// The sheet's words, Chinese as written here or in the active translation.
+struct SheetText
+{
+    Q_DECLARE_TR_FUNCTIONS(ComparisonSheet)
+};
+
 QString columnField(qsizetype column)
 {
     return QStringLiteral("c%1").arg(column);
@@ -54,11 +62,21 @@ Memo fieldCell(const QString &field, double left, double width)
     return m;
 }
 
-QString heading(const CompareColumn &column)
+QString heading(const ScaleComparison &comparison, const CompareColumn &column)
 {
-    if (column.source == ColumnSource::StoredGb)
-        return column.title + QStringLiteral("\nm³");
-    return column.title + QLatin1Char('\n') + unitText(column.unit);
+    switch (column.source) {
+    case ColumnSource::StoredGb:
+        return SheetText::tr("国标材积") + QStringLiteral("\nm³");
+    case ColumnSource::Declared: {
+        QString title = SheetText::tr("来货材积");
+        if (!comparison.supplierScale.isEmpty())
+            title += SheetText::tr("（%1）").arg(comparison.supplierScale);
+        return title + QLatin1Char('\n') + unitWords(column.unit);
+    }
+    case ColumnSource::Scale:
+        break;
+    }
+    return scaleTitleText(column.scale->info()) + QLatin1Char('\n') + unitWords(column.unit);
 }
 
 struct Columns
@@ -80,7 +98,7 @@ Columns columnsOf(const ScaleComparison &comparison)
 
 } // namespace
 
-ReportTemplate comparisonTemplate(const ScaleComparison &comparison)
+ReportTemplate comparisonTemplate(const ScaleComparison &comparison, report::SheetLanguage language)
 {
     const Columns columns = columnsOf(comparison);
     const Qt::Alignment centred = Qt::AlignCenter;
@@ -90,21 +108,21 @@ ReportTemplate comparisonTemplate(const ScaleComparison &comparison)
     Band header{QStringLiteral("PageHeader1"), BandKind::PageHeader, 44, {
         memo(QStringLiteral("Company"), QStringLiteral("[单位]"), 0, 0, printableWidth, 9,
              Frame::None, centred, 18, true),
-        memo(QStringLiteral("Title"), QStringLiteral("材积对照表"), 0, 9, printableWidth, 11,
+        memo(QStringLiteral("Title"), SheetText::tr("材积对照表"), 0, 9, printableWidth, 11,
              Frame::None, centred, 24, true),
-        memo(QStringLiteral("Number"), QStringLiteral("订单编号：[订单编号]"), 0, 23, 100, 6,
+        memo(QStringLiteral("Number"), SheetText::tr("订单编号：[订单编号]"), 0, 23, 100, 6,
              Frame::None, leftMiddle),
-        memo(QStringLiteral("Customer"), QStringLiteral("客户名称：[客户]"), 100, 23, 100, 6,
+        memo(QStringLiteral("Customer"), SheetText::tr("客户名称：[客户]"), 100, 23, 100, 6,
              Frame::None, leftMiddle),
-        memo(QStringLiteral("Date"), QStringLiteral("检尺日期：[检尺日期]"), 200, 23, 77, 6,
+        memo(QStringLiteral("Date"), SheetText::tr("检尺日期：[检尺日期]"), 200, 23, 77, 6,
              Frame::None, rightMiddle),
     }};
     const double headTop = 44 - headingHeight;
-    header.memos << memo(QStringLiteral("HeadLength"), QStringLiteral("长\nm"), 0, headTop,
+    header.memos << memo(QStringLiteral("HeadLength"), SheetText::tr("长\nm"), 0, headTop,
                          sizeWidth, headingHeight, Frame::All, centred)
-                 << memo(QStringLiteral("HeadDiameter"), QStringLiteral("径\ncm"), sizeWidth,
+                 << memo(QStringLiteral("HeadDiameter"), SheetText::tr("径\ncm"), sizeWidth,
                          headTop, sizeWidth, headingHeight, Frame::All, centred)
-                 << memo(QStringLiteral("HeadPieces"), QStringLiteral("根"), 2 * sizeWidth,
+                 << memo(QStringLiteral("HeadPieces"), SheetText::tr("根"), 2 * sizeWidth,
                          headTop, piecesWidth, headingHeight, Frame::All, centred);
     Band data{QStringLiteral("MasterData1"), BandKind::MasterData, rowHeight, {
         fieldCell(lengthField, 0, sizeWidth),
@@ -116,11 +134,11 @@ ReportTemplate comparisonTemplate(const ScaleComparison &comparison)
     const double notesTop = 2 * rowHeight + 3;
     Band summary{QStringLiteral("ReportSummary1"), BandKind::ReportSummary,
                  notesTop + noteHeight * double(notes.size() + 1) + 2, {
-        memo(QStringLiteral("TotalLabel"), QStringLiteral("合计"), 0, 0, 2 * sizeWidth, rowHeight,
+        memo(QStringLiteral("TotalLabel"), SheetText::tr("合计"), 0, 0, 2 * sizeWidth, rowHeight,
              Frame::All, centred),
-        memo(QStringLiteral("TotalPieces"), QString::number(comparison.totalPieces), 2 * sizeWidth,
+        memo(QStringLiteral("TotalPieces"), report::sheetNumber(language, QString::number(comparison.totalPieces)), 2 * sizeWidth,
              0, piecesWidth, rowHeight, Frame::All, rightMiddle),
-        memo(QStringLiteral("GainLabel"), QStringLiteral("涨方"), 0, rowHeight,
+        memo(QStringLiteral("GainLabel"), SheetText::tr("涨方"), 0, rowHeight,
              2 * sizeWidth + piecesWidth, rowHeight, Frame::All, centred),
     }};
 
@@ -128,7 +146,7 @@ ReportTemplate comparisonTemplate(const ScaleComparison &comparison)
         const CompareColumn &column = comparison.columns.at(i);
         const double left = columns.left(i);
         const double width = columns.volumeWidth;
-        header.memos << memo(QStringLiteral("Head") + columnField(i), heading(column), left,
+        header.memos << memo(QStringLiteral("Head") + columnField(i), heading(comparison, column), left,
                              headTop, width, headingHeight, Frame::All, centred, 11);
         data.memos << fieldCell(columnField(i), left, width);
         Memo total = memo(QStringLiteral("Total") + columnField(i),
@@ -144,12 +162,12 @@ ReportTemplate comparisonTemplate(const ScaleComparison &comparison)
                               notesTop + noteHeight * double(i), printableWidth, noteHeight,
                               Frame::None, leftMiddle, 11);
     summary.memos << memo(QStringLiteral("Printed"),
-                          QStringLiteral("制表单位：[单位]    出单日期：[date]  [time]"), 0,
+                          SheetText::tr("制表单位：[单位]    出单日期：[date]  [time]"), 0,
                           notesTop + noteHeight * double(notes.size()) + 1, printableWidth,
                           noteHeight, Frame::None, leftMiddle, 11);
 
     Band footer{QStringLiteral("PageFooter1"), BandKind::PageFooter, 8, {
-        memo(QStringLiteral("PageNumber"), QStringLiteral("第 [Page#] 页  共 [TotalPages#] 页"), 0,
+        memo(QStringLiteral("PageNumber"), SheetText::tr("第 [Page#] 页  共 [TotalPages#] 页"), 0,
              2, printableWidth, 5, Frame::None, centred, 11),
     }};
 
@@ -163,11 +181,12 @@ ReportTemplate comparisonTemplate(const ScaleComparison &comparison)
     return result;
 }
 
-report::ReportData comparisonReportData(const ScaleComparison &comparison)
+report::ReportData comparisonReportData(const ScaleComparison &comparison,
+                                        report::SheetLanguage language, const QDateTime &preparedAt)
 {
     report::ReportData data;
     data.rowCount = int(comparison.lines.size());
-    data.field = [&comparison](int row, const QString &field) -> QVariant {
+    data.field = [&comparison, language](int row, const QString &field) -> QVariant {
         const CompareLine &line = comparison.lines.at(row);
         if (field == lengthField)
             return storedNumberText(line.length);
@@ -182,7 +201,7 @@ report::ReportData comparisonReportData(const ScaleComparison &comparison)
         const CompareColumn &column = comparison.columns.at(index);
         const CompareCell &cell = column.cells.at(row);
         if (cell.measured)
-            return cell.text();
+            return report::sheetNumber(language, cell.text());
         return column.source == ColumnSource::StoredGb ? QString() : refusedMark;
     };
     const QStringList notes = comparisonNotes(comparison);
@@ -191,7 +210,10 @@ report::ReportData comparisonReportData(const ScaleComparison &comparison)
         const qsizetype i = index.toLongLong(&ok);
         return ok && i >= 0 && i < comparison.columns.size() ? &comparison.columns.at(i) : nullptr;
     };
-    data.variable = [&comparison, notes, column](const QString &name, QString *value) {
+    // An English sheet writes the printing date its own way.
+    const QString printedDate = report::sheetDate(language, preparedAt.date());
+    data.variable = [&comparison, notes, column, language, printedDate](const QString &name,
+                                                                        QString *value) {
         if (name == QStringLiteral("单位"))
             *value = comparison.company;
         else if (name == QStringLiteral("订单编号"))
@@ -199,11 +221,15 @@ report::ReportData comparisonReportData(const ScaleComparison &comparison)
         else if (name == QStringLiteral("客户"))
             *value = comparison.customer;
         else if (name == QStringLiteral("检尺日期"))
-            *value = comparison.date;
+            *value = report::sheetDate(language, comparison.date);
+        else if (name == QLatin1String("printedDate"))
+            *value = printedDate;
         else if (name.startsWith(QLatin1String("note")))
             *value = notes.value(name.mid(4).toInt());
         else if (name.startsWith(QLatin1String("total")))
-            *value = column(name.mid(5)) ? column(name.mid(5))->totalText() : QString();
+            *value = column(name.mid(5))
+                         ? report::sheetNumber(language, column(name.mid(5))->totalText())
+                         : QString();
         else if (name.startsWith(QLatin1String("gain")))
             *value = column(name.mid(4)) ? gainText(column(name.mid(4))->gain()) : QString();
         else
@@ -214,20 +240,29 @@ report::ReportData comparisonReportData(const ScaleComparison &comparison)
 }
 
 bool printComparison(QPagedPaintDevice *printer, const ScaleComparison &comparison,
-                     const QDateTime &preparedAt)
+                     const QDateTime &preparedAt, report::SheetLanguage language)
 {
-    const report::BandedReport sheet(comparisonTemplate(comparison),
-                                     comparisonReportData(comparison), preparedAt);
+    const report::SheetTranslation translation(language);
+    const report::BandedReport sheet(comparisonTemplate(comparison, language),
+                                     comparisonReportData(comparison, language, preparedAt),
+                                     preparedAt);
     return sheet.print(printer);
 }
 
 bool writeComparisonPdf(const ScaleComparison &comparison, const QString &path, QString *error,
-                        const QDateTime &preparedAt)
+                        const QDateTime &preparedAt, report::SheetLanguage language)
 {
-    const ReportTemplate sheetTemplate = comparisonTemplate(comparison);
-    const report::BandedReport sheet(sheetTemplate, comparisonReportData(comparison), preparedAt);
+    const report::SheetTranslation translation(language);
+    if (!translation.isLoaded()) {
+        *error = QStringLiteral("无法载入英文译文");
+        return false;
+    }
+    const ReportTemplate sheetTemplate = comparisonTemplate(comparison, language);
+    const report::BandedReport sheet(sheetTemplate,
+                                     comparisonReportData(comparison, language, preparedAt),
+                                     preparedAt);
     return report::writeReportPdf(sheet, sheetTemplate, path,
-                                  QStringLiteral("材积对照表 ") + comparison.orderNumber, error);
+                                  SheetText::tr("材积对照表 ") + comparison.orderNumber, error);
 }
 
 } // namespace tesvane::compare

@@ -1,8 +1,10 @@
 #include "ScaleComparison.h"
 
 #include "ImperialSizes.h"
+#include "SheetWords.h"
 #include "rules/ImperialUnits.h"
 
+#include <QCoreApplication>
 #include <QHash>
 
 #include <algorithm>
@@ -152,6 +154,12 @@ void addUp(CompareColumn *column, const CompareColumn &stored)
             column->gbOfMeasured += stored.cells.at(i).volume;
     }
 }
+
+// The notes' words, Chinese as written here or in the active translation.
+struct NotesText
+{
+    Q_DECLARE_TR_FUNCTIONS(ComparisonNotes)
+};
 
 } // namespace
 
@@ -307,12 +315,21 @@ std::optional<double> CompareColumn::gbPriceFor(double price) const
     const double gb = gbOfMeasured.toDouble();
     if (measuredLines == 0 || total.units() <= 0 || gb <= 0 || !std::isfinite(price))
         return std::nullopt;
-    double priced = total.toDouble(); // the quantity the contract price is per
-    if (unit == VolumeUnit::BoardFoot)
-        priced /= 1000;
-    else if (unit == VolumeUnit::TenBoardFeet)
-        priced /= 100;
-    return price * priced / gb;
+    return price * pricedQuantity(unit, total.toDouble()) / gb;
+}
+
+double pricedQuantity(VolumeUnit unit, double volume)
+{
+    switch (unit) {
+    case VolumeUnit::BoardFoot:
+        return volume / 1000;
+    case VolumeUnit::TenBoardFeet:
+        return volume / 100;
+    case VolumeUnit::CubicMetre:
+    case VolumeUnit::HoppusFoot:
+        break;
+    }
+    return volume;
 }
 
 bool ScaleComparison::hasImperialScale() const
@@ -340,7 +357,8 @@ QString gainText(const Gain &gain)
                + digits + QLatin1Char('%');
     }
     case Gain::Kind::M3PerThousandBf:
-        return QString::number(gain.value, 'f', 3) + QStringLiteral(" m³/千板英尺");
+        return QString::number(gain.value, 'f', 3)
+               + QCoreApplication::translate("ComparisonSheet", " m³/千板英尺");
     }
     return {};
 }
@@ -348,21 +366,21 @@ QString gainText(const Gain &gain)
 QStringList comparisonNotes(const ScaleComparison &comparison)
 {
     QStringList notes;
-    notes << QStringLiteral("各尺规均以本单所存的长、径为检尺值计算；国标材积为本单所存材积。");
+    notes << NotesText::tr("各尺规均以本单所存的长、径为检尺值计算；国标材积为本单所存材积。");
     bool girth = false;
     for (const CompareColumn &column : comparison.columns) {
         if (column.scale && measuresGirth(column.scale->info()))
             girth = true;
     }
     if (girth)
-        notes << QStringLiteral("霍普斯（四分围）法的中围按圆木周长（π×径）计。");
+        notes << NotesText::tr("霍普斯（四分围）法的中围按圆木周长（π×径）计。");
     if (comparison.hasImperialScale())
-        notes << QStringLiteral("英制尺规：长度按整英尺向下取整，径按最接近的整英寸"
+        notes << NotesText::tr("英制尺规：长度按整英尺向下取整，径按最接近的整英寸"
                                 "（半英寸向下）换算。");
     for (const CompareColumn &column : comparison.columns) {
         if (column.source == ColumnSource::Scale && column.refusedLines > 0)
-            notes << QStringLiteral("%1：%2 行的尺寸不在该尺规范围内，未计入其合计与涨方。")
-                         .arg(column.title)
+            notes << NotesText::tr("%1：%2 行的尺寸不在该尺规范围内，未计入其合计与涨方。")
+                         .arg(scaleTitleText(column.scale->info()))
                          .arg(column.refusedLines);
     }
     // Only the gains shown are explained.
@@ -379,13 +397,13 @@ QStringList comparisonNotes(const ScaleComparison &comparison)
                     || column.unit == VolumeUnit::TenBoardFeet;
     }
     if (percent)
-        notes << QStringLiteral("涨方：按体积计的尺规为（国标−尺规）÷尺规%1。")
-                     .arg(hoppusFeet ? QStringLiteral("，霍普斯立方英尺按 1 英尺 = 0.3048 米折算")
+        notes << NotesText::tr("涨方：按体积计的尺规为（国标−尺规）÷尺规%1。")
+                     .arg(hoppusFeet ? NotesText::tr("，霍普斯立方英尺按 1 英尺 = 0.3048 米折算")
                                      : QString());
     if (boardFeet)
-        notes << QStringLiteral("板英尺尺规的涨方为每千板英尺折合的国标立方米数。");
+        notes << NotesText::tr("板英尺尺规的涨方为每千板英尺折合的国标立方米数。");
     if (percent || boardFeet)
-        notes << QStringLiteral("各尺规只与其计入的各行的国标材积相比。");
+        notes << NotesText::tr("各尺规只与其计入的各行的国标材积相比。");
     return notes;
 }
 

@@ -108,6 +108,10 @@ ScaleComparison compareLines(const QList<CompareLine> &lines,
                              const QList<const rules::scales::Scale *> &scales,
                              const QString &supplierScale = {});
 
+// A volume in the quantity a contract price is per: m³ and hoppus cubic
+// feet as they are, board feet in thousands.
+double pricedQuantity(rules::scales::VolumeUnit unit, double volume);
+
 // The scales a user starts with.
 QStringList defaultScaleNames();
 
@@ -133,3 +137,7 @@ ScaleInput scaleInput(const rules::scales::ScaleInfo &info, double metres, doubl
 QStringList comparisonNotes(const ScaleComparison &comparison);
 
 } // namespace tesvane::compare
+
+// Lists of thousands of lines grow by moving their memory.
+Q_DECLARE_TYPEINFO(tesvane::compare::CompareLine, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(tesvane::compare::CompareCell, Q_RELOCATABLE_TYPE);

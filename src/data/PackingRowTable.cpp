@@ -2,6 +2,8 @@
 
 #include "Names.h"
 #include "Sql.h"
+#include "SqlDialect.h"
+#include "SqliteStatement.h"
 
 namespace tesvane::data {
 
@@ -110,20 +112,25 @@ QString PackingRowTable::ordersImportedWithRows(int rows, QStringList *orderNumb
 QString PackingRowTable::readOrder(const QString &orderNumber, QList<PackingRow> *rows) const
 {
     rows->clear();
-    return forEachRow(m_db, selectOrder, {{QStringLiteral(":number"), orderNumber}},
-                      [&](const QSqlQuery &query) {
-                          PackingRow row;
-                          row.orderNumber = orderNumber;
-                          row.rowNumber = query.value(0).toInt();
-                          row.bundle = query.value(1).toString();
-                          row.species = query.value(2).toString();
-                          row.length = query.value(3).toDouble();
-                          row.diameter = query.value(4).toInt();
-                          row.pieces = query.value(5).toLongLong();
-                          row.declared = query.value(6).isNull() ? QVariant() : QVariant(query.value(6).toDouble());
-                          row.supplierScale = query.value(7).toString();
-                          rows->append(row);
-                      });
+    const auto append = [&](const auto &query) {
+        PackingRow row;
+        row.orderNumber = orderNumber;
+        row.rowNumber = query.value(0).toInt();
+        row.bundle = query.value(1).toString();
+        row.species = query.value(2).toString();
+        row.length = query.value(3).toDouble();
+        row.diameter = query.value(4).toInt();
+        row.pieces = query.value(5).toLongLong();
+        row.declared = query.value(6).isNull() ? QVariant() : QVariant(query.value(6).toDouble());
+        row.supplierScale = query.value(7).toString();
+        rows->append(row);
+    };
+    const Bindings number{{QStringLiteral(":number"), orderNumber}};
+    // A receiving check reads lists of thousands of rows: on SQLite straight
+    // from the engine.
+    if (SqlDialect(m_db).isFile())
+        return forEachFileRow(m_db, selectOrder, number, append);
+    return forEachRow(m_db, selectOrder, number, append);
 }
 
 QString PackingRowTable::declaredByLine(const QString &orderNumber,

@@ -76,3 +76,6 @@ private:
 };
 
 } // namespace tesvane::data
+
+// Lists of thousands of rows grow by moving their memory.
+Q_DECLARE_TYPEINFO(tesvane::data::PackingRow, Q_RELOCATABLE_TYPE);

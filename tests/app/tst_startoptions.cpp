@@ -56,10 +56,10 @@ private slots:
 
         QTest::newRow("--output alone")
             << QStringList{"--output", "x.pdf"}
-            << "--output 只用于 --export-sheet、--statement、--compare-scales 或 --backup" << false << false;
+            << "--output 只用于 --export-sheet、--statement、--compare-scales、--receiving-check 或 --backup" << false << false;
         QTest::newRow("--output with --stats")
             << QStringList{"--stats", "--output", "x.pdf"}
-            << "--output 只用于 --export-sheet、--statement、--compare-scales 或 --backup" << false << false;
+            << "--output 只用于 --export-sheet、--statement、--compare-scales、--receiving-check 或 --backup" << false << false;
         QTest::newRow("--export-sheet without --output")
             << QStringList{"--export-sheet", "YM1"} << "--export-sheet 需要订单编号和 --output FILE"
             << false << false;

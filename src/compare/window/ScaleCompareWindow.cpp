@@ -3,6 +3,7 @@
 #include "compare/CompareText.h"
 #include "compare/ComparisonSheet.h"
 #include "compare/StoredComparison.h"
+#include "report/window/SheetLanguageBox.h"
 #include "report/window/SheetPreview.h"
 #include "ui/FileDialogs.h"
 #include "ui/Messages.h"
@@ -140,6 +141,9 @@ ScaleCompareWindow::ScaleCompareWindow(ScaleComparison base, QWidget *parent)
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
+    // A sheet for a foreign supplier prints in English.
+    cmbLanguage = report::makeSheetLanguageBox(this);
+    buttons->addWidget(cmbLanguage);
     btnPreview = new QPushButton(QStringLiteral("打印预览"), this);
     btnPreview->setObjectName(QStringLiteral("btnPreview"));
     btnPdf = new QPushButton(QStringLiteral("导出PDF"), this);
@@ -305,17 +309,27 @@ void ScaleCompareWindow::btnPreviewClick()
 {
     const QDateTime preparedAt = QDateTime::currentDateTime();
     const ScaleComparison &shown = m_comparison;
+    const report::SheetLanguage language = report::chosenSheetLanguage(cmbLanguage);
+    report::ReportTemplate sheetTemplate;
+    {
+        const report::SheetTranslation translation(language);
+        sheetTemplate = comparisonTemplate(shown, language);
+    }
     report::showReportPreview(
-        this, comparisonTemplate(shown), QStringLiteral("材积对照表 ") + shown.orderNumber,
-        [&shown, preparedAt](QPrinter *printer) { printComparison(printer, shown, preparedAt); },
+        this, sheetTemplate, QStringLiteral("材积对照表 ") + shown.orderNumber,
+        [&shown, preparedAt, language](QPrinter *printer) {
+            printComparison(printer, shown, preparedAt, language);
+        },
         QStringLiteral("将材积对照表导出为 PDF 文件"),
-        [this](QWidget *dialog) {
+        [this, language](QWidget *dialog) {
             const QString path = ui::askSaveFileName(
                 dialog, QStringLiteral("导出PDF"),
                 m_comparison.orderNumber + QStringLiteral("-材积对照.pdf"),
                 QStringLiteral("PDF 文件 (*.pdf)"), QStringLiteral("pdf"));
             QString error;
-            if (!path.isEmpty() && !writeComparisonPdf(m_comparison, path, &error))
+            if (!path.isEmpty()
+                && !writeComparisonPdf(m_comparison, path, &error, QDateTime::currentDateTime(),
+                                       language))
                 ui::Messages::warning(dialog, error);
         });
 }
@@ -329,7 +343,8 @@ void ScaleCompareWindow::btnPdfClick()
     if (path.isEmpty())
         return;
     QString error;
-    if (!writeComparisonPdf(m_comparison, path, &error)) {
+    if (!writeComparisonPdf(m_comparison, path, &error, QDateTime::currentDateTime(),
+                            report::chosenSheetLanguage(cmbLanguage))) {
         ui::Messages::warning(this, error);
         return;
     }

@@ -40,6 +40,7 @@ public:
     QComboBox *cmbPriceScale = nullptr; // the scale the contract price is per unit of
     QLineEdit *edtPrice = nullptr;      // 合同单价
     QLabel *lblGbPrice = nullptr;       // the equal price per GB m³
+    QComboBox *cmbLanguage = nullptr;   // the printed sheet's language
     QPushButton *btnPreview = nullptr;  // 打印预览 (print and PDF from there)
     QPushButton *btnPdf = nullptr;      // 导出PDF
     QPushButton *btnClose = nullptr;

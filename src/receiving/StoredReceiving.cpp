@@ -1,0 +1,141 @@
+#include "StoredReceiving.h"
+
+#include "data/CheckTable.h"
+#include "data/Names.h"
+#include "data/OrderTable.h"
+#include "data/PackingRowTable.h"
+#include "data/SystemTable.h"
+
+#include <QSqlRecord>
+
+namespace tesvane::receiving {
+
+QString loadDeclaredList(const QSqlDatabase &db, const QString &orderNumber, DeclaredList *list)
+{
+    *list = DeclaredList{};
+    list->orderNumber = orderNumber;
+    QList<data::PackingRow> rows;
+    const QString error = data::PackingRowTable(db).readOrder(orderNumber, &rows);
+    if (!error.isEmpty())
+        return error;
+    list->rows.reserve(rows.size());
+    for (const data::PackingRow &row : std::as_const(rows)) {
+        if (list->scaleName.isEmpty())
+            list->scaleName = row.supplierScale.trimmed();
+        std::optional<rules::Fixed4> declared;
+        if (!row.declared.isNull() && rules::Fixed4::representable(row.declared.toDouble()))
+            declared = rules::Fixed4::fromNumber(row.declared.toDouble());
+        list->rows.append({row.rowNumber, row.bundle.trimmed(), row.species, row.length,
+                           row.diameter, row.pieces, declared});
+    }
+    list->scale = supplierScaleNamed(list->scaleName);
+    // The figures are in the scale's own unit: the list keeps no other.
+    if (list->scale)
+        list->unit = list->scale->info().unit;
+    return {};
+}
+
+namespace {
+
+struct Header
+{
+    bool found = false;
+    QString kind;
+    QString customer;
+    QString date;
+};
+
+QString readHeader(const QSqlDatabase &db, const QString &number, Header *header)
+{
+    QSqlRecord record;
+    const QString error = data::OrderTable(db).readRecord(number, &record, &header->found);
+    if (error.isEmpty() && header->found) {
+        header->kind = record.value(data::names::orderKind).toString();
+        header->customer = record.value(data::names::customer).toString();
+        header->date = record.value(data::names::orderDate).toString();
+    }
+    return error;
+}
+
+} // namespace
+
+std::optional<ReceivingCheck> loadReceivingCheck(const QSqlDatabase &db, const QString &packingOrder,
+                                                 const std::optional<QStringList> &tallies,
+                                                 LoadFailure *failure, QString *error)
+{
+    auto fail = [&](LoadFailure why, const QString &message) -> std::optional<ReceivingCheck> {
+        *failure = why;
+        *error = message;
+        return std::nullopt;
+    };
+    Header header;
+    QString readError = readHeader(db, packingOrder, &header);
+    if (!readError.isEmpty())
+        return fail(LoadFailure::Database, readError);
+    DeclaredList list;
+    readError = loadDeclaredList(db, packingOrder, &list);
+    if (!readError.isEmpty())
+        return fail(LoadFailure::Database, readError);
+    if (list.rows.isEmpty()) {
+        if (!header.found)
+            return fail(LoadFailure::NotFound,
+                        QStringLiteral("没有编号为“%1”的订单").arg(packingOrder));
+        return fail(LoadFailure::NoDeclaredRows,
+                    QStringLiteral("订单“%1”不是由来货码单导入的，没有来货码单可核对")
+                        .arg(packingOrder));
+    }
+
+    QStringList received;
+    if (tallies) {
+        received = *tallies;
+    } else {
+        readError = data::CheckTable(db).tallies(packingOrder, &received);
+        if (!readError.isEmpty())
+            return fail(LoadFailure::Database, readError);
+    }
+    received.removeDuplicates();
+    for (const QString &tally : std::as_const(received)) {
+        Header tallyHeader;
+        readError = readHeader(db, tally, &tallyHeader);
+        if (!readError.isEmpty())
+            return fail(LoadFailure::Database, readError);
+        if (!tallyHeader.found)
+            return fail(LoadFailure::NotFound, QStringLiteral("没有编号为“%1”的订单").arg(tally));
+        if (tallyHeader.kind == data::names::sawnOrder)
+            return fail(LoadFailure::NotALogTally,
+                        QStringLiteral("订单“%1”是锯材订单，不能核对原木来货码单").arg(tally));
+    }
+    QList<data::ReceivedLine> lines;
+    readError = data::CheckTable(db).receivedLines(received, &lines);
+    if (!readError.isEmpty())
+        return fail(LoadFailure::Database, readError);
+
+    data::SystemRow system;
+    readError = data::SystemTable(db).read(&system);
+    if (!readError.isEmpty())
+        return fail(LoadFailure::Database, readError);
+
+    ReceivingCheck check = checkReceiving(std::move(list), std::move(lines));
+    check.customer = header.customer;
+    check.date = header.date;
+    check.company = system.companyName;
+    check.tallies = received;
+    *failure = LoadFailure::None;
+    return check;
+}
+
+QString packingOrderFor(const QSqlDatabase &db, const QString &orderNumber, QString *packingOrder)
+{
+    data::PackingImport import;
+    bool imported = false;
+    const QString error = data::PackingRowTable(db).readImport(orderNumber, &import, &imported);
+    if (!error.isEmpty())
+        return error;
+    if (imported) {
+        *packingOrder = orderNumber;
+        return {};
+    }
+    return data::CheckTable(db).checkedBy(orderNumber, packingOrder);
+}
+
+} // namespace tesvane::receiving
