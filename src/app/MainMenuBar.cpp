@@ -62,6 +62,9 @@ void buildMainMenuBar(TForm1 &window)
     QAction *compare = window.pmnCompare;
     addMenuItem(window.mnuOrders, "mnuCompare", QStringLiteral("材积对照…"),
                 [compare] { compare->trigger(); });
+    QAction *receiving = window.pmnReceiving;
+    addMenuItem(window.mnuOrders, "mnuReceiving", QStringLiteral("到货核对…"),
+                [receiving] { receiving->trigger(); });
 
     window.mnuTools = addMenu(bar, "mnuTools", QStringLiteral("工具"));
     addButtonItem(window.mnuTools, "mnuPrices", QStringLiteral("单价"), window.btn_dj);

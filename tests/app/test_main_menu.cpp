@@ -86,7 +86,7 @@ void MainMenuTest::menusAndItemsInTheirOrder()
             texts << action->text();
         shown << menuAction->text() + ": " + texts.join(", ");
     }
-    QCOMPARE(shown, QStringList({"订单: 新建原木订单, 新建锯材订单, 导入码单…, 材积对照…",
+    QCOMPARE(shown, QStringList({"订单: 新建原木订单, 新建锯材订单, 导入码单…, 材积对照…, 到货核对…",
                                  "工具: 单价, 统计, 备份, 更新", "帮助: 关于"}));
 }
 
