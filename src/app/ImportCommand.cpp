@@ -52,14 +52,20 @@ ImportCommandLine::ImportCommandLine()
       m_sheet(QStringLiteral("sheet"), QStringLiteral("要导入的工作表（xlsx、xls）。"),
               QStringLiteral("NAME")),
       m_units(QStringLiteral("units"),
-              QStringLiteral("长度和径级的单位：m,cm（默认）或 ft,in。"),
-              QStringLiteral("m,cm|ft,in"))
+              QStringLiteral("标题中没有写单位的列的单位：长度,径级[,来货材积]，长度和径级为 m、cm、mm、"
+                             "ft、in，材积为 m3、bf、mbf、10bf、hoppus-ft3（默认 m,cm，材积按来货检尺法）；"
+                             "标题中写明的单位（如 长度(ft)、径(mm)、材积(BF)）总是优先。"),
+              QStringLiteral("L,D[,V]")),
+      m_gbClasses(QStringLiteral("gb-classes"),
+                  QStringLiteral("米制尺寸也按 GB/T 144 进级为国标检尺长、检尺径（由英尺、英寸、毫米换算的"
+                                 "尺寸总是进级）。"))
 {
 }
 
 QList<QCommandLineOption> ImportCommandLine::options() const
 {
-    return {m_import, m_handler, m_date, m_price, m_supplierScale, m_columns, m_sheet, m_units};
+    return {m_import, m_handler, m_date, m_price, m_supplierScale, m_columns, m_sheet, m_units,
+            m_gbClasses};
 }
 
 bool ImportCommandLine::isRequested(const QCommandLineParser &parser) const
@@ -72,7 +78,7 @@ QString ImportCommandLine::read(const QCommandLineParser &parser, ImportRequest 
     *request = {};
     if (!parser.isSet(m_import)) {
         for (const QCommandLineOption &option :
-             {m_handler, m_date, m_price, m_supplierScale, m_columns, m_sheet, m_units}) {
+             {m_handler, m_date, m_price, m_supplierScale, m_columns, m_sheet, m_units, m_gbClasses}) {
             if (parser.isSet(option))
                 return QStringLiteral("--%1 只能与 --import 一起使用。").arg(option.names().first());
         }
@@ -117,6 +123,7 @@ QString ImportCommandLine::read(const QCommandLineParser &parser, ImportRequest 
             return error;
     }
     request->read.source.sheetName = parser.value(m_sheet);
+    request->read.gbClasses = parser.isSet(m_gbClasses);
     return {};
 }
 
@@ -159,7 +166,8 @@ int runImportCommand(const data::DatabaseOptions &database, const ImportRequest 
                                         .arg(grouping.problemText()));
             } else {
                 const editor::SaveResult saved =
-                    import::saveImportedOrder(db, request.header, request.file, list.rows, grouping);
+                    import::saveImportedOrder(db, request.header, request.file, list.rows, grouping,
+                                              list.declaredUnit());
                 if (saved.ok) {
                     print(out, saved.number + QLatin1Char('\n'));
                     exitCode = 0;

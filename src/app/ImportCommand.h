@@ -42,6 +42,7 @@ private:
     QCommandLineOption m_columns;
     QCommandLineOption m_sheet;
     QCommandLineOption m_units;
+    QCommandLineOption m_gbClasses;
 };
 
 // The exit code of a usage error that only the file shows (no species

@@ -3,7 +3,7 @@
 #include "SettingKeys.h"
 #include "TForm1.h"
 #include "editor/OrderNumber.h"
-#include "editor/TForm3.h"
+#include "editor/window/TForm3.h"
 #include "import/window/ImportDialog.h"
 #include "ui/Messages.h"
 

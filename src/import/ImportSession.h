@@ -37,6 +37,14 @@ public:
     // checked again and the mapping is remembered for these titles.
     QString mapColumn(int column, std::optional<Field> field);
 
+    // Class metric sizes into national check sizes too (converted ones
+    // always are): the rows are checked again.
+    QString setGbClasses(bool classed);
+    bool gbClasses() const { return m_gbClasses; }
+    // The user gives a mapped column's unit: the rows are checked again and
+    // the mapping with its units is remembered for these titles.
+    QString setUnits(const Units &units);
+
     // The header fields; regroup() makes the tally lines with them.
     ImportHeader header;
     // Rows with problems are left out instead of stopping the import; the
@@ -56,7 +64,7 @@ public:
     // For the order editor: the header boxes and the pending lines, and the
     // write that stores the packing rows with the order's first save.
     editor::HeaderBoxes editorHeader(const QString &orderNumber) const;
-    QList<editor::LineTexts> lines() const { return m_grouping.lines; }
+    QList<editor::TallyLine> lines() const { return m_grouping.lines; }
     editor::OrderWriter::FirstSaveWrite packingRowsWrite() const;
 
 private:
@@ -74,6 +82,7 @@ private:
     std::optional<ColumnMap> m_chosen;
     TallyGrouping m_grouping;
     bool m_grouped = false;
+    bool m_gbClasses = false;
 };
 
 } // namespace tesvane::import

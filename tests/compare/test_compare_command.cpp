@@ -54,6 +54,7 @@ void CompareCommandTest::printsTheComparison_data()
 
     QTest::newRow("default scales") << QStringList()
         << "length\tdiameter\tpieces\tgb\tjas\tgost\tbrereton\n"
+           "unit\tm\tcm\t\tm3\tm3\tm3\tm3\n"
            "4\t20\t3\t0.4524\t0.480\t0.441\t0.378\n"
            "6\t30\t2\t1.0700\t1.154\t1.04\t0.848\n"
            "4\t14\t4\t0.3004\t0.312\t0.292\t0.248\n"
@@ -64,12 +65,13 @@ void CompareCommandTest::printsTheComparison_data()
     // line 4 adds (11−4)/2·0.6 to 16 cm.
     QTest::newRow("board feet and revised JAS") << QStringList{"--scales", "doyle,jas-us"}
         << "length\tdiameter\tpieces\tgb\tdoyle\tjas-us\n"
+           "unit\tm\tcm\t\tm3\tbf\tm3\n"
            "4\t20\t3\t0.4524\t39\t0.480\n"
            "6\t30\t2\t1.0700\t152\t1.138\n"
            "4\t14\t4\t0.3004\t12\t0.312\n"
            "11.8\t16\t1\t0.2876\t10\t0.387\n"
            "total\t\t10\t2.1104\t213\t2.317\n"
-           "gb-ratio\t\t\t1.0000\t0.0099\t0.9108\n";
+           "gb-ratio\t\t\t1.0000\t-\t0.9108\n";
 }
 
 void CompareCommandTest::printsTheComparison()
