@@ -335,8 +335,12 @@ ScaleComparison compareLines(const QList<CompareLine> &lines, const QList<const 
     }
 
     result.columns.reserve(result.columns.size() + scales.size());
-    for (const Scale *scale : scales)
+    for (const Scale *scale : scales) {
+        // The national volumes are the stored column already.
+        if (scale->info().name == result.stored().name)
+            continue;
         result.columns.append(scaleColumn(scale));
+    }
     return result;
 }
 
@@ -436,6 +440,41 @@ QString gainText(const Gain &gain)
         return QString::number(gain.value, 'f', 3) + QStringLiteral(" m³/千板英尺");
     }
     return {};
+}
+
+QString priceUnitText(const CompareColumn &column)
+{
+    switch (column.unit) {
+    case VolumeUnit::CubicMetre:
+        return QStringLiteral("每 m³");
+    case VolumeUnit::HoppusFoot:
+        return QStringLiteral("每霍普斯立方英尺");
+    case VolumeUnit::BoardFoot:
+    case VolumeUnit::TenBoardFeet:
+        return column.unitsPerPrice == 1 ? QStringLiteral("每") + unitText(column.unit)
+                                         : QStringLiteral("每千板英尺");
+    }
+    return {};
+}
+
+QString contractPriceText(const ScaleComparison &comparison)
+{
+    if (!comparison.contractPrice)
+        return {};
+    const CompareColumn *column = nullptr;
+    for (const CompareColumn &each : comparison.columns) {
+        if (each.source != ColumnSource::StoredGb && each.name == comparison.contractPrice->column)
+            column = &each;
+    }
+    if (!column)
+        return {};
+    const double price = comparison.contractPrice->price;
+    const QString given = QStringLiteral("合同单价 %1 %2（%3）")
+                              .arg(QString::number(price, 'f', 2), priceUnitText(*column), column->title);
+    const auto gbPrice = column->gbPriceFor(price);
+    if (!gbPrice)
+        return given + QStringLiteral("：该尺规没有可计的材积，无法折算。");
+    return given + QStringLiteral("，折合国标单价 %1 每 m³。").arg(QString::number(*gbPrice, 'f', 2));
 }
 
 QStringList comparisonNotes(const ScaleComparison &comparison)

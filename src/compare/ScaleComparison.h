@@ -119,6 +119,15 @@ struct ScaleComparison
     // (only when a line has one), then one per chosen scale.
     QList<CompareColumn> columns;
 
+    // The contract price the user converted, per unit of the named column,
+    // for the printed sheet (none: no price given).
+    struct ContractPrice
+    {
+        double price = 0;
+        QString column; // a column's name
+    };
+    std::optional<ContractPrice> contractPrice;
+
     const CompareColumn &stored() const { return columns.first(); }
     bool hasImperialScale() const;
 };
@@ -146,5 +155,11 @@ using rules::scales::scaleInput;
 // The notes that go with every comparison: what was measured, how metric
 // sizes became imperial ones, how many lines each scale left out.
 QStringList comparisonNotes(const ScaleComparison &comparison);
+
+// "合同单价 500 每千板英尺（多伊尔），折合国标单价 237.37 每 m³": the contract
+// price and its conversion, or why there is none; empty without a price.
+QString contractPriceText(const ScaleComparison &comparison);
+// What a column's contract price is per: "每 m³", "每千板英尺", ...
+QString priceUnitText(const CompareColumn &column);
 
 } // namespace tesvane::compare

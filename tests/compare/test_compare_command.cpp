@@ -72,6 +72,16 @@ void CompareCommandTest::printsTheComparison_data()
            "11.8\t16\t1\t0.2876\t10\t0.387\n"
            "total\t\t10\t2.1104\t213\t2.317\n"
            "gb-ratio\t\t\t1.0000\t-\t0.9108\n";
+    // The national volumes are the stored column: no second gb column.
+    QTest::newRow("gb alone") << QStringList{"--scales", "gb"}
+        << "length\tdiameter\tpieces\tgb\n"
+           "unit\tm\tcm\t\tm3\n"
+           "4\t20\t3\t0.4524\n"
+           "6\t30\t2\t1.0700\n"
+           "4\t14\t4\t0.3004\n"
+           "11.8\t16\t1\t0.2876\n"
+           "total\t\t10\t2.1104\n"
+           "gb-ratio\t\t\t1.0000\n";
 }
 
 void CompareCommandTest::printsTheComparison()
