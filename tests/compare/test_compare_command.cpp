@@ -32,6 +32,7 @@ private slots:
     void printsTheComparison_data();
     void printsTheComparison();
     void writesTheSheet();
+    void totalsNeverStandAloneOnALastPage();
     void errorsExitWithTheirCodes_data();
     void errorsExitWithTheirCodes();
 
@@ -118,6 +119,26 @@ void CompareCommandTest::writesTheSheet()
         "第1页共1页"};
     for (const QString &part : expected)
         QVERIFY2(text.contains(test::squeezed(part)), qPrintable(part + " not in " + text));
+}
+
+void CompareCommandTest::totalsNeverStandAloneOnALastPage()
+{
+    // 19 lines fill the first landscape page; the totals below them do not
+    // fit there, and take the last lines over with them.
+    QVERIFY(m_db->exec("INSERT INTO [码单表] ([订单类型], [检尺码单号], [客户名称], [检尺日期], [经手人], "
+                       "[材种], [根数], [材积], [价值]) VALUES ('原木订单', 'YM-P19', '王老板', "
+                       "'2026-12-01', '张三', '辐射松', 19, 2.8652, 0)"));
+    for (int line = 0; line < 19; ++line)
+        QVERIFY(m_db->exec("INSERT INTO [详单表] ([订单编号], [材种], [长], [径], [根], [材积], [单价], [价值]) "
+                           "VALUES ('YM-P19', '辐射松', 4, ?, 1, 0.1508, 0, 0)", {20 + line % 2 * 2}));
+    const QString pdf = m_db->folder() + QStringLiteral("/long.pdf");
+    const Run run = runProgram({"--database", m_db->path(), "--compare-scales", "YM-P19", "--output", pdf});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QCOMPARE(test::pdfPageCount(pdf), 2);
+    const QString last = test::squeezed(test::pdfText(pdf, 2));
+    QVERIFY2(last.contains(test::squeezed("合计 19")), qPrintable(last));
+    // The last line (4 m × 20 cm) is printed above them.
+    QVERIFY2(last.contains(test::squeezed("4 20 1 0.1508")), qPrintable(last));
 }
 
 void CompareCommandTest::errorsExitWithTheirCodes_data()
