@@ -395,7 +395,7 @@ void TestPostgres::scaleComparisonGivesTheSameFiguresAndSheet()
     QString out;
     QCOMPARE(run({}, &out), 0);
     QCOMPARE(out, QStringLiteral("length\tdiameter\tpieces\tgb\tjas\tgost\tbrereton\n"
-           "unit\tm\tcm\t\tm3\tm3\tm3\tm3\n"
+                                 "unit\tm\tcm\t\tm3\tm3\tm3\tm3\n"
                                  "4\t20\t3\t0.4524\t0.480\t0.441\t0.378\n"
                                  "6\t30\t2\t1.0700\t1.154\t1.04\t0.848\n"
                                  "4\t14\t4\t0.3004\t0.312\t0.292\t0.248\n"
