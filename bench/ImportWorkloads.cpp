@@ -205,8 +205,9 @@ PairTiming importRows(BenchContext &ctx)
         });
         if (!list.ok() || !grouping.ok())
             return {0, 0, QStringLiteral("import-20000: the packing list does not import")};
-        for (const editor::LineTexts &line : grouping.lines)
-            lineVolumes.insert(line.species + u'|' + line.length + u'|' + line.diameter,
+        for (const editor::TallyLine &line : grouping.lines)
+            lineVolumes.insert(line.species + u'|' + import::lengthText(line.length.toDouble()) + u'|'
+                                   + QString::number(line.diameter.toLongLong()),
                                line.volume.toDouble());
     }
 

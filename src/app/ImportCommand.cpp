@@ -56,8 +56,10 @@ ImportCommandLine::ImportCommandLine()
       m_sheet(QStringLiteral("sheet"), QStringLiteral("要导入的工作表（xlsx、xls）。"),
               QStringLiteral("NAME")),
       m_units(QStringLiteral("units"),
-              QStringLiteral("长度和径级的单位：m,cm（默认）或 ft,in。"),
-              QStringLiteral("m,cm|ft,in")),
+              QStringLiteral("标题中没有写单位的列的单位：长度,径级[,来货材积]，长度和径级为 m、cm、mm、"
+                             "ft、in，材积为 m3、bf、mbf、10bf、hoppus-ft3（默认 m,cm，材积按来货检尺法）；"
+                             "标题中写明的单位（如 长度(ft)、径(mm)、材积(BF)）总是优先。"),
+              QStringLiteral("L,D[,V]")),
       m_again(QStringLiteral("again"),
               QStringLiteral("码单的各行已导入为一个订单时仍然再导入一次（否则拒绝，退出码 1）。")),
       m_headerRow(QStringLiteral("header-row"),
@@ -67,14 +69,17 @@ ImportCommandLine::ImportCommandLine()
       m_speciesMap(QStringLiteral("species-map"),
                    QStringLiteral("把码单中的材种名换成本公司的材种名，如 \"Douglas Fir=花旗松\"；"
                                   "几对之间用分号分开，也可以多次给出。"),
-                   QStringLiteral("NAME=名称"))
+                   QStringLiteral("NAME=名称")),
+      m_gbClasses(QStringLiteral("gb-classes"),
+                  QStringLiteral("米制尺寸也按 GB/T 144 进级为国标检尺长、检尺径（由英尺、英寸、毫米换算的"
+                                 "尺寸总是进级）。"))
 {
 }
 
 QList<QCommandLineOption> ImportCommandLine::options() const
 {
     return {m_import, m_handler, m_date,  m_price,     m_supplierScale, m_columns,
-            m_sheet,  m_units,   m_again, m_headerRow, m_speciesMap};
+            m_sheet,  m_units,   m_again, m_headerRow, m_speciesMap,    m_gbClasses};
 }
 
 bool ImportCommandLine::isRequested(const QCommandLineParser &parser) const
@@ -88,7 +93,7 @@ QString ImportCommandLine::read(const QCommandLineParser &parser, ImportRequest 
     if (!parser.isSet(m_import)) {
         for (const QCommandLineOption &option :
              {m_handler, m_date, m_price, m_supplierScale, m_columns, m_sheet, m_units, m_again,
-              m_headerRow, m_speciesMap}) {
+              m_headerRow, m_speciesMap, m_gbClasses}) {
             // The receiving check takes its contract price by the same name.
             if (parser.isSet(option)
                 && !(option.names() == m_price.names()
@@ -150,6 +155,7 @@ QString ImportCommandLine::read(const QCommandLineParser &parser, ImportRequest 
         request->read.speciesNames = *names;
     }
     request->again = parser.isSet(m_again);
+    request->read.gbClasses = parser.isSet(m_gbClasses);
     return {};
 }
 
@@ -212,7 +218,8 @@ int runImportCommand(const data::DatabaseOptions &database, const ImportRequest 
                                         .arg(grouping.problemText()));
             } else {
                 const editor::SaveResult saved =
-                    import::saveImportedOrder(db, request.header, request.file, list.rows, grouping);
+                    import::saveImportedOrder(db, request.header, request.file, list.rows, grouping,
+                                              list.declaredUnit());
                 if (saved.ok) {
                     // The order is stored; only its number did not get out.
                     const QString lost = cli::writeChecked(out, saved.number + QLatin1Char('\n'));

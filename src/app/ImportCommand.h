@@ -46,6 +46,7 @@ private:
     QCommandLineOption m_again;
     QCommandLineOption m_headerRow;
     QCommandLineOption m_speciesMap;
+    QCommandLineOption m_gbClasses;
 };
 
 // The exit code of a usage error that only the file shows (no species

@@ -5,7 +5,7 @@
 #include "editor/OrderNumber.h"
 #include "compare/SupplierScale.h"
 #include "compare/window/ScaleCompareWindow.h"
-#include "editor/TForm3.h"
+#include "editor/window/TForm3.h"
 #include "rules/scales/Scale.h"
 #include "import/window/ImportDialog.h"
 #include "ui/Messages.h"

@@ -6,7 +6,7 @@
 #include "data/Names.h"
 #include "data/OrderTable.h"
 #include "editor/OrderNumber.h"
-#include "editor/TForm3.h"
+#include "editor/window/TForm3.h"
 #include "compare/window/ScaleCompareWindow.h"
 #include "receiving/window/ReceivingWindow.h"
 #include "ui/Messages.h"

@@ -13,7 +13,7 @@
 #include "backup/BackupSettings.h"
 #include "backup/CommandLine.h"
 #include "data/Connection.h"
-#include "editor/TForm3.h"
+#include "editor/window/TForm3.h"
 #include "settings/TForm2.h"
 #include "ui/FocusFrames.h"
 #include "ui/Messages.h"

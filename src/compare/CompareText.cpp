@@ -30,9 +30,13 @@ QString comparisonText(const ScaleComparison &comparison)
 {
     QStringList heading{QStringLiteral("length"), QStringLiteral("diameter"),
                         QStringLiteral("pieces")};
-    for (const CompareColumn &column : comparison.columns)
+    // Every figure's unit, so that nobody reads board feet as m³.
+    QStringList units{QStringLiteral("unit"), QStringLiteral("m"), QStringLiteral("cm"), QString()};
+    for (const CompareColumn &column : comparison.columns) {
         heading << column.name;
-    QString text = row(heading);
+        units << rules::scales::unitCode(column.unit);
+    }
+    QString text = row(heading) + row(units);
 
     for (qsizetype i = 0; i < comparison.lines.size(); ++i) {
         const CompareLine &line = comparison.lines.at(i);

@@ -26,6 +26,9 @@ constexpr double widestVolume = 34;
 constexpr double headingHeight = 12;
 constexpr double rowHeight = 7;
 constexpr double noteHeight = 5;
+// Room for a long gain ("9.908 m³/千板英尺") in a narrow column to take two
+// lines at a readable size rather than one line of tiny text.
+constexpr double gainHeight = 10;
 const QString sheetFont = QStringLiteral("微软雅黑");
 
 const QString lengthField = QStringLiteral("length");
@@ -88,6 +91,16 @@ struct Columns
     }
 };
 
+// The notes, and the contract price with its conversion when one was given.
+QStringList sheetNotes(const ScaleComparison &comparison)
+{
+    QStringList notes = comparisonNotes(comparison);
+    const QString price = contractPriceText(comparison);
+    if (!price.isEmpty())
+        notes.prepend(price);
+    return notes;
+}
+
 Columns columnsOf(const ScaleComparison &comparison)
 {
     Columns columns;
@@ -130,8 +143,8 @@ ReportTemplate comparisonTemplate(const ScaleComparison &comparison, report::She
         fieldCell(piecesField, 2 * sizeWidth, piecesWidth),
     }};
 
-    const QStringList notes = comparisonNotes(comparison);
-    const double notesTop = 2 * rowHeight + 3;
+    const QStringList notes = sheetNotes(comparison);
+    const double notesTop = rowHeight + gainHeight + 3;
     Band summary{QStringLiteral("ReportSummary1"), BandKind::ReportSummary,
                  notesTop + noteHeight * double(notes.size() + 1) + 2, {
         memo(QStringLiteral("TotalLabel"), SheetText::tr("合计"), 0, 0, 2 * sizeWidth, rowHeight,
@@ -139,7 +152,7 @@ ReportTemplate comparisonTemplate(const ScaleComparison &comparison, report::She
         memo(QStringLiteral("TotalPieces"), report::sheetNumber(language, QString::number(comparison.totalPieces)), 2 * sizeWidth,
              0, piecesWidth, rowHeight, Frame::All, rightMiddle),
         memo(QStringLiteral("GainLabel"), SheetText::tr("涨方"), 0, rowHeight,
-             2 * sizeWidth + piecesWidth, rowHeight, Frame::All, centred),
+             2 * sizeWidth + piecesWidth, gainHeight, Frame::All, centred),
     }};
 
     for (qsizetype i = 0; i < comparison.columns.size(); ++i) {
@@ -153,7 +166,7 @@ ReportTemplate comparisonTemplate(const ScaleComparison &comparison, report::She
                           QStringLiteral("[total%1]").arg(i), left, 0, width, rowHeight,
                           Frame::All, rightMiddle);
         Memo gain = memo(QStringLiteral("Gain") + columnField(i), QStringLiteral("[gain%1]").arg(i),
-                         left, rowHeight, width, rowHeight, Frame::All, rightMiddle, 10);
+                         left, rowHeight, width, gainHeight, Frame::All, rightMiddle, 10);
         total.gapX = gain.gapX = 4;
         summary.memos << total << gain;
     }
@@ -204,7 +217,7 @@ report::ReportData comparisonReportData(const ScaleComparison &comparison,
             return report::sheetNumber(language, cell.text());
         return column.source == ColumnSource::StoredGb ? QString() : refusedMark;
     };
-    const QStringList notes = comparisonNotes(comparison);
+    const QStringList notes = sheetNotes(comparison);
     auto column = [&comparison](const QString &index) -> const CompareColumn * {
         bool ok = false;
         const qsizetype i = index.toLongLong(&ok);

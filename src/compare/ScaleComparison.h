@@ -1,7 +1,9 @@
 #pragma once
 
 #include "rules/Fixed4.h"
+#include "rules/SizeUnits.h"
 #include "rules/scales/Scale.h"
+#include "rules/scales/ScaleInput.h"
 
 #include <QList>
 #include <QString>
@@ -9,6 +11,15 @@
 #include <optional>
 
 namespace tesvane::compare {
+
+// Logs of one size as the supplier measured them (a packing-list row):
+// each scale reads the length and diameter in its own unit from these.
+struct GivenLogs
+{
+    rules::Size length;
+    rules::Size diameter;
+    qint64 pieces = 0;
+};
 
 // One stored tally line as the comparison reads it: the sizes every scale
 // takes as its measured values, and the national-rule volume stored with
@@ -20,8 +31,12 @@ struct CompareLine
     QVariant pieces;   // 根
     QVariant gbVolume; // 材积 as stored
     // The supplier's declared volume of the line's logs (an imported
-    // packing list's rows summed), when there is one.
+    // packing list's rows summed), when there is one, in the comparison's
+    // declared unit.
     std::optional<rules::Fixed4> declared;
+    // The line's logs as the supplier gave them, when they add up to its
+    // pieces: the scales measure these instead of the stored check sizes.
+    QList<GivenLogs> given;
 };
 
 // One column's volume for one line, or why the column has none.
@@ -61,6 +76,7 @@ struct CompareColumn
     QString title; // Chinese heading
     rules::scales::VolumeUnit unit = rules::scales::VolumeUnit::CubicMetre;
     bool metric = true;
+    int unitsPerPrice = 1; // of `unit`, that a contract price is per
     QList<CompareCell> cells; // one per line
     rules::Fixed4 total;      // of the measured lines only
     int totalDecimals = 0;
@@ -69,10 +85,17 @@ struct CompareColumn
     // The stored national-rule volume of exactly the lines this column
     // measured: a gain over logs a scale left out would be no gain at all.
     rules::Fixed4 gbOfMeasured;
+    // A declared column in another unit than m³ is set beside the supplier
+    // scale's own volume of the same lines, in the same unit: that scale's
+    // title and total (none without a supplier scale of that unit).
+    QString sameUnitTitle;
+    std::optional<rules::Fixed4> sameUnitTotal;
+    std::optional<rules::Fixed4> declaredOfSameUnit; // the declared sum of those lines
 
     QString totalText() const;
-    // GB of the measured lines divided by the column's total (in its own
-    // unit as printed); none when the column measured nothing.
+    // GB of the measured lines divided by the column's total converted to
+    // m³; none when the column measured nothing or is in board feet (a
+    // ratio is never taken across units).
     std::optional<double> gbRatio() const;
     Gain gain() const;
     // The price per GB m³ that pays the same for these logs as `price` per
@@ -89,24 +112,35 @@ struct ScaleComparison
     QString date; // yyyy-MM-dd
     QString company;
     QString supplierScale; // the scale the declared volumes are by, if named
+    rules::scales::VolumeUnit declaredUnit = rules::scales::VolumeUnit::CubicMetre;
     QList<CompareLine> lines;
     qint64 totalPieces = 0;
     // The stored national-rule column first, then the declared volumes
     // (only when a line has one), then one per chosen scale.
     QList<CompareColumn> columns;
 
+    // The contract price the user converted, per unit of the named column,
+    // for the printed sheet (none: no price given).
+    struct ContractPrice
+    {
+        double price = 0;
+        QString column; // a column's name
+    };
+    std::optional<ContractPrice> contractPrice;
+
     const CompareColumn &stored() const { return columns.first(); }
     bool hasImperialScale() const;
 };
 
-// Compares lines under the scales, in the given order. Each scale takes the
-// stored length and diameter as its measured values: converted to whole
-// feet and inches for an imperial scale (see ImperialSizes.h), and to the
-// girth of a round log for a quarter-girth scale. `supplierScale` names the
-// scale the declared volumes are by, and goes into that column's title.
+// Compares lines under the scales, in the given order. Each scale takes a
+// line's logs as the supplier gave them where the line has them, else the
+// stored length and diameter, in its own units (see scaleInput).
+// `supplierScale` names the scale the declared volumes are by, and goes
+// into that column's title; `declaredUnit` is their unit.
 ScaleComparison compareLines(const QList<CompareLine> &lines,
                              const QList<const rules::scales::Scale *> &scales,
-                             const QString &supplierScale = {});
+                             const QString &supplierScale = {},
+                             std::optional<rules::scales::VolumeUnit> declaredUnit = std::nullopt);
 
 // A volume in the quantity a contract price is per: m³ and hoppus cubic
 // feet as they are, board feet in thousands.
@@ -119,22 +153,18 @@ using rules::scales::unitText;
 // "+12.34%" or "4.531 m³/千板英尺"; empty for none.
 QString gainText(const Gain &gain);
 
-// Whether a scale measures the girth of a log rather than its diameter.
-bool measuresGirth(const rules::scales::ScaleInfo &info);
-
-// The input a scale gets for a stored line: its length and its diameter
-// (or girth) in the scale's own units. A size missing or not above zero
-// stays as it is, for the scale to refuse.
-struct ScaleInput
-{
-    double length = 0;
-    double diameter = 0;
-};
-ScaleInput scaleInput(const rules::scales::ScaleInfo &info, double metres, double centimetres);
+using rules::scales::ScaleInput;
+using rules::scales::scaleInput;
 
 // The notes that go with every comparison: what was measured, how metric
 // sizes became imperial ones, how many lines each scale left out.
 QStringList comparisonNotes(const ScaleComparison &comparison);
+
+// "合同单价 500 每千板英尺（多伊尔），折合国标单价 237.37 每 m³": the contract
+// price and its conversion, or why there is none; empty without a price.
+QString contractPriceText(const ScaleComparison &comparison);
+// What a column's contract price is per: "每 m³", "每千板英尺", ...
+QString priceUnitText(const CompareColumn &column);
 
 } // namespace tesvane::compare
 

@@ -57,34 +57,76 @@ std::optional<ScaleComparison> loadComparison(const QSqlDatabase &db, const QStr
         *error = readError;
         return std::nullopt;
     }
+    // The packing rows as the supplier measured them, by the tally line
+    // (species and check size) they went into.
+    QList<data::PackingRow> rows;
+    readError = data::PackingRowTable(db).readOrder(orderNumber, &rows);
+    if (!readError.isEmpty()) {
+        *failure = LoadFailure::Database;
+        *error = readError;
+        return std::nullopt;
+    }
+    using LineKey = std::tuple<QString, double, double>;
+    std::map<LineKey, QList<GivenLogs>> givenOf;
+    for (const data::PackingRow &row : std::as_const(rows)) {
+        const auto lengthUnit = rules::sizeUnitFromCode(row.givenLengthUnit);
+        const auto diameterUnit = rules::sizeUnitFromCode(row.givenDiameterUnit);
+        const LineKey key{row.species, row.length, double(row.diameter)};
+        // Rows stored before sizes were kept as given have only the check
+        // sizes: the line is then measured on those.
+        if (!lengthUnit || !diameterUnit || row.givenLength.isNull() || row.givenDiameter.isNull()) {
+            givenOf[key].append({{row.length, rules::SizeUnit::Metre},
+                                 {double(row.diameter), rules::SizeUnit::Centimetre},
+                                 row.pieces});
+            continue;
+        }
+        givenOf[key].append({{row.givenLength.toDouble(), *lengthUnit},
+                             {row.givenDiameter.toDouble(), *diameterUnit},
+                             row.pieces});
+    }
     // A tally line holds the packing rows of its species and size; their
-    // declared sum goes to the first line of that size only, so a line of
-    // the same size added in the editor later does not count it twice.
-    std::map<std::tuple<QString, double, double>, qsizetype> unclaimed;
+    // declared sum and given sizes go to the first line of that size only,
+    // so a line of the same size added in the editor later does not count
+    // them twice.
+    std::map<LineKey, qsizetype> unclaimed;
     for (qsizetype i = 0; i < declared.size(); ++i) {
-        const data::DeclaredLine &rows = declared.at(i);
-        unclaimed.emplace(std::tuple(rows.species, rows.length, double(rows.diameter)), i);
+        const data::DeclaredLine &declaredRows = declared.at(i);
+        unclaimed.emplace(LineKey(declaredRows.species, declaredRows.length, double(declaredRows.diameter)), i);
     }
     QList<CompareLine> lines;
     lines.reserve(sheet->lines.size());
     for (const report::SheetLine &line : sheet->lines) {
-        CompareLine compared{line.length, line.diameter, line.pieces, line.volume, std::nullopt};
-        const auto found = unclaimed.find(
-            std::tuple(line.species, line.length.toDouble(), line.diameter.toDouble()));
+        CompareLine compared{line.length, line.diameter, line.pieces, line.volume, std::nullopt, {}};
+        const LineKey key(line.species, line.length.toDouble(), line.diameter.toDouble());
+        const auto found = unclaimed.find(key);
         if (found != unclaimed.end()) {
             compared.declared = rules::Fixed4::fromNumber(declared.at(found->second).declared);
             unclaimed.erase(found);
         }
+        const auto given = givenOf.find(key);
+        if (given != givenOf.end()) {
+            compared.given = given->second;
+            givenOf.erase(given);
+        }
         lines.append(compared);
     }
     QString supplierScale;
-    for (const data::DeclaredLine &rows : std::as_const(declared)) {
-        if (!rows.supplierScale.isEmpty()) {
-            supplierScale = rows.supplierScale;
-            break;
+    std::optional<rules::scales::VolumeUnit> declaredUnit;
+    for (const data::DeclaredLine &declaredRows : std::as_const(declared)) {
+        if (supplierScale.isEmpty() && !declaredRows.supplierScale.isEmpty())
+            supplierScale = declaredRows.supplierScale;
+        if (!declaredUnit)
+            declaredUnit = rules::scales::unitFromCode(declaredRows.declaredUnit);
+    }
+    if (supplierScale.isEmpty()) {
+        for (const data::PackingRow &row : std::as_const(rows)) {
+            if (!row.supplierScale.isEmpty()) {
+                supplierScale = row.supplierScale;
+                break;
+            }
         }
     }
-    ScaleComparison comparison = compareLines(lines, scales, supplierScale);
+    ScaleComparison comparison = compareLines(lines, scales, supplierScale, declaredUnit);
     comparison.orderNumber = orderNumber;
     comparison.customer = sheet->customer;
     comparison.date = sheet->date;

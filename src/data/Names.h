@@ -59,6 +59,14 @@ inline const QString packingDiameter = QStringLiteral("径");
 inline const QString packingPieces = QStringLiteral("根");
 inline const QString declaredVolume = QStringLiteral("来货材积");
 inline const QString supplierScale = QStringLiteral("来货检尺法");
+// Each row's sizes as the list gave them (value and unit code: m, cm, mm,
+// ft, in), which 长 and 径 hold as national check sizes; and the unit code
+// of 来货材积 (m3, bf, 10bf, hoppus-ft3; null: the supplier scale's unit)
+inline const QString givenLength = QStringLiteral("来货长");
+inline const QString givenLengthUnit = QStringLiteral("来货长单位");
+inline const QString givenDiameter = QStringLiteral("来货径");
+inline const QString givenDiameterUnit = QStringLiteral("来货径单位");
+inline const QString declaredUnit = QStringLiteral("来货材积单位");
 // 来货码单导入表: one row per imported order, the file and the rows the
 // user chose to leave out
 inline const QString packingImportTable = QStringLiteral("来货码单导入表");

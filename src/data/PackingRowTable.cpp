@@ -15,10 +15,11 @@ const QString table = bracketed(packingTable);
 
 const QString insertRow =
     QStringLiteral("INSERT INTO %1 (%2) VALUES (:number, :row, :bundle, :species, :len, :dia, "
-                   ":pieces, :declared, :scale)")
+                   ":pieces, :declared, :scale, :glen, :glenunit, :gdia, :gdiaunit, :vunit)")
         .arg(table, bracketedList({lineOrderNumber, packingRowNumber, packingBundle,
                                    packingSpecies, packingLength, packingDiameter, packingPieces,
-                                   declaredVolume, supplierScale}));
+                                   declaredVolume, supplierScale, givenLength, givenLengthUnit,
+                                   givenDiameter, givenDiameterUnit, declaredUnit}));
 
 const QString deleteOrder =
     QStringLiteral("DELETE FROM %1 WHERE [%2] = :number").arg(table, lineOrderNumber);
@@ -38,17 +39,19 @@ const QString selectImportedWithRows =
 const QString selectOrder =
     QStringLiteral("SELECT %1 FROM %2 WHERE [%3] = :number ORDER BY [%4]")
         .arg(bracketedList({packingRowNumber, packingBundle, packingSpecies, packingLength,
-                            packingDiameter, packingPieces, declaredVolume, supplierScale}),
+                            packingDiameter, packingPieces, declaredVolume, supplierScale,
+                            givenLength, givenLengthUnit, givenDiameter, givenDiameterUnit,
+                            declaredUnit}),
              table, lineOrderNumber, packingRowNumber);
 
-// The scale name is the same on every row of one import; max() picks it
-// on both engines.
+// The scale name and the declared unit are the same on every row of one
+// import; max() picks them on both engines.
 const QString selectDeclared =
-    QStringLiteral("SELECT [%1], [%2], [%3], sum([%4]), max([%5]) FROM %6 "
+    QStringLiteral("SELECT [%1], [%2], [%3], sum([%4]), max([%5]), max([%8]) FROM %6 "
                    "WHERE [%7] = :number AND [%4] IS NOT NULL "
                    "GROUP BY [%1], [%2], [%3] ORDER BY [%1], [%2], [%3]")
         .arg(packingSpecies, packingLength, packingDiameter, declaredVolume, supplierScale, table,
-             lineOrderNumber);
+             lineOrderNumber, declaredUnit);
 
 } // namespace
 
@@ -69,6 +72,11 @@ bool PackingRowTable::insert(const PackingRow &row, QString *error)
     m_insert.bindValue(QStringLiteral(":pieces"), row.pieces);
     m_insert.bindValue(QStringLiteral(":declared"), realOrNull(row.declared));
     m_insert.bindValue(QStringLiteral(":scale"), row.supplierScale);
+    m_insert.bindValue(QStringLiteral(":glen"), realOrNull(row.givenLength));
+    m_insert.bindValue(QStringLiteral(":glenunit"), textOrNull(row.givenLengthUnit));
+    m_insert.bindValue(QStringLiteral(":gdia"), realOrNull(row.givenDiameter));
+    m_insert.bindValue(QStringLiteral(":gdiaunit"), textOrNull(row.givenDiameterUnit));
+    m_insert.bindValue(QStringLiteral(":vunit"), textOrNull(row.declaredUnit));
     return exec(m_insert, error);
 }
 
@@ -123,6 +131,11 @@ QString PackingRowTable::readOrder(const QString &orderNumber, QList<PackingRow>
         row.pieces = query.value(5).toLongLong();
         row.declared = query.value(6).isNull() ? QVariant() : QVariant(query.value(6).toDouble());
         row.supplierScale = query.value(7).toString();
+        row.givenLength = query.value(8).isNull() ? QVariant() : QVariant(query.value(8).toDouble());
+        row.givenLengthUnit = query.value(9).toString();
+        row.givenDiameter = query.value(10).isNull() ? QVariant() : QVariant(query.value(10).toDouble());
+        row.givenDiameterUnit = query.value(11).toString();
+        row.declaredUnit = query.value(12).toString();
         rows->append(row);
     };
     const Bindings number{{QStringLiteral(":number"), orderNumber}};
@@ -141,7 +154,7 @@ QString PackingRowTable::declaredByLine(const QString &orderNumber,
                       [&](const QSqlQuery &query) {
                           lines->append({query.value(0).toString(), query.value(1).toDouble(),
                                          query.value(2).toInt(), query.value(3).toDouble(),
-                                         query.value(4).toString()});
+                                         query.value(4).toString(), query.value(5).toString()});
                       });
 }
 

@@ -10,8 +10,11 @@
 namespace tesvane::data {
 
 // One row of an imported packing list (来货码单表): the size as it went into
-// the tally (长 in metres, 径 in whole centimetres), the pieces, and the
-// supplier's declared volume (null when the list gives none).
+// the tally (长 in metres, 径 in whole centimetres: the national check
+// sizes), the same sizes as the list gave them (value and unit code; null
+// in rows stored before they were kept), the pieces, and the supplier's
+// declared volume (null when the list gives none) with its unit code (empty:
+// the supplier scale's unit).
 struct PackingRow
 {
     QString orderNumber;
@@ -20,8 +23,13 @@ struct PackingRow
     QString species;
     double length = 0;
     int diameter = 0;
+    QVariant givenLength;
+    QString givenLengthUnit;
+    QVariant givenDiameter;
+    QString givenDiameterUnit;
     qint64 pieces = 0;
     QVariant declared;
+    QString declaredUnit;
     QString supplierScale;
 };
 
@@ -43,6 +51,7 @@ struct DeclaredLine
     int diameter = 0;
     double declared = 0;
     QString supplierScale;
+    QString declaredUnit; // empty: the supplier scale's unit
 };
 
 // Reads and writes 来货码单表 by bound parameters. Writes run inside the

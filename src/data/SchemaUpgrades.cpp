@@ -102,6 +102,27 @@ QString bundlesAndChecks(QSqlDatabase db)
     return error;
 }
 
+// Packing rows keep each size as the supplier gave it, with its unit, and
+// the unit of the declared volume: scales in feet read feet, not metres
+// rounded to centimetres, and board feet are never read as m³.
+QString sizesAsGiven(QSqlDatabase db)
+{
+    using namespace names;
+    const SqlDialect dialect(db);
+    QString error;
+    for (const auto &[column, type] : {std::pair{givenLength, dialect.realType()},
+                                       std::pair{givenLengthUnit, QStringLiteral("VARCHAR(10)")},
+                                       std::pair{givenDiameter, dialect.realType()},
+                                       std::pair{givenDiameterUnit, QStringLiteral("VARCHAR(10)")},
+                                       std::pair{declaredUnit, QStringLiteral("VARCHAR(20)")}}) {
+        error = execute(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN [%2] %3")
+                                .arg(bracketed(packingTable), column, type));
+        if (!error.isEmpty())
+            break;
+    }
+    return error;
+}
+
 } // namespace
 
 const QList<SchemaStep> &schemaSteps()
@@ -112,6 +133,7 @@ const QList<SchemaStep> &schemaSteps()
         {3, packingListTable},
         {orderSummariesVersion, createOrderSummaries},
         {5, bundlesAndChecks},
+        {7, sizesAsGiven},
     };
     return steps;
 }

@@ -96,6 +96,11 @@ QVariant realOrNull(const QVariant &value)
     return value.isNull() ? QVariant(QMetaType::fromType<double>()) : value;
 }
 
+QVariant textOrNull(const QString &text)
+{
+    return text.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(text);
+}
+
 bool run(QSqlQuery &query, const QString &statementTemplate, const Bindings &bindings,
          QString *error)
 {

@@ -54,6 +54,8 @@ int runWrite(const QSqlDatabase &db, const QString &statementTemplate, const Bin
 // An empty number binds a null of a REAL column's type: PostgreSQL has to
 // know it.
 QVariant realOrNull(const QVariant &value);
+// An empty text binds a null text.
+QVariant textOrNull(const QString &text);
 
 // How a typed text is stored in a numeric column.
 enum class NumberColumn {

@@ -8,7 +8,6 @@
 #include <optional>
 
 class QAbstractItemModel;
-class QTableView;
 
 namespace tesvane::report {
 
@@ -36,9 +35,5 @@ std::optional<TallySheet> editorTallySheet(const QSqlDatabase &db, const EditorS
 // ones (pending lines included), read from the grid model's columns in the
 // tally grid's order (LineColumn), for the spreadsheet export.
 TallySheet gridTallySheet(const QAbstractItemModel &lines, const EditorSheetInput &input);
-
-// The grid as it stands, visible columns only, with its footer texts, for
-// the printed grid.
-GridContent gridContent(const QTableView &grid, const QStringList &footer, const QString &title);
 
 } // namespace tesvane::report

@@ -182,6 +182,15 @@ QString LineSetModel::appendLine(const LineTexts &texts)
     auto line = lineFromTexts(m_orderNumber, texts, &error);
     if (!line)
         return error;
+    return appendLine(std::move(*line));
+}
+
+QString LineSetModel::appendLine(TallyLine made)
+{
+    QString error;
+    made.orderNumber = m_orderNumber;
+    made.id = 0;
+    std::optional<TallyLine> line = std::move(made);
     if (m_mode == WriteMode::Immediate) {
         error = data::writeInTransaction(m_db, [&](QString *why) {
             return linewrites::insertLine(m_db, *line, &line->id, why);
@@ -377,6 +386,13 @@ QVariant LineSetModel::data(const QModelIndex &index, int role) const
     case Qt::TextAlignmentRole:
         return index.column() == ColSpecies ? int(Qt::AlignCenter)
                                             : int(Qt::AlignRight | Qt::AlignVCenter);
+    case Qt::ToolTipRole: {
+        // An imported line's check size beside the size the supplier gave.
+        if (immediate() || (index.column() != ColLength && index.column() != ColDiameter))
+            return {};
+        const QString &given = m_lines.at(index.row()).givenSize;
+        return given.isEmpty() ? QVariant() : QVariant(QStringLiteral("来货尺寸：") + given);
+    }
     default:
         return {};
     }

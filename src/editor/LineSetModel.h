@@ -57,6 +57,8 @@ public:
     // Each returns an empty text on success, else the message; the set is
     // then unchanged. appendLine adds the line as the last row.
     QString appendLine(const LineTexts &texts);
+    // The same for a line already made of numbers (an imported one).
+    QString appendLine(TallyLine line);
     // withHeight: set 高 too (sawn timber); a log line's 高 stays as it is.
     QString changeLine(int row, const LineTexts &texts, bool withHeight);
     QString removeLine(int row);

@@ -32,11 +32,11 @@ void OrderEditing::startNewOrder(EditorMode mode, const QString &orderNumber)
     m_lines.startPending(orderNumber);
 }
 
-QString OrderEditing::startImportedOrder(const QString &orderNumber, const QList<LineTexts> &lines,
+QString OrderEditing::startImportedOrder(const QString &orderNumber, const QList<TallyLine> &lines,
                                          OrderWriter::FirstSaveWrite firstSaveWrite)
 {
     startNewOrder(EditorMode::NewLog, orderNumber);
-    for (const LineTexts &line : lines) {
+    for (const TallyLine &line : lines) {
         const QString error = m_lines.appendLine(line);
         if (!error.isEmpty()) {
             m_lines.startPending(orderNumber);

@@ -7,7 +7,7 @@
 #include "HeaderBoxes.h"
 #include "OrderWriter.h"
 #include "PriceLookup.h"
-#include "ui/EntryMessages.h"
+#include "ui/EntryTexts.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -65,7 +65,7 @@ public:
     // A new order made from an imported packing list: its lines wait as a
     // typed order's do, and firstSaveWrite stores the packing rows with the
     // first save.
-    QString startImportedOrder(const QString &orderNumber, const QList<LineTexts> &lines,
+    QString startImportedOrder(const QString &orderNumber, const QList<TallyLine> &lines,
                                OrderWriter::FirstSaveWrite firstSaveWrite);
     EditorStep openOrder(EditorMode mode, const QString &orderNumber,
                          const QString &speciesBox = {});

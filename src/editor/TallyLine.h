@@ -15,6 +15,9 @@ namespace tesvane::editor {
 struct TallyLine : data::LineRow
 {
     bool changed = false; // written, then changed in memory (pending writes)
+    // An imported line's sizes as the supplier gave them ("16 英尺 × 10
+    // 英寸") where they differ from its check sizes; shown, never stored.
+    QString givenSize;
 
     bool isWritten() const { return id != 0; }
 };

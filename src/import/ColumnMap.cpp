@@ -23,7 +23,9 @@ const std::array<QStringList, fieldCount> knownTitles = {
     QStringList{QStringLiteral("材种"), QStringLiteral("树种"), QStringLiteral("species")},
     QStringList{QStringLiteral("材积"), QStringLiteral("来货材积"), QStringLiteral("体积"),
                 QStringLiteral("volume"),
-                QStringLiteral("m3"), QStringLiteral("cbm")},
+                QStringLiteral("m3"), QStringLiteral("cbm"), QStringLiteral("bf"),
+                QStringLiteral("mbf"), QStringLiteral("bdft"), QStringLiteral("boardfeet"),
+                QStringLiteral("板英尺")},
     QStringList{QStringLiteral("捆号"), QStringLiteral("包号"), QStringLiteral("件号"),
                 QStringLiteral("bundle"), QStringLiteral("logno"), QStringLiteral("logno.")},
 };
@@ -58,23 +60,8 @@ std::pair<QString, QString> splitTitle(const QString &title)
     return {withoutBlanks(bare), unit};
 }
 
-bool isFeet(const QString &unit)
-{
-    return unit == u"ft" || unit == u"feet" || unit == u"foot" || unit == u"英尺";
-}
-bool isMetre(const QString &unit)
-{
-    return unit == u"m" || unit == u"米";
-}
-bool isInch(const QString &unit)
-{
-    return unit == u"in" || unit == u"inch" || unit == u"inches" || unit == u"英寸"
-           || unit == u"\"";
-}
-bool isCentimetre(const QString &unit)
-{
-    return unit == u"cm" || unit == u"厘米";
-}
+using rules::SizeUnit;
+using rules::scales::VolumeUnit;
 
 } // namespace
 
@@ -94,32 +81,82 @@ QString fieldTitle(Field field)
     return titles.at(int(field));
 }
 
+std::optional<rules::SizeUnit> sizeUnitOfTitle(const QString &unit)
+{
+    const QString u = withoutBlanks(unit);
+    static const QList<std::pair<QStringList, SizeUnit>> names = {
+        {{"m", "米", "metre", "metres", "meter", "meters"}, SizeUnit::Metre},
+        {{"cm", "厘米", "公分"}, SizeUnit::Centimetre},
+        {{"mm", "毫米"}, SizeUnit::Millimetre},
+        {{"ft", "feet", "foot", "英尺", "'"}, SizeUnit::Foot},
+        {{"in", "inch", "inches", "英寸", "\""}, SizeUnit::Inch},
+    };
+    for (const auto &[known, size] : names) {
+        if (known.contains(u))
+            return size;
+    }
+    return std::nullopt;
+}
+
+std::optional<DeclaredUnit> volumeUnitOfTitle(const QString &unit)
+{
+    const QString u = withoutBlanks(unit);
+    static const QList<std::pair<QStringList, DeclaredUnit>> names = {
+        {{"m3", "m³", "cbm", "立方米", "方", "cubicmetre", "cubicmeter", "cubicmetres", "cubicmeters"},
+         {VolumeUnit::CubicMetre}},
+        {{"bf", "bdft", "bd.ft", "bd.ft.", "boardfeet", "boardfoot", "fbm", "板英尺"}, {VolumeUnit::BoardFoot}},
+        {{"mbf", "千板英尺"}, {VolumeUnit::BoardFoot, true}},
+        {{"10bf", "十板英尺", "scribnerc", "scribnerdecimalc"}, {VolumeUnit::TenBoardFeet}},
+        {{"hoppus-ft3", "hoppusft3", "hoppusft³", "hoppuscubicfeet", "hoppuscubicfoot", "霍普斯立方英尺"},
+         {VolumeUnit::HoppusFoot}},
+    };
+    for (const auto &[known, declared] : names) {
+        if (known.contains(u))
+            return declared;
+    }
+    return std::nullopt;
+}
+
 std::optional<Units> parseUnits(const QString &text, QString *error)
 {
-    const QString units = withoutBlanks(text);
-    if (units == u"m,cm")
-        return Units{};
-    if (units == u"ft,in")
-        return Units{true, true};
-    *error = QStringLiteral("--units 只能是 m,cm 或 ft,in，不能是“%1”。").arg(text);
-    return std::nullopt;
+    const QStringList parts = withoutBlanks(text).split(u',');
+    Units units;
+    std::optional<SizeUnit> length;
+    std::optional<SizeUnit> diameter;
+    std::optional<DeclaredUnit> declared;
+    if (parts.size() == 2 || parts.size() == 3) {
+        length = sizeUnitOfTitle(parts.at(0));
+        diameter = sizeUnitOfTitle(parts.at(1));
+        if (parts.size() == 3)
+            declared = volumeUnitOfTitle(parts.at(2));
+    }
+    if (!length || !diameter || (parts.size() == 3 && !declared)) {
+        *error = QStringLiteral("--units 应为 长度单位,径级单位[,材积单位]（m、cm、mm、ft、in；"
+                                "m3、bf、mbf、10bf、hoppus-ft3），例如 ft,in 或 cm,mm,m3，不能是“%1”。")
+                     .arg(text);
+        return std::nullopt;
+    }
+    units.length = *length;
+    units.diameter = *diameter;
+    if (declared) {
+        units.declared = declared->unit;
+        units.declaredInThousands = declared->thousands;
+    }
+    return units;
 }
 
 QString unitsText(const Units &units)
 {
-    return QStringLiteral("%1,%2").arg(units.lengthInFeet ? u"ft" : u"m",
-                                       units.diameterInInches ? u"in" : u"cm");
+    QString text = rules::sizeUnitCode(units.length) + u',' + rules::sizeUnitCode(units.diameter);
+    if (units.declared)
+        text += u',' + (units.declaredInThousands ? QStringLiteral("mbf") : rules::scales::unitCode(*units.declared));
+    return text;
 }
 
 std::optional<Units> unitsFromText(const QString &text)
 {
-    for (const bool feet : {false, true}) {
-        for (const bool inches : {false, true}) {
-            if (text == unitsText({feet, inches}))
-                return Units{feet, inches};
-        }
-    }
-    return std::nullopt;
+    QString error;
+    return parseUnits(text, &error);
 }
 
 std::optional<Field> ColumnMap::fieldOf(int column) const
@@ -161,11 +198,6 @@ ColumnMap mapByTitles(const QList<Cell> &titles, const Units &units, const QList
             continue;
         const int column = visible.isEmpty() ? hiddenOnes.first() : visible.first();
         map.setColumn(field, column);
-        const auto [bare, unit] = splitTitle(titles.at(column).text);
-        if (field == Field::Length && (isFeet(unit) || isMetre(unit)))
-            map.units.lengthInFeet = isFeet(unit);
-        if (field == Field::Diameter && (isInch(unit) || isCentimetre(unit)))
-            map.units.diameterInInches = isInch(unit);
         if (visible.size() > 1) {
             map.notes << QStringLiteral("%1有 %2 列标题相同（%3），取了 %4 列。")
                              .arg(fieldTitle(field))
@@ -179,7 +211,29 @@ ColumnMap mapByTitles(const QList<Cell> &titles, const Units &units, const QList
                              .arg(fieldTitle(field), letters(hiddenOnes), columnLetter(column));
         }
     }
+    applyTitleUnits(&map, titles);
     return map;
+}
+
+void applyTitleUnits(ColumnMap *map, const QList<Cell> &titles)
+{
+    const auto titleOf = [&titles](int column) {
+        return column >= 0 && column < titles.size() ? splitTitle(titles.at(column).text)
+                                                     : std::pair<QString, QString>();
+    };
+    if (const auto unit = sizeUnitOfTitle(titleOf(map->column(Field::Length)).second))
+        map->units.length = *unit;
+    if (const auto unit = sizeUnitOfTitle(titleOf(map->column(Field::Diameter)).second))
+        map->units.diameter = *unit;
+    // A declared column titled by its unit alone (CBM, BF) names it too.
+    const auto [bare, unit] = titleOf(map->column(Field::Declared));
+    auto declared = volumeUnitOfTitle(unit);
+    if (!declared)
+        declared = volumeUnitOfTitle(bare);
+    if (declared) {
+        map->units.declared = declared->unit;
+        map->units.declaredInThousands = declared->thousands;
+    }
 }
 
 std::optional<ColumnMap> parseColumnsOption(const QString &text, const Units &units,
@@ -219,7 +273,7 @@ QString titleKey(const QList<Cell> &titles)
 {
     QStringList parts;
     for (const Cell &cell : titles)
-        parts << splitTitle(cell.text).first;
+        parts << withoutBlanks(cell.text);
     while (!parts.isEmpty() && parts.last().isEmpty())
         parts.removeLast();
     return parts.join(u'|');

@@ -40,14 +40,15 @@ std::optional<PriceOf> priceSource(QSqlDatabase db, const std::optional<QString>
     });
 }
 
-editor::OrderWriter::FirstSaveWrite packingRowsWrite(QList<ImportedRow> rows,
-                                                      QString headerSpecies,
-                                                      QString supplierScale, QString filePath,
-                                                      int leftOut)
+editor::OrderWriter::FirstSaveWrite packingRowsWrite(
+    QList<ImportedRow> rows, QString headerSpecies, QString supplierScale, QString filePath,
+    int leftOut, std::optional<rules::scales::VolumeUnit> declaredUnit)
 {
+    const QString unitCode =
+        rules::scales::unitCode(declaredUnit.value_or(rules::scales::declaredUnitOf(supplierScale)));
     return [rows = std::move(rows), headerSpecies = std::move(headerSpecies),
             supplierScale = std::move(supplierScale), file = QFileInfo(filePath).fileName(),
-            leftOut](QSqlDatabase db, const QString &number, QString *error) {
+            leftOut, unitCode](QSqlDatabase db, const QString &number, QString *error) {
         data::PackingRowTable table(db);
         if (!table.insertImport({number, file, int(rows.size()), leftOut}, error))
             return false;
@@ -62,7 +63,12 @@ editor::OrderWriter::FirstSaveWrite packingRowsWrite(QList<ImportedRow> rows,
             stored.length = lengthText(row.length).toDouble();
             stored.diameter = row.diameter;
             stored.pieces = row.pieces;
+            stored.givenLength = row.givenLength.value;
+            stored.givenLengthUnit = rules::sizeUnitCode(row.givenLength.unit);
+            stored.givenDiameter = row.givenDiameter.value;
+            stored.givenDiameterUnit = rules::sizeUnitCode(row.givenDiameter.unit);
             stored.declared = row.declared ? QVariant(*row.declared) : QVariant();
+            stored.declaredUnit = row.declared ? unitCode : QString();
             if (!table.insert(stored, error))
                 return false;
         }
@@ -72,7 +78,8 @@ editor::OrderWriter::FirstSaveWrite packingRowsWrite(QList<ImportedRow> rows,
 
 editor::SaveResult saveImportedOrder(QSqlDatabase db, const ImportHeader &header,
                                      const QString &filePath, const QList<ImportedRow> &rows,
-                                     const TallyGrouping &grouping)
+                                     const TallyGrouping &grouping,
+                                     std::optional<rules::scales::VolumeUnit> declaredUnit)
 {
     editor::HeaderToWrite orderHeader;
     orderHeader.kind = data::names::logOrder;
@@ -84,7 +91,7 @@ editor::SaveResult saveImportedOrder(QSqlDatabase db, const ImportHeader &header
 
     editor::LineSetModel lines;
     lines.startPending(orderHeader.number);
-    for (const editor::LineTexts &line : grouping.lines) {
+    for (const editor::TallyLine &line : grouping.lines) {
         const QString error = lines.appendLine(line);
         if (!error.isEmpty()) {
             editor::SaveResult failed;
@@ -94,7 +101,8 @@ editor::SaveResult saveImportedOrder(QSqlDatabase db, const ImportHeader &header
     }
     return editor::OrderWriter(std::move(db))
         .saveNewOrder(orderHeader, lines,
-                      packingRowsWrite(rows, grouping.species, header.supplierScale, filePath));
+                      packingRowsWrite(rows, grouping.species, header.supplierScale, filePath, 0,
+                                       declaredUnit));
 }
 
 } // namespace tesvane::import

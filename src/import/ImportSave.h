@@ -29,17 +29,19 @@ std::optional<PriceOf> priceSource(QSqlDatabase db, const std::optional<QString>
                                    QString *error);
 
 // The write that stores the packing rows with the order's first save, each
-// with the species and sizes of the tally line it went into, and the note
-// of the file and the rows left out (leftOut, chosen in the window).
-editor::OrderWriter::FirstSaveWrite packingRowsWrite(QList<ImportedRow> rows,
-                                                      QString headerSpecies,
-                                                      QString supplierScale, QString filePath,
-                                                      int leftOut = 0);
+// with the species and check sizes of the tally line it went into and its
+// sizes as given, and the note of the file and the rows left out (leftOut,
+// chosen in the window). The declared volumes are in `declaredUnit`, else in
+// the supplier scale's unit; the unit is stored with them.
+editor::OrderWriter::FirstSaveWrite packingRowsWrite(
+    QList<ImportedRow> rows, QString headerSpecies, QString supplierScale, QString filePath,
+    int leftOut = 0, std::optional<rules::scales::VolumeUnit> declaredUnit = std::nullopt);
 
 // Saves the grouped lines as a new log order with its packing rows, all in
 // one transaction (as the editor's save): the result carries the number.
 editor::SaveResult saveImportedOrder(QSqlDatabase db, const ImportHeader &header,
                                      const QString &filePath, const QList<ImportedRow> &rows,
-                                     const TallyGrouping &grouping);
+                                     const TallyGrouping &grouping,
+                                     std::optional<rules::scales::VolumeUnit> declaredUnit = std::nullopt);
 
 } // namespace tesvane::import

@@ -18,6 +18,7 @@ ReadOptions ImportSession::readOptions() const
 {
     ReadOptions options;
     options.chosen = m_chosen;
+    options.gbClasses = m_gbClasses;
     return options;
 }
 
@@ -31,7 +32,9 @@ QString ImportSession::openPreview(const QString &path)
     m_speciesNames.clear();
     m_preview = readPreview(path, readOptions(), previewRows);
     if (m_preview.error.isEmpty()) {
-        if (const auto remembered = m_memory.recall(titleKey(m_preview.titles))) {
+        if (auto remembered = m_memory.recall(titleKey(m_preview.titles))) {
+            // A remembered mapping never changes what the titles say.
+            applyTitleUnits(&*remembered, m_preview.titles);
             m_chosen = remembered;
             m_preview.map = *remembered;
         }
@@ -101,6 +104,27 @@ QString ImportSession::setSpeciesName(const QString &written, const QString &own
     return check();
 }
 
+QString ImportSession::setGbClasses(bool classed)
+{
+    m_gbClasses = classed;
+    if (m_path.isEmpty() || !m_map.hasSizes())
+        return {};
+    return check();
+}
+
+QString ImportSession::setUnits(const Units &units)
+{
+    ColumnMap map = m_map;
+    map.units = units;
+    m_chosen = map;
+    m_map = map;
+    m_preview.map = map;
+    m_memory.remember(titleKey(m_preview.titles), map);
+    if (m_path.isEmpty() || !map.hasSizes())
+        return {};
+    return check();
+}
+
 QString ImportSession::regroup()
 {
     m_grouped = false;
@@ -124,10 +148,19 @@ QString ImportSession::totalsText() const
                        .arg(m_grouping.rowCount)
                        .arg(m_grouping.sums.pieces)
                        .arg(m_grouping.sums.volumeText());
-    if (m_grouping.hasDeclared) {
-        text += QStringLiteral("；来货材积 %1 m³").arg(rules::fourDecimalText(m_grouping.declared));
-        if (const auto gain = m_grouping.gainPercent())
-            text += QStringLiteral("；涨方 %1%").arg(rules::twoDecimalText(*gain));
+    const auto declared = checkDeclared(m_grouping, m_list.rows, m_list.declaredUnit(),
+                                        header.supplierScale);
+    if (declared) {
+        const QString unit = rules::scales::unitText(declared->unit);
+        const bool cubic = declared->unit == rules::scales::VolumeUnit::CubicMetre;
+        const auto figure = [cubic](double value) {
+            return cubic ? rules::fourDecimalText(value) : rules::twoDecimalText(value);
+        };
+        text += QStringLiteral("；来货材积 %1 %2").arg(figure(declared->declared), unit);
+        if (declared->ours && !cubic)
+            text += QStringLiteral("；按%1 %2 %3").arg(declared->oursTitle, figure(*declared->ours), unit);
+        if (declared->gain)
+            text += QStringLiteral("；涨方 %1%").arg(rules::twoDecimalText(*declared->gain));
     }
     return text;
 }
@@ -187,7 +220,8 @@ editor::HeaderBoxes ImportSession::editorHeader(const QString &orderNumber) cons
 editor::OrderWriter::FirstSaveWrite ImportSession::packingRowsWrite() const
 {
     return import::packingRowsWrite(m_list.rows, m_grouping.species, header.supplierScale, m_path,
-                                    leaveOutBadRows ? int(m_list.badRows.size()) : 0);
+                                    leaveOutBadRows ? int(m_list.badRows.size()) : 0,
+                                    m_list.declaredUnit());
 }
 
 } // namespace tesvane::import

@@ -42,6 +42,13 @@ public:
     QStringList fileSpecies() const { return m_list.fileSpecies; }
     QString speciesName(const QString &written) const { return m_speciesNames.value(written); }
     QString setSpeciesName(const QString &written, const QString &own);
+    // Class metric sizes into national check sizes too (converted ones
+    // always are): the rows are checked again.
+    QString setGbClasses(bool classed);
+    bool gbClasses() const { return m_gbClasses; }
+    // The user gives a mapped column's unit: the rows are checked again and
+    // the mapping with its units is remembered for these titles.
+    QString setUnits(const Units &units);
 
     // The header fields; regroup() makes the tally lines with them.
     ImportHeader header;
@@ -66,7 +73,7 @@ public:
     // For the order editor: the header boxes and the pending lines, and the
     // write that stores the packing rows with the order's first save.
     editor::HeaderBoxes editorHeader(const QString &orderNumber) const;
-    QList<editor::LineTexts> lines() const { return m_grouping.lines; }
+    QList<editor::TallyLine> lines() const { return m_grouping.lines; }
     editor::OrderWriter::FirstSaveWrite packingRowsWrite() const;
 
 private:
@@ -85,6 +92,7 @@ private:
     TallyGrouping m_grouping;
     bool m_grouped = false;
     QHash<QString, QString> m_speciesNames; // as written -> the trader's own
+    bool m_gbClasses = false;
 };
 
 } // namespace tesvane::import

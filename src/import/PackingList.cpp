@@ -1,6 +1,8 @@
 #include "PackingList.h"
 
-#include "rules/ImperialUnits.h"
+#include "rules/CheckSizes.h"
+#include "rules/NumberText.h"
+#include "rules/SizeUnits.h"
 #include "rules/NumberReading.h"
 
 #include <QDateTime>
@@ -13,8 +15,6 @@ namespace tesvane::import {
 
 namespace {
 
-using rules::centimetresPerInch;
-using rules::metresPerFoot;
 
 QString problem(int row, int column, const QString &reason)
 {
@@ -63,13 +63,54 @@ std::optional<double> readPositive(const Cell &cell, const QString &name, QStrin
     return number;
 }
 
+using rules::SizeUnit;
+
+QString sizeText(const rules::Size &size)
+{
+    return rules::generalText(size.value) + QLatin1Char(' ') + rules::sizeUnitText(size.unit);
+}
+
+// The national check length of a size as given, in metres: a length in
+// metres or centimetres stays as the list gives it (a Chinese supplier's
+// list holds check sizes already) unless asked; any other is classed.
+std::optional<double> checkLength(const rules::Size &given, bool gbClasses)
+{
+    if (!gbClasses && (given.unit == SizeUnit::Metre || given.unit == SizeUnit::Centimetre))
+        return rules::sizeIn(given, SizeUnit::Metre);
+    const auto cm = rules::checkLengthCentimetres(given);
+    if (!cm)
+        return std::nullopt;
+    return *cm / 100.0;
+}
+
+// The check diameter in whole centimetres: centimetres to the nearest
+// whole one unless asked to class; any other unit classed.
+std::optional<int> checkDiameter(const rules::Size &given, bool gbClasses)
+{
+    if (!gbClasses && given.unit == SizeUnit::Centimetre) {
+        const double whole = std::floor(given.value + 0.5);
+        return whole >= 1 ? std::optional<int>(int(whole)) : std::nullopt;
+    }
+    return rules::checkDiameterCentimetres(given);
+}
+
+} // namespace
+
+bool ImportedRow::classed() const
+{
+    return rules::sizeIn(givenLength, SizeUnit::Metre) != length
+           || rules::sizeIn(givenDiameter, SizeUnit::Centimetre) != diameter;
+}
+
+namespace {
+
 // The reader's state while rows are checked one by one.
 class RowChecker
 {
 public:
-    RowChecker(const ColumnMap &map, const QHash<QString, QString> &speciesNames,
+    RowChecker(const ColumnMap &map, const QHash<QString, QString> &speciesNames, bool gbClasses,
                PackingList *list)
-        : m_map(map), m_speciesNames(speciesNames), m_list(list)
+        : m_map(map), m_speciesNames(speciesNames), m_gbClasses(gbClasses), m_list(list)
     {
     }
 
@@ -93,26 +134,34 @@ public:
         }
         QString reason;
         if (const auto length = readPositive(lengthCell, QStringLiteral("长度"), &reason)) {
-            imported.length = m_map.units.lengthInFeet
-                                  ? std::round(std::floor(*length) * metresPerFoot * 100) / 100
-                                  : *length;
-            if (imported.length <= 0)
-                add(row.number, lengthColumn, QStringLiteral("长度不足 1 英尺"));
+            imported.givenLength = {*length, m_map.units.length};
+            const auto check = checkLength(imported.givenLength, m_gbClasses);
+            if (rules::sizeIn(imported.givenLength, SizeUnit::Metre) > longestLogMetres)
+                add(row.number, lengthColumn,
+                    QStringLiteral("长度 %1 超过 %2 米，不是原木的尺寸（单位是否有误？）")
+                        .arg(sizeText(imported.givenLength))
+                        .arg(longestLogMetres));
+            else if (!check || *check <= 0)
+                add(row.number, lengthColumn,
+                    QStringLiteral("长度 %1 不足一个检尺长").arg(sizeText(imported.givenLength)));
+            else
+                imported.length = *check;
         } else {
             add(row.number, lengthColumn, reason);
         }
         if (const auto diameter = readPositive(diameterCell, QStringLiteral("径级"), &reason)) {
-            // Whole centimetres, as the tally holds them; inches first to
-            // the nearest whole inch (a half goes down).
-            const double cm = m_map.units.diameterInInches
-                                  ? std::ceil(*diameter - 0.5) * centimetresPerInch
-                                  : *diameter;
-            const double whole = std::floor(cm + 0.5);
-            if (whole < 1 || whole > 100000)
+            imported.givenDiameter = {*diameter, m_map.units.diameter};
+            const auto check = checkDiameter(imported.givenDiameter, m_gbClasses);
+            if (rules::sizeIn(imported.givenDiameter, SizeUnit::Centimetre) > thickestLogCentimetres)
                 add(row.number, diameterColumn,
-                    QStringLiteral("径级 %1 不在 1 到 100000 厘米之间").arg(cellAt(row, diameterColumn).text));
+                    QStringLiteral("径级 %1 超过 %2 厘米，不是原木的尺寸（单位是否有误？）")
+                        .arg(sizeText(imported.givenDiameter))
+                        .arg(thickestLogCentimetres));
+            else if (!check)
+                add(row.number, diameterColumn,
+                    QStringLiteral("径级 %1 不足 1 厘米").arg(sizeText(imported.givenDiameter)));
             else
-                imported.diameter = int(whole);
+                imported.diameter = *check;
         } else {
             add(row.number, diameterColumn, reason);
         }
@@ -141,7 +190,7 @@ public:
                 add(row.number, declaredColumn,
                     QStringLiteral("来货材积不能小于 0（是 %1）").arg(declaredCell.text.trimmed()));
             else
-                imported.declared = *declared;
+                imported.declared = m_map.units.declaredInThousands ? *declared * 1000 : *declared;
         }
         if (!row.problem.isEmpty())
             add(row.number, int(row.cells.size()) - 1, row.problem);
@@ -182,6 +231,7 @@ private:
 
     const ColumnMap &m_map;
     const QHash<QString, QString> &m_speciesNames;
+    bool m_gbClasses;
     PackingList *m_list;
     QHash<QString, QString> m_species;
     bool m_rowHasProblem = false;
@@ -241,8 +291,12 @@ std::unique_ptr<RowSource> openMapped(const QString &path, const ReadOptions &op
     if (!source)
         return nullptr;
     const auto mapOf = [&](const QList<Cell> &titles) {
-        if (options.columns)
-            return *options.columns;
+        if (options.columns) {
+            // --columns still reads the units its titles write.
+            ColumnMap map = *options.columns;
+            applyTitleUnits(&map, titles);
+            return map;
+        }
         return options.chosen ? *options.chosen
                               : mapByTitles(titles, options.units, source->hiddenColumns());
     };
@@ -406,7 +460,7 @@ PackingList readPackingList(const QString &path, const ReadOptions &options,
     list.titleRow = start.titleRow;
     list.titles = start.titles;
     list.map = start.map;
-    RowChecker checker(list.map, options.speciesNames, &list);
+    RowChecker checker(list.map, options.speciesNames, options.gbClasses, &list);
     int read = 0;
     for (const SheetRow &pending : std::as_const(start.pending))
         checker.check(pending);

@@ -12,19 +12,32 @@
 
 namespace tesvane::import {
 
-// One checked row of a packing list, in the order's units: length in
-// metres, diameter in whole centimetres (as the tally holds it).
+// One checked row of a packing list: its sizes as the list gave them, and
+// the national check sizes the tally holds (length in metres, diameter in
+// whole centimetres) made from them.
 struct ImportedRow
 {
     int sheetRow = 0; // the row number the spreadsheet shows
     QString bundle;
     QString species;  // empty: the order's species; else the trader's name for it
     QString writtenSpecies; // the species as the file writes it
-    double length = 0;
-    int diameter = 0;
+    double length = 0; // check length, m
+    int diameter = 0;  // check diameter, cm
+    rules::Size givenLength;
+    rules::Size givenDiameter;
     qint64 pieces = 1;
-    std::optional<double> declared; // the supplier's volume, m³
+    // The supplier's volume, in the list's declared unit (MBF already made
+    // board feet).
+    std::optional<double> declared;
+
+    // Whether the check sizes differ from the sizes as given.
+    bool classed() const;
 };
+
+// The longest and thickest log there is: a size beyond is a mistake in the
+// list (a unit missing or wrong), never a log.
+inline constexpr double longestLogMetres = 30;
+inline constexpr double thickestLogCentimetres = 300;
 
 struct ReadOptions
 {
@@ -40,6 +53,9 @@ struct ReadOptions
     // The trader's own name for a species as the file writes it
     // (Douglas Fir -> 花旗松); names not in it stay as written.
     QHash<QString, QString> speciesNames;
+    // Class metric sizes into national check sizes too (sizes converted
+    // from other units always are).
+    bool gbClasses = false;
 };
 
 // Gives each row the trader's name for the species its file writes.
@@ -67,6 +83,9 @@ struct PackingList
     QList<Cell> titles;
     ColumnMap map;
     QList<ImportedRow> rows; // the rows that passed every check
+    // The unit of the declared volumes: from the title or --units, else
+    // none (the supplier scale's unit).
+    std::optional<rules::scales::VolumeUnit> declaredUnit() const { return map.units.declared; }
     QStringList problems;    // "第 N 行（列 X）：reason", the first listedProblems
     int problemCount = 0;
     QList<int> badRows;      // sheet row numbers with a problem

@@ -1,7 +1,9 @@
 #include "TallyGrouping.h"
 
 #include "editor/LineCompute.h"
+#include "rules/Gain.h"
 #include "rules/NumberText.h"
+#include "rules/scales/ScaleInput.h"
 
 #include <QHash>
 #include <map>
@@ -29,11 +31,50 @@ QString TallyGrouping::problemText() const
     return listedProblemLines(problems, problemCount).join(u'\n');
 }
 
-std::optional<double> TallyGrouping::gainPercent() const
+QString givenSizeText(const ImportedRow &row)
 {
-    if (!hasDeclared || declared <= 0)
+    return QStringLiteral("%1 %2 × %3 %4")
+        .arg(rules::generalText(row.givenLength.value), rules::sizeUnitText(row.givenLength.unit),
+             rules::generalText(row.givenDiameter.value), rules::sizeUnitText(row.givenDiameter.unit));
+}
+
+std::optional<DeclaredCheck> checkDeclared(const TallyGrouping &grouping,
+                                           const QList<ImportedRow> &rows,
+                                           std::optional<rules::scales::VolumeUnit> declaredUnit,
+                                           const QString &supplierScale)
+{
+    using rules::scales::VolumeUnit;
+    if (!grouping.hasDeclared)
         return std::nullopt;
-    return (sums.volume.toDouble() - declared) / declared * 100;
+    DeclaredCheck check;
+    check.unit = declaredUnit.value_or(rules::scales::declaredUnitOf(supplierScale));
+    check.declared = grouping.declared;
+    const rules::scales::Scale *scale = rules::scales::findSupplierScale(supplierScale);
+    if (scale && scale->info().unit == check.unit && check.unit != VolumeUnit::CubicMetre) {
+        // The supplier's own scale on the sizes as the supplier gave them,
+        // over the rows that declare a volume.
+        rules::Fixed4 ours;
+        double declared = 0;
+        for (const ImportedRow &row : rows) {
+            if (!row.declared)
+                continue;
+            const auto piece = rules::scales::volumeOf(*scale, row.givenLength, row.givenDiameter);
+            if (!piece.ok) {
+                ++check.refusedRows;
+                continue;
+            }
+            ours += piece.volume.times(row.pieces);
+            declared += *row.declared;
+        }
+        check.oursTitle = scale->info().title;
+        check.ours = ours.toDouble();
+        check.gain = rules::gainPercent(ours.toDouble(), declared);
+    } else if (check.unit == VolumeUnit::CubicMetre) {
+        check.oursTitle = QStringLiteral("国标");
+        check.ours = grouping.sums.volume.toDouble();
+        check.gain = rules::gainPercent(*check.ours, check.declared);
+    }
+    return check;
 }
 
 TallyGrouping groupRows(const QList<ImportedRow> &rows, const QString &defaultSpecies,
@@ -96,8 +137,7 @@ TallyGrouping groupRows(const QList<ImportedRow> &rows, const QString &defaultSp
         }
         input.price = *price;
         const editor::LineOutcome outcome = editor::computedLine(input, false);
-        const auto line = outcome.ok() ? editor::lineFromTexts({}, outcome.texts, &error)
-                                       : std::nullopt;
+        auto line = outcome.ok() ? editor::lineFromTexts({}, outcome.texts, &error) : std::nullopt;
         if (!line) {
             for (const int index : group.rows) {
                 if (++result.problemCount <= listedProblems)
@@ -108,9 +148,26 @@ TallyGrouping groupRows(const QList<ImportedRow> &rows, const QString &defaultSp
             }
             continue;
         }
-        result.lines.append(outcome.texts);
-        result.rowsOfLine.append(group.rows);
+        // The sizes go to the line as the numbers they are, never through
+        // their text; only the rule's results come from its texts.
+        line->length = length;
+        line->diameter = qlonglong(diameter);
+        line->pieces = group.pieces;
+        QStringList given;
+        for (const int index : group.rows) {
+            const ImportedRow &row = rows.at(index);
+            if (!row.classed())
+                continue;
+            const QString text = givenSizeText(row);
+            if (!given.contains(text))
+                given << text;
+        }
+        if (given.size() > 3)
+            given = given.mid(0, 3) << QStringLiteral("…");
+        line->givenSize = given.join(QStringLiteral("；"));
         data::addLine(&result.sums, line->pieces, line->volume, line->value);
+        result.lines.append(*line);
+        result.rowsOfLine.append(group.rows);
     }
     return result;
 }

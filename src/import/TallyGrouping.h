@@ -22,7 +22,8 @@ using PriceOf = std::function<std::optional<QString>(const QString &length,
 // sorted by species (in the order they first appear), length and diameter.
 struct TallyGrouping
 {
-    QList<editor::LineTexts> lines;
+    // The lines as numbers, as the order stores them (check sizes).
+    QList<editor::TallyLine> lines;
     // Per line, the packing rows it was made of (indexes into the rows).
     QList<QList<int>> rowsOfLine;
     QString species;       // the header's: the given one, else the one with the most pieces
@@ -30,7 +31,8 @@ struct TallyGrouping
     int problemCount = 0;
     QString error;         // a price that could not be had
 
-    // Sums as the order will store them, and the declared ones.
+    // Sums as the order will store them, and the declared ones (in the
+    // list's declared unit).
     data::LineSums sums;
     qint64 rowCount = 0;
     double declared = 0;
@@ -39,9 +41,24 @@ struct TallyGrouping
     bool ok() const { return error.isEmpty() && problemCount == 0; }
     // The listed problems, one a line, and how many there are in all.
     QString problemText() const;
-    // (GB − declared) ÷ declared in percent; none without declared volumes.
-    std::optional<double> gainPercent() const;
 };
+
+// The declared volumes beside a volume of the same logs in the same unit:
+// the national volume when they are m³, else the supplier scale's own
+// volume of the rows' sizes as given; a gain only between those.
+struct DeclaredCheck
+{
+    rules::scales::VolumeUnit unit = rules::scales::VolumeUnit::CubicMetre;
+    double declared = 0;
+    QString oursTitle;           // 国标, or the supplier scale's title
+    std::optional<double> ours;  // none: no volume in that unit to set beside
+    std::optional<double> gain;  // (ours − declared) ÷ declared, %
+    int refusedRows = 0;         // rows the supplier scale refuses
+};
+std::optional<DeclaredCheck> checkDeclared(const TallyGrouping &grouping,
+                                           const QList<ImportedRow> &rows,
+                                           std::optional<rules::scales::VolumeUnit> declaredUnit,
+                                           const QString &supplierScale);
 
 // Rows without a species take defaultSpecies, and so does the header when
 // it is given; otherwise the header takes the species with the most pieces.
@@ -50,5 +67,7 @@ TallyGrouping groupRows(const QList<ImportedRow> &rows, const QString &defaultSp
 
 // The length as a tally line holds it (3.8, 4, 3.66).
 QString lengthText(double length);
+// A size as the list gave it: "16 英尺 × 10 英寸".
+QString givenSizeText(const ImportedRow &row);
 
 } // namespace tesvane::import

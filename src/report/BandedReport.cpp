@@ -8,6 +8,8 @@
 #include <QPen>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace tesvane::report {
 
 namespace {
@@ -140,8 +142,32 @@ void BandedReport::layout()
         for (int row = 0; row < m_data.rowCount; ++row)
             place(data, row);
     }
-    if (summary)
+    if (summary) {
+        // The totals never stand alone on a last page: when they do not fit
+        // under the rows, the last rows go over with them (the page before
+        // keeps at least one).
+        constexpr int rowsWithSummary = 2;
+        const bool fits = y + summary->height <= bodyBottom + 1e-6;
+        if (!fits && data) {
+            QList<int> moved;
+            while (moved.size() < rowsWithSummary && page.size() > 1 && page.last().band == data) {
+                const int dataOnPage = int(std::count_if(page.cbegin(), page.cend(), [data](const BandPlacement &p) {
+                    return p.band == data;
+                }));
+                if (dataOnPage <= 1)
+                    break;
+                moved.prepend(page.last().row);
+                page.removeLast();
+            }
+            if (!moved.isEmpty()) {
+                finishPage();
+                startPage();
+                for (const int row : std::as_const(moved))
+                    place(data, row);
+            }
+        }
         place(summary, -1);
+    }
     finishPage();
 }
 

@@ -1,15 +1,12 @@
 #pragma once
 
-#include <QString>
+#include "EntryTexts.h"
 
 class QLineEdit;
 
 namespace tesvane::ui {
 
 // The two ways an entry box stops the user, alike in every window.
-
-inline const QString refusedInputText = QStringLiteral("对不起，输入非法！只能输入数字！");
-inline const QString requiredText = QStringLiteral("请填写必填项！");
 
 // A typed character a numeric box does not take: the message, a beep, and
 // the box back in focus with its text selected for retyping.

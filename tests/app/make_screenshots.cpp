@@ -7,7 +7,7 @@
 #include "AppWindowFixture.h"
 #include "compare/StoredComparison.h"
 #include "compare/window/ScaleCompareWindow.h"
-#include "editor/TForm3.h"
+#include "editor/window/TForm3.h"
 #include "stats/window/StatsWindow.h"
 #include "ui/FocusFrames.h"
 #include "ui/Fonts.h"

@@ -6,7 +6,7 @@
 #include "app/OrderListModel.h"
 #include "app/TForm1.h"
 #include "data/Names.h"
-#include "editor/TForm3.h"
+#include "editor/window/TForm3.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -5,7 +5,7 @@
 #include "editor/OrderNumber.h"
 #include "app/TForm1.h"
 #include "data/Names.h"
-#include "editor/TForm3.h"
+#include "editor/window/TForm3.h"
 
 #include <QAction>
 #include <QApplication>

@@ -32,6 +32,7 @@ private slots:
     void printsTheComparison_data();
     void printsTheComparison();
     void writesTheSheet();
+    void totalsNeverStandAloneOnALastPage();
     void errorsExitWithTheirCodes_data();
     void errorsExitWithTheirCodes();
 
@@ -54,6 +55,7 @@ void CompareCommandTest::printsTheComparison_data()
 
     QTest::newRow("default scales") << QStringList()
         << "length\tdiameter\tpieces\tgb\tjas\tgost\tbrereton\n"
+           "unit\tm\tcm\t\tm3\tm3\tm3\tm3\n"
            "4\t20\t3\t0.4524\t0.480\t0.441\t0.378\n"
            "6\t30\t2\t1.0700\t1.154\t1.04\t0.848\n"
            "4\t14\t4\t0.3004\t0.312\t0.292\t0.248\n"
@@ -64,12 +66,23 @@ void CompareCommandTest::printsTheComparison_data()
     // line 4 adds (11−4)/2·0.6 to 16 cm.
     QTest::newRow("board feet and revised JAS") << QStringList{"--scales", "doyle,jas-us"}
         << "length\tdiameter\tpieces\tgb\tdoyle\tjas-us\n"
+           "unit\tm\tcm\t\tm3\tbf\tm3\n"
            "4\t20\t3\t0.4524\t39\t0.480\n"
            "6\t30\t2\t1.0700\t152\t1.138\n"
            "4\t14\t4\t0.3004\t12\t0.312\n"
            "11.8\t16\t1\t0.2876\t10\t0.387\n"
            "total\t\t10\t2.1104\t213\t2.317\n"
-           "gb-ratio\t\t\t1.0000\t0.0099\t0.9108\n";
+           "gb-ratio\t\t\t1.0000\t-\t0.9108\n";
+    // The national volumes are the stored column: no second gb column.
+    QTest::newRow("gb alone") << QStringList{"--scales", "gb"}
+        << "length\tdiameter\tpieces\tgb\n"
+           "unit\tm\tcm\t\tm3\n"
+           "4\t20\t3\t0.4524\n"
+           "6\t30\t2\t1.0700\n"
+           "4\t14\t4\t0.3004\n"
+           "11.8\t16\t1\t0.2876\n"
+           "total\t\t10\t2.1104\n"
+           "gb-ratio\t\t\t1.0000\n";
 }
 
 void CompareCommandTest::printsTheComparison()
@@ -106,6 +119,26 @@ void CompareCommandTest::writesTheSheet()
         "第1页共1页"};
     for (const QString &part : expected)
         QVERIFY2(text.contains(test::squeezed(part)), qPrintable(part + " not in " + text));
+}
+
+void CompareCommandTest::totalsNeverStandAloneOnALastPage()
+{
+    // 19 lines fill the first landscape page; the totals below them do not
+    // fit there, and take the last lines over with them.
+    QVERIFY(m_db->exec("INSERT INTO [码单表] ([订单类型], [检尺码单号], [客户名称], [检尺日期], [经手人], "
+                       "[材种], [根数], [材积], [价值]) VALUES ('原木订单', 'YM-P19', '王老板', "
+                       "'2026-12-01', '张三', '辐射松', 19, 2.8652, 0)"));
+    for (int line = 0; line < 19; ++line)
+        QVERIFY(m_db->exec("INSERT INTO [详单表] ([订单编号], [材种], [长], [径], [根], [材积], [单价], [价值]) "
+                           "VALUES ('YM-P19', '辐射松', 4, ?, 1, 0.1508, 0, 0)", {20 + line % 2 * 2}));
+    const QString pdf = m_db->folder() + QStringLiteral("/long.pdf");
+    const Run run = runProgram({"--database", m_db->path(), "--compare-scales", "YM-P19", "--output", pdf});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QCOMPARE(test::pdfPageCount(pdf), 2);
+    const QString last = test::squeezed(test::pdfText(pdf, 2));
+    QVERIFY2(last.contains(test::squeezed("合计 19")), qPrintable(last));
+    // The last line (4 m × 20 cm) is printed above them.
+    QVERIFY2(last.contains(test::squeezed("4 20 1 0.1508")), qPrintable(last));
 }
 
 void CompareCommandTest::errorsExitWithTheirCodes_data()

@@ -117,6 +117,7 @@ void CompareWindowTest::mainListOpensTheComparison()
     QMap<QString, QString> totals;
     QString refusedTip;
     QStringList doyle;
+    QString doyleTotals;
     QString notes;
     QString gbPrice;
     bool previewShown = false;
@@ -141,6 +142,7 @@ void CompareWindowTest::mainListOpensTheComparison()
 
             window->scaleBox(QStringLiteral("doyle"))->setChecked(true);
             doyle = lineColumns(window).value(QStringLiteral("doyle"));
+            doyleTotals = totalRows(window).value(QStringLiteral("doyle"));
             notes = window->lblNotes->text();
             window->cmbPriceScale->setCurrentIndex(window->cmbPriceScale->findData("jas"));
             window->edtPrice->setText(QStringLiteral("100"));
@@ -186,6 +188,9 @@ void CompareWindowTest::mainListOpensTheComparison()
     QVERIFY2(totals.value("gost").endsWith(QStringLiteral("|m³|1.773|1|1.8228|1.0281|+2.81%")),
              qPrintable(totals.value("gost")));
     QCOMPARE(doyle, QStringList({"39", "152", "12", "10"}));
+    // Every ticked scale has its totals row; GB m³ over board feet is no ratio.
+    QVERIFY2(doyleTotals.endsWith(QStringLiteral("|板英尺|213|0|2.1104|—|9.908 m³/千板英尺")),
+             qPrintable(doyleTotals));
     QVERIFY2(notes.contains(QStringLiteral("长度按整英尺向下取整")), qPrintable(notes));
     QVERIFY2(notes.contains(QStringLiteral("1 行的尺寸不在该尺规范围内")), qPrintable(notes));
     QCOMPARE(gbPrice, QStringLiteral("折合国标单价：113.49 每 m³"));
@@ -200,6 +205,9 @@ void CompareWindowTest::mainListOpensTheComparison()
     // The file saved from the window shows the ticked Doyle column too.
     const QString saved = test::squeezed(test::pdfText(savedPdf));
     QVERIFY2(saved.contains(QStringLiteral("9.908m³/千板英尺")), qPrintable(saved));
+    // The contract price and its conversion are printed, not only shown.
+    QVERIFY2(saved.contains(QStringLiteral("合同单价100.00每m³（日本JAS），折合国标单价113.49每m³")),
+             qPrintable(saved));
 }
 
 void CompareWindowTest::reviewedLogOrderOpensTheComparison()

@@ -4,7 +4,7 @@
 // sizes, and the orders it cannot compare.
 #include "CompareFixture.h"
 #include "TestSupport.h"
-#include "compare/ImperialSizes.h"
+#include "rules/SizeUnits.h"
 #include "compare/StoredComparison.h"
 
 #include <QtTest>
@@ -119,7 +119,8 @@ void ScaleComparisonTest::gainsCountOnlyTheMeasuredLines_data()
     // total, so its GB volume is not in the gain either.
     QTest::newRow("gost without its refused line") << "gost" << "1.8228" << "1.0281" << "+2.81%";
     QTest::newRow("brereton") << "brereton" << "2.1104" << "1.2334" << "+23.34%";
-    QTest::newRow("doyle per 1000 bd ft") << "doyle" << "2.1104" << "0.0099"
+    // No ratio of m³ to board feet.
+    QTest::newRow("doyle per 1000 bd ft") << "doyle" << "2.1104" << ""
                                           << "9.908 m³/千板英尺";
 }
 
@@ -133,8 +134,8 @@ void ScaleComparisonTest::gainsCountOnlyTheMeasuredLines()
     const CompareColumn *found = column(name);
     QVERIFY(found);
     QCOMPARE(found->gbOfMeasured.fixedText(4), gbOfMeasured);
-    QVERIFY(found->gbRatio());
-    QCOMPARE(QString::number(*found->gbRatio(), 'f', 4), ratio);
+    const auto gbRatio = found->gbRatio();
+    QCOMPARE(gbRatio ? QString::number(*gbRatio, 'f', 4) : QString(), ratio);
     QCOMPARE(gainText(found->gain()), gain);
 }
 
@@ -177,8 +178,8 @@ void ScaleComparisonTest::metricSizesReadAsAScalerReadsThem()
     QFETCH(int, feet);
     QFETCH(double, centimetres);
     QFETCH(int, inches);
-    QCOMPARE(wholeFeet(metres), feet);
-    QCOMPARE(nearestInches(centimetres), inches);
+    QCOMPARE(rules::wholeFeet(metres), feet);
+    QCOMPARE(rules::nearestInches(centimetres), inches);
 }
 
 void ScaleComparisonTest::ordersThatCannotBeCompared_data()
@@ -245,8 +246,8 @@ void ScaleComparisonTest::hugeLinesSaturateInsteadOfWrapping()
     // Brereton, beyond the ten-thousandths 64 bits hold. The line and the
     // total stay at the top of the range, never wrap to a small or negative
     // figure.
-    const QList<CompareLine> lines{{999999.0, 999999.0, 1000000000, 1.0, std::nullopt},
-                                   {4.0, 30.0, 1, 0.3, std::nullopt}};
+    const QList<CompareLine> lines{{999999.0, 999999.0, 1000000000, 1.0, std::nullopt, {}},
+                                   {4.0, 30.0, 1, 0.3, std::nullopt, {}}};
     QString error;
     const auto brereton = scalesNamed({"brereton"}, &error);
     QVERIFY2(brereton, qPrintable(error));

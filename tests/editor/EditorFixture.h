@@ -2,7 +2,7 @@
 
 #include "TestSupport.h"
 #include "Typing.h"
-#include "editor/TForm3.h"
+#include "editor/window/TForm3.h"
 
 #include <QLineEdit>
 #include <QtTest>

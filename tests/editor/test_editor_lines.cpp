@@ -3,7 +3,7 @@
 #include "EditorFixture.h"
 #include "data/Names.h"
 #include "editor/LineColumns.h"
-#include "editor/LineFooter.h"
+#include "editor/window/LineFooter.h"
 #include "editor/LineSetModel.h"
 #include "ui/BoxLook.h"
 #include "ui/InfoPanel.h"

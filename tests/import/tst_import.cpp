@@ -8,6 +8,8 @@
 #include "import/ImportSave.h"
 #include "import/MappingMemory.h"
 #include "import/PackingList.h"
+#include "rules/calc/CalcCases.h"
+#include "rules/calc/ScaleCases.h"
 
 #include <QSettings>
 #include <QSqlQuery>
@@ -65,7 +67,13 @@ private slots:
     void badFilesEndInAMessage();
     void titlesAndLettersMapColumns_data();
     void titlesAndLettersMapColumns();
-    void feetAndInchesAreClassedAsAScalerDoes();
+    void convertedSizesBecomeNationalCheckSizes_data();
+    void convertedSizesBecomeNationalCheckSizes();
+    void sizesNoLogHasAreRowProblems_data();
+    void sizesNoLogHasAreRowProblems();
+    void wholeFeetCompareAsTheScalesDo();
+    void boardFeetAreComparedWithBoardFeet_data();
+    void boardFeetAreComparedWithBoardFeet();
     void aRememberedMappingKeepsItsUnits_data();
     void aRememberedMappingKeepsItsUnits();
     void problemsBeyondFiftyAreCounted();
@@ -256,6 +264,9 @@ void TestImport::titlesAndLettersMapColumns_data()
         << "5.2|24|2|-|9";
     QTest::newRow("letters, no title row")
         << QByteArray("9,5.2,24,2\n") << "length=b,diameter=c" << "5.2|24|1|-|";
+    // 16 ft and 10 in by the titles the letters point at: 4.8 m and 26 cm.
+    QTest::newRow("letters keep the titles' units")
+        << QByteArray("a,长度(ft),径(in)\n9,16,10\n") << "length=B,diameter=C" << "4.8|26|1|-|";
 }
 
 void TestImport::titlesAndLettersMapColumns()
@@ -283,28 +294,192 @@ void TestImport::titlesAndLettersMapColumns()
              expected);
 }
 
-void TestImport::feetAndInchesAreClassedAsAScalerDoes()
+void TestImport::convertedSizesBecomeNationalCheckSizes_data()
 {
-    // 12.9 ft is 12 whole feet = 3.6576 m, kept as 3.66; 11.5 in goes down
-    // to 11 in = 27.94 cm, 11.6 in up to 12 in = 30.48 cm: whole cm 28, 30.
-    QTemporaryDir dir;
-    const QString path = writeTemp(dir, "ft.csv", "Length (ft),Diameter (in)\n12.9,11.5\n12.9,11.6\n");
-    const import::PackingList byTitles = import::readPackingList(path, {});
-    QVERIFY2(byTitles.ok(), qPrintable(byTitles.error + byTitles.problemText()));
-    QCOMPARE(byTitles.rows.at(0).length, 3.66);
-    QCOMPARE(byTitles.rows.at(0).diameter, 28);
-    QCOMPARE(byTitles.rows.at(1).diameter, 30);
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<bool>("gbClasses");
+    QTest::addColumn<double>("length");
+    QTest::addColumn<int>("diameter");
+    QTest::addColumn<QString>("given"); // the row's sizes as given
+    // 15 ft = 4.572 m: 4.6 m less 2 cm is more, so the class below, 4.4 m
+    // (not 4.57 m, which a scaler in feet reads as 14 ft). 10 in = 25.4 cm:
+    // 24 cm and a remainder of 1.4 cm, up to 26.
+    QTest::newRow("feet and inches") << QByteArray("Length (ft),Diameter (in)\n15,10\n") << false
+                                     << 4.4 << 26 << "15 英尺 × 10 英寸";
+    // 16 ft = 4.8768 m: within the class 4.8 m, the rest not counted.
+    QTest::newRow("16 ft") << QByteArray("Length (ft),Diameter (in)\n16,10\n") << false << 4.8 << 26
+                           << "16 英尺 × 10 英寸";
+    QTest::newRow("11.5 in") << QByteArray("长度(英尺),径(英寸)\n12.9,11.5\n") << false << 3.8 << 30
+                             << "12.9 英尺 × 11.5 英寸";
+    // 30.5 cm: an even class and less than 1 cm over; 31.5 cm: 1.5 cm over.
+    QTest::newRow("millimetres down") << QByteArray("长度(m),径(mm)\n4,305\n") << false << 4.0 << 30
+                                      << "4 米 × 305 毫米";
+    QTest::newRow("millimetres up") << QByteArray("长度(m),径(mm)\n4,315\n") << false << 4.0 << 32
+                                    << "4 米 × 315 毫米";
+    // Metric sizes stay as the list gives them unless asked.
+    QTest::newRow("metric as given") << QByteArray("长度(m),径(cm)\n3.9,13.6\n") << false << 3.9 << 14
+                                     << "3.9 米 × 13.6 厘米";
+    QTest::newRow("metric classed") << QByteArray("长度(m),径(cm)\n3.9,13.6\n") << true << 3.8 << 13
+                                    << "3.9 米 × 13.6 厘米";
+    QTest::newRow("2 cm short counts") << QByteArray("长度(cm),径(cm)\n398,30\n") << true << 4.0 << 30
+                                       << "398 厘米 × 30 厘米";
+}
 
-    QString error;
-    const auto units = import::parseUnits("ft,in", &error);
-    QVERIFY(units);
+void TestImport::convertedSizesBecomeNationalCheckSizes()
+{
+    QFETCH(QByteArray, csv);
+    QFETCH(bool, gbClasses);
+    QFETCH(double, length);
+    QFETCH(int, diameter);
+    QFETCH(QString, given);
+    QTemporaryDir dir;
     import::ReadOptions options;
-    options.units = *units;
-    const import::PackingList byOption =
-        import::readPackingList(writeTemp(dir, "plain.csv", "L,D\n12.9,11.5\n"), options);
-    QCOMPARE(byOption.rows.at(0).length, 3.66);
-    QCOMPARE(byOption.rows.at(0).diameter, 28);
-    QVERIFY(!import::parseUnits("m,in", &error));
+    options.gbClasses = gbClasses;
+    const import::PackingList list = import::readPackingList(writeTemp(dir, "list.csv", csv), options);
+    QVERIFY2(list.ok(), qPrintable(list.error + list.problemText()));
+    QCOMPARE(list.rows.at(0).length, length);
+    QCOMPARE(list.rows.at(0).diameter, diameter);
+    QCOMPARE(import::givenSizeText(list.rows.at(0)), given);
+
+    // The tally line gets the check sizes as numbers, and the supplier's
+    // size to show beside them where they differ.
+    const auto grouping = import::groupRows(list.rows, "樟子松", [](const QString &, const QString &, QString *) {
+        return std::optional<QString>("0");
+    });
+    QVERIFY2(grouping.ok(), qPrintable(grouping.problemText()));
+    const editor::TallyLine &line = grouping.lines.first();
+    QCOMPARE(line.length.toDouble(), length);
+    QCOMPARE(line.diameter.toLongLong(), qlonglong(diameter));
+    QCOMPARE(line.givenSize, list.rows.at(0).classed() ? given : QString());
+}
+
+void TestImport::sizesNoLogHasAreRowProblems_data()
+{
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<QString>("problem"); // empty: the row 4 m × 30 cm
+    QTest::newRow("centimetres and millimetres by title") << QByteArray("长度(cm),径(mm)\n400,300\n") << QString();
+    QTest::newRow("厘米 and 毫米") << QByteArray("长度（厘米）,直径（毫米）\n400,300\n") << QString();
+    QTest::newRow("a length in cm read as m") << QByteArray("长度,径\n400,30\n")
+                                              << "第 2 行（列 A）：长度 400 米 超过 30 米";
+    QTest::newRow("a diameter in mm read as cm") << QByteArray("长度,径\n4,3000\n")
+                                                 << "第 2 行（列 B）：径级 3000 厘米 超过 300 厘米";
+}
+
+void TestImport::sizesNoLogHasAreRowProblems()
+{
+    QFETCH(QByteArray, csv);
+    QFETCH(QString, problem);
+    QTemporaryDir dir;
+    const import::PackingList list = import::readPackingList(writeTemp(dir, "list.csv", csv), {});
+    QVERIFY(list.error.isEmpty());
+    if (problem.isEmpty()) {
+        QVERIFY2(list.ok(), qPrintable(list.problemText()));
+        QCOMPARE(list.rows.at(0).length, 4.0);
+        QCOMPARE(list.rows.at(0).diameter, 30);
+        return;
+    }
+    QCOMPARE(list.rows.size(), 0);
+    QCOMPARE(list.problemCount, 1);
+    QVERIFY2(list.problems.first().startsWith(problem), qPrintable(list.problems.first()));
+}
+
+void TestImport::wholeFeetCompareAsTheScalesDo()
+{
+    // Every whole foot from 8 to 40 at 12 in, declared by Doyle: each
+    // board-foot scale measures the feet the supplier wrote, exactly as
+    // tesvane-calc does on the same feet and inches.
+    QByteArray csv("Length (ft),Diameter (in),Pcs\n");
+    for (int feet = 8; feet <= 40; ++feet)
+        csv += QByteArray::number(feet) + ",12,2\n";
+    QTemporaryDir dir;
+    const QString path = writeTemp(dir, "feet.csv", csv);
+    test::TempDatabase fixture;
+    QVERIFY2(fixture.isOpen(), qPrintable(fixture.error()));
+    const import::PackingList list = import::readPackingList(path, {});
+    QVERIFY2(list.ok(), qPrintable(list.error + list.problemText()));
+    QString error;
+    const auto price = import::priceSource(fixture.db(), QStringLiteral("0"), &error);
+    const auto grouping = import::groupRows(list.rows, "花旗松", *price);
+    QVERIFY2(grouping.ok(), qPrintable(grouping.problemText()));
+    QCOMPARE(grouping.lines.size(), 33); // no two feet share a check length
+    const auto saved = import::saveImportedOrder(
+        fixture.db(), {"甲", "乙", {}, QDate(2026, 12, 13), "doyle", std::nullopt}, path, list.rows, grouping);
+    QVERIFY2(saved.ok, qPrintable(saved.error));
+
+    QString scaleError;
+    const auto scales = compare::scalesNamed({"doyle", "scribner", "intl"}, &scaleError);
+    QVERIFY(scales);
+    compare::LoadFailure failure = compare::LoadFailure::None;
+    const auto comparison = compare::loadComparison(fixture.db(), saved.number, *scales, &failure, &error);
+    QVERIFY2(comparison, qPrintable(error));
+    for (const compare::CompareColumn &column : comparison->columns) {
+        if (column.source != compare::ColumnSource::Scale)
+            continue;
+        QCOMPARE(column.refusedLines, 0);
+        for (int feet = 8; feet <= 40; ++feet) {
+            const auto byCalc = rules::calc::computeScaleCase(
+                {"scale", column.name, QString::number(feet), "12", "2"});
+            QCOMPARE(int(byCalc.status), int(rules::calc::CaseOutcome::Status::Computed));
+            const QString lineTotal = QString::fromStdString(byCalc.text).section('\t', 1, 1);
+            QVERIFY2(column.cells.at(feet - 8).text() == lineTotal,
+                     qPrintable(QStringLiteral("%1 %2 ft: %3, calc %4")
+                                    .arg(column.name).arg(feet).arg(column.cells.at(feet - 8).text(), lineTotal)));
+        }
+    }
+    // 15 ft × 12 in is 60 board feet by Doyle, not the 56 of 14 ft.
+    QCOMPARE(comparison->columns.at(1).cells.at(15 - 8).text(), QStringLiteral("120"));
+}
+
+void TestImport::boardFeetAreComparedWithBoardFeet_data()
+{
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<QString>("supplierScale");
+    // Doyle: 15 ft × 12 in is 60 bd ft, 16 ft 64; the supplier declared
+    // 120 and 128, two logs each.
+    QTest::newRow("unit by title") << QByteArray("Length (ft),Diameter (in),Pcs,Volume (BF)\n15,12,2,120\n16,12,2,128\n")
+                                   << "doyle";
+    QTest::newRow("unit by the supplier scale") << QByteArray("Length (ft),Diameter (in),Pcs,Volume\n15,12,2,120\n16,12,2,128\n")
+                                                << "多伊尔";
+    QTest::newRow("thousands") << QByteArray("Length (ft),Diameter (in),Pcs,MBF\n15,12,2,0.12\n16,12,2,0.128\n")
+                               << "Doyle";
+}
+
+void TestImport::boardFeetAreComparedWithBoardFeet()
+{
+    QFETCH(QByteArray, csv);
+    QFETCH(QString, supplierScale);
+    QTemporaryDir dir;
+    const QString path = writeTemp(dir, "bf.csv", csv);
+    test::TempDatabase fixture;
+    QVERIFY2(fixture.isOpen(), qPrintable(fixture.error()));
+    const import::PackingList list = import::readPackingList(path, {});
+    QVERIFY2(list.ok(), qPrintable(list.error + list.problemText()));
+    QString error;
+    const auto price = import::priceSource(fixture.db(), QStringLiteral("0"), &error);
+    const auto grouping = import::groupRows(list.rows, "花旗松", *price);
+    const auto check = import::checkDeclared(grouping, list.rows, list.declaredUnit(), supplierScale);
+    QVERIFY(check);
+    QCOMPARE(int(check->unit), int(rules::scales::VolumeUnit::BoardFoot));
+    QCOMPARE(check->declared, 248.0);
+    QCOMPARE(check->ours.value_or(-1), 248.0);
+    QCOMPARE(check->gain.value_or(-1), 0.0);
+
+    const auto saved = import::saveImportedOrder(fixture.db(), {"甲", "乙", {}, QDate(2026, 12, 13), supplierScale, std::nullopt},
+                                                 path, list.rows, grouping, list.declaredUnit());
+    QVERIFY2(saved.ok, qPrintable(saved.error));
+    QCOMPARE(fixture.scalar("SELECT DISTINCT [来货材积单位] FROM [来货码单表]").toString(), QStringLiteral("bf"));
+    compare::LoadFailure failure = compare::LoadFailure::None;
+    const auto comparison = compare::loadComparison(fixture.db(), saved.number, {}, &failure, &error);
+    QVERIFY2(comparison, qPrintable(error));
+    const compare::CompareColumn &declared = comparison->columns.at(1);
+    QCOMPARE(declared.name, QStringLiteral("declared"));
+    QCOMPARE(int(declared.unit), int(rules::scales::VolumeUnit::BoardFoot));
+    QCOMPARE(declared.totalText(), QStringLiteral("248.00"));
+    // Never a ratio of GB m³ to board feet; the gain is against Doyle's own
+    // board feet of the same logs.
+    QVERIFY(!declared.gbRatio());
+    QCOMPARE(compare::gainText(declared.gain()), QStringLiteral("+0.00%"));
+    QCOMPARE(declared.sameUnitTotal.value_or(rules::Fixed4()).fixedText(0), QStringLiteral("248"));
 }
 
 void TestImport::aRememberedMappingKeepsItsUnits_data()
@@ -312,11 +487,12 @@ void TestImport::aRememberedMappingKeepsItsUnits_data()
     QTest::addColumn<QByteArray>("titles");
     QTest::addColumn<double>("length");   // m, of the row 16,20
     QTest::addColumn<double>("diameter"); // cm
-    // 16 ft = 4.8768 m, kept as 4.88; 20 in = 50.8 cm, to the whole cm 51.
+    // 16 ft = 4.8768 m, the check length 4.8 m; 20 in = 50.8 cm, the check
+    // diameter 50 cm.
     QTest::newRow("m,cm") << QByteArray("长度(m),径(cm)") << 16.0 << 20.0;
-    QTest::newRow("ft,in") << QByteArray("长度(ft),径(in)") << 4.88 << 51.0;
-    QTest::newRow("ft,cm") << QByteArray("长度(ft),径(cm)") << 4.88 << 20.0;
-    QTest::newRow("m,in") << QByteArray("长度(m),径(in)") << 16.0 << 51.0;
+    QTest::newRow("ft,in") << QByteArray("长度(ft),径(in)") << 4.8 << 50.0;
+    QTest::newRow("ft,cm") << QByteArray("长度(ft),径(cm)") << 4.8 << 20.0;
+    QTest::newRow("m,in") << QByteArray("长度(m),径(in)") << 16.0 << 50.0;
 }
 
 void TestImport::aRememberedMappingKeepsItsUnits()
@@ -347,6 +523,17 @@ void TestImport::aRememberedMappingKeepsItsUnits()
     QVERIFY2(again.ok(), qPrintable(again.error + again.problemText()));
     QCOMPARE(again.rows.at(0).length, length);
     QCOMPARE(again.rows.at(0).diameter, diameter);
+
+    // A file whose titles name other units is another file: the mapping is
+    // not recalled for it, and recalled units never override its titles.
+    using Kind = import::Cell::Kind;
+    const QList<import::Cell> titlesInFeet{{Kind::Text, "长度(ft)"}, {Kind::Text, "径(in)"}};
+    const QList<import::Cell> titlesInMetres{{Kind::Text, "长度(m)"}, {Kind::Text, "径(cm)"}};
+    QVERIFY(import::titleKey(titlesInFeet) != import::titleKey(titlesInMetres));
+    import::ColumnMap overTitles = *recalled;
+    import::applyTitleUnits(&overTitles, titlesInFeet);
+    QCOMPARE(int(overTitles.units.length), int(rules::SizeUnit::Foot));
+    QCOMPARE(int(overTitles.units.diameter), int(rules::SizeUnit::Inch));
 }
 
 void TestImport::problemsBeyondFiftyAreCounted()

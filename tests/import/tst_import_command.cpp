@@ -121,8 +121,9 @@ void TestImportCommand::usageErrorsAreOneLine_data()
                                                    "乙", "--price", "-1"}
                                     << "--price “-1”不是不小于 0 的数字。";
     QTest::newRow("bad units") << QStringList{"--import", file, "--customer", "甲", "--handler", "乙",
-                                              "--units", "ft,cm"}
-                               << "--units 只能是 m,cm 或 ft,in，不能是“ft,cm”。";
+                                              "--units", "ft,kg"}
+                               << "--units 应为 长度单位,径级单位[,材积单位]（m、cm、mm、ft、in；"
+                                  "m3、bf、mbf、10bf、hoppus-ft3），例如 ft,in 或 cm,mm,m3，不能是“ft,kg”。";
     QTest::newRow("bad column map")
         << QStringList{"--import", file, "--customer", "甲", "--handler", "乙", "--columns", "length=3"}
         << "--columns 中的“length=3”没有给出列字母（例如 length=C）。";

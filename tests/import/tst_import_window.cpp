@@ -38,6 +38,7 @@ private slots:
     void changedMappingIsRememberedForTheSameTitles();
     void theDialogAsksBeforeImportingAListAgain();
     void theDialogShowsTakenColumnsAndSpecies();
+    void unitsAreShownAndChangedInTheDialog();
 
 private:
     test::AppWindowFixture f;
@@ -322,10 +323,38 @@ void TestImportWindow::theDialogShowsTakenColumnsAndSpecies()
     QCOMPARE(dialog.tbl_species->item(0, 0)->text(), QStringLiteral("Douglas Fir"));
     dialog.tbl_species->item(0, 1)->setText(QStringLiteral("花旗松"));
     QStringList lineSpecies;
-    for (const editor::LineTexts &line : dialog.session().lines())
+    for (const editor::TallyLine &line : dialog.session().lines())
         lineSpecies << line.species;
     QCOMPARE(lineSpecies, QStringList({"花旗松", "Hemlock"}));
     QCOMPARE(dialog.tbl_species->item(0, 1)->text(), QStringLiteral("花旗松"));
+}
+
+void TestImportWindow::unitsAreShownAndChangedInTheDialog()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("feet.csv");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("Length (ft),Dia,Pcs\n16,10,1\n");
+    file.close();
+    import::ImportDialog dialog(f.db().db(), import::MappingMemory(m_settings.get(), "import-mappings"));
+    dialog.openFile(path);
+    // The title says feet; the diameter's unit is the default until given.
+    QCOMPARE(dialog.cbb_length_unit->currentText(), QStringLiteral("英尺"));
+    QCOMPARE(dialog.cbb_diameter_unit->currentText(), QStringLiteral("厘米"));
+    QCOMPARE(dialog.session().list().rows.at(0).diameter, 10);
+    // The preview shows the check size beside the supplier's 16 ft.
+    QCOMPARE(dialog.dbg_preview->item(2, 0)->text(), QStringLiteral("16（检尺长 4.8 米）"));
+
+    dialog.cbb_diameter_unit->setCurrentIndex(dialog.cbb_diameter_unit->findData("in"));
+    QCOMPARE(dialog.session().list().rows.at(0).diameter, 26); // 10 in
+    QCOMPARE(dialog.dbg_preview->item(2, 1)->text(), QStringLiteral("10（检尺径 26 厘米）"));
+
+    // Remembered for these titles with the unit the user gave.
+    import::ImportDialog again(f.db().db(), import::MappingMemory(m_settings.get(), "import-mappings"));
+    again.openFile(path);
+    QCOMPARE(again.cbb_diameter_unit->currentText(), QStringLiteral("英寸"));
+    QCOMPARE(again.session().list().rows.at(0).diameter, 26);
 }
 
 QTEST_MAIN(TestImportWindow)

@@ -8,6 +8,7 @@
 #include "data/Connection.h"
 #include "data/Names.h"
 #include "data/Schema.h"
+#include "data/SchemaVersion.h"
 #include "data/Sql.h"
 #include "editor/LineSetModel.h"
 #include "editor/OrderWriter.h"
@@ -211,7 +212,7 @@ void TestPostgres::layoutVersionAndUniqueOrderNumbers()
     QSqlQuery query(db);
     QVERIFY(query.exec(data::sql(db, "SELECT [版本] FROM [数据库版本]")));
     QVERIFY(query.next());
-    QCOMPARE(query.value(0).toInt(), 5);
+    QCOMPARE(query.value(0).toInt(), data::latestSchemaVersion());
     QVERIFY(!query.next());
     QVERIFY(query.exec("SELECT indexname FROM pg_indexes WHERE tablename = '码单表' ORDER BY indexname"));
     QStringList indexes;
@@ -254,7 +255,7 @@ void TestPostgres::unversionedDatabaseWithRepeatedNumbersIsRefusedThenUpgraded()
         QSqlDatabase db = QSqlDatabase::database("unversioned");
         QSqlQuery query(db);
         QVERIFY(query.exec(data::sql(db, "SELECT [版本] FROM [数据库版本]")) && query.next());
-        QCOMPARE(query.value(0).toInt(), 5);
+        QCOMPARE(query.value(0).toInt(), data::latestSchemaVersion());
         QVERIFY(!query.exec(data::sql(db, "INSERT INTO [码单表] ([检尺码单号]) VALUES ('YM2')")));
     }
     data::closeConnection("unversioned");
@@ -263,10 +264,12 @@ void TestPostgres::unversionedDatabaseWithRepeatedNumbersIsRefusedThenUpgraded()
     {
         QSqlDatabase raw = QSqlDatabase::database("raw");
         QSqlQuery query(raw);
-        QVERIFY(query.exec(data::sql(raw, "UPDATE [数据库版本] SET [版本] = 6")));
+        QVERIFY(query.exec(data::sql(raw, QStringLiteral("UPDATE [数据库版本] SET [版本] = %1")
+                                              .arg(data::latestSchemaVersion() + 1))));
     }
     const QString later = data::openConnection(options, "unversioned");
-    QVERIFY2(later.contains("6") && later.contains("新版"), qPrintable(later));
+    QVERIFY2(later.contains(QString::number(data::latestSchemaVersion() + 1)) && later.contains("新版"),
+             qPrintable(later));
     data::closeConnection("raw");
 }
 
@@ -395,6 +398,7 @@ void TestPostgres::scaleComparisonGivesTheSameFiguresAndSheet()
     QString out;
     QCOMPARE(run({}, &out), 0);
     QCOMPARE(out, QStringLiteral("length\tdiameter\tpieces\tgb\tjas\tgost\tbrereton\n"
+                                 "unit\tm\tcm\t\tm3\tm3\tm3\tm3\n"
                                  "4\t20\t3\t0.4524\t0.480\t0.441\t0.378\n"
                                  "6\t30\t2\t1.0700\t1.154\t1.04\t0.848\n"
                                  "4\t14\t4\t0.3004\t0.312\t0.292\t0.248\n"

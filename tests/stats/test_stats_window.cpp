@@ -10,7 +10,7 @@
 #include "app/OrderCommands.h"
 #include "data/Connection.h"
 #include "app/TForm1.h"
-#include "editor/TForm3.h"
+#include "editor/window/TForm3.h"
 #include "stats/window/OrderListDialog.h"
 #include "stats/window/StatsTableModel.h"
 #include "stats/window/StatsWindow.h"

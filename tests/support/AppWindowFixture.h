@@ -3,7 +3,7 @@
 #include "TestSupport.h"
 #include "app/OrderCommands.h"
 #include "app/TForm1.h"
-#include "editor/TForm3.h"
+#include "editor/window/TForm3.h"
 
 #include <memory>
 

@@ -16,6 +16,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
@@ -41,18 +42,16 @@ QStandardItem *item(const QString &text, Qt::Alignment alignment = Qt::AlignRigh
     return cell;
 }
 
-QString priceUnit(VolumeUnit unit)
+// What the user chose last, for the next comparison in this run.
+struct Choices
 {
-    switch (unit) {
-    case VolumeUnit::CubicMetre:
-        return QStringLiteral("每 m³");
-    case VolumeUnit::HoppusFoot:
-        return QStringLiteral("每霍普斯立方英尺");
-    case VolumeUnit::BoardFoot:
-    case VolumeUnit::TenBoardFeet:
-        return QStringLiteral("每千板英尺");
-    }
-    return {};
+    std::optional<QStringList> ticked;
+    QString priceColumn;
+};
+Choices &lastChoices()
+{
+    static Choices choices;
+    return choices;
 }
 
 QTableView *makeGrid(QWidget *parent, const char *name, QStandardItemModel *model)
@@ -87,7 +86,12 @@ ScaleCompareWindow::ScaleCompareWindow(ScaleComparison base, QWidget *parent)
     auto *scales = new QGroupBox(QStringLiteral("尺规"), this);
     scales->setObjectName(QStringLiteral("grpScales"));
     auto *scaleGrid = new QGridLayout(scales);
-    const QStringList ticked = defaultScaleNames();
+    // The scales ticked last time, and always the supplier's own scale of
+    // an imported order: its board feet or m³ are what the list declares.
+    QStringList ticked = lastChoices().ticked.value_or(defaultScaleNames());
+    const Scale *supplier = rules::scales::findSupplierScale(m_comparison.supplierScale);
+    if (supplier && supplier->info().name != QLatin1String("gb") && !ticked.contains(supplier->info().name))
+        ticked << supplier->info().name;
     int place = 0;
     for (const Scale *scale : rules::scales::allScales()) {
         // The national rule is the stored column every scale is set against.
@@ -195,8 +199,8 @@ QList<const Scale *> ScaleCompareWindow::tickedScales() const
 
 void ScaleCompareWindow::recompare()
 {
-    ScaleComparison next =
-        compareLines(m_comparison.lines, tickedScales(), m_comparison.supplierScale);
+    ScaleComparison next = compareLines(m_comparison.lines, tickedScales(), m_comparison.supplierScale,
+                                        m_comparison.declaredUnit);
     next.orderNumber = m_comparison.orderNumber;
     next.customer = m_comparison.customer;
     next.date = m_comparison.date;
@@ -210,16 +214,30 @@ void ScaleCompareWindow::recompare()
     // Every note shows whole, however the layout shares the height out.
     lblNotes->setMinimumHeight(lblNotes->fontMetrics().lineSpacing() * int(notes.size() + 1));
 
-    const QString chosen = cmbPriceScale->currentData().toString();
-    const QSignalBlocker blocker(cmbPriceScale);
-    cmbPriceScale->clear();
-    for (const CompareColumn &column : std::as_const(m_comparison.columns)) {
-        if (column.source != ColumnSource::StoredGb)
-            cmbPriceScale->addItem(column.title + QStringLiteral("，") + priceUnit(column.unit),
-                                   column.name);
+    // The price basis: as chosen; else as chosen last time; else the
+    // supplier's scale of an imported order.
+    QString chosen = cmbPriceScale->currentData().toString();
+    if (chosen.isEmpty())
+        chosen = lastChoices().priceColumn;
+    if (chosen.isEmpty()) {
+        if (const Scale *supplier = rules::scales::findSupplierScale(m_comparison.supplierScale))
+            chosen = supplier->info().name;
     }
-    const int again = cmbPriceScale->findData(chosen);
-    cmbPriceScale->setCurrentIndex(again >= 0 ? again : 0);
+    {
+        const QSignalBlocker blocker(cmbPriceScale);
+        cmbPriceScale->clear();
+        for (const CompareColumn &column : std::as_const(m_comparison.columns)) {
+            if (column.source != ColumnSource::StoredGb)
+                cmbPriceScale->addItem(column.title + QStringLiteral("，") + priceUnitText(column),
+                                       column.name);
+        }
+        const int again = cmbPriceScale->findData(chosen);
+        cmbPriceScale->setCurrentIndex(again >= 0 ? again : 0);
+    }
+    QStringList ticked;
+    for (const Scale *scale : tickedScales())
+        ticked << scale->info().name;
+    lastChoices().ticked = ticked;
     updateGbPrice();
 }
 
@@ -273,15 +291,19 @@ void ScaleCompareWindow::fillTotals()
             item(column.totalText()),
             item(QString::number(column.refusedLines)),
             item(column.gbOfMeasured.fixedText(4)),
-            item(ratio ? QString::number(*ratio, 'f', 4) : QString()),
+            // No ratio across units: board feet are not m³.
+            item(ratio ? QString::number(*ratio, 'f', 4) : refusedMark, ratio ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignCenter),
             item(gainText(column.gain())),
         });
     }
     grdTotals->resizeColumnsToContents();
-    // A row per column, all in sight.
+    // A row per column, all in sight, a horizontal scroll bar included.
+    grdTotals->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grdTotals->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     grdTotals->setFixedHeight(grdTotals->horizontalHeader()->sizeHint().height()
                               + grdTotals->verticalHeader()->defaultSectionSize()
                                     * m_totals->rowCount()
+                              + grdTotals->horizontalScrollBar()->sizeHint().height()
                               + 2 * grdTotals->frameWidth() + 6);
 }
 
@@ -293,8 +315,14 @@ void ScaleCompareWindow::updateGbPrice()
         if (each.source != ColumnSource::StoredGb && each.name == name)
             column = &each;
     }
+    if (!name.isEmpty())
+        lastChoices().priceColumn = name;
     bool ok = false;
     const double price = edtPrice->text().trimmed().toDouble(&ok);
+    // The sheet prints the price and its conversion as the window shows them.
+    m_comparison.contractPrice.reset();
+    if (column && ok)
+        m_comparison.contractPrice = ScaleComparison::ContractPrice{price, name};
     if (!column || !ok) {
         lblGbPrice->setText(QStringLiteral("输入合同单价，折合为每国标立方米的单价。"));
         return;

@@ -1,6 +1,8 @@
 #include "ImportDialog.h"
 
 #include "import/RepeatImport.h"
+#include "rules/NumberText.h"
+#include "rules/scales/Scale.h"
 #include "ui/Messages.h"
 
 #include <QCheckBox>
@@ -10,7 +12,7 @@
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,11 +25,22 @@ namespace tesvane::import {
 
 namespace {
 
-// The supplier scales offered; any other name may be typed.
-const QStringList scaleNames = {QStringLiteral("JAS"), QStringLiteral("GOST"),
-                                QStringLiteral("Brereton"), QStringLiteral("Hoppus"),
-                                QStringLiteral("Scribner"), QStringLiteral("Doyle"),
-                                QStringLiteral("International 1/4")};
+using rules::SizeUnit;
+using rules::scales::VolumeUnit;
+
+const QList<SizeUnit> sizeUnits = {SizeUnit::Metre, SizeUnit::Centimetre, SizeUnit::Millimetre,
+                                   SizeUnit::Foot, SizeUnit::Inch};
+const QList<VolumeUnit> volumeUnits = {VolumeUnit::CubicMetre, VolumeUnit::BoardFoot,
+                                       VolumeUnit::TenBoardFeet, VolumeUnit::HoppusFoot};
+
+QComboBox *sizeUnitBox(const QString &name, QWidget *parent)
+{
+    auto *box = new QComboBox(parent);
+    box->setObjectName(name);
+    for (const SizeUnit unit : sizeUnits)
+        box->addItem(rules::sizeUnitText(unit), rules::sizeUnitCode(unit));
+    return box;
+}
 
 } // namespace
 
@@ -54,6 +67,29 @@ ImportDialog::ImportDialog(QSqlDatabase db, MappingMemory memory, QWidget *paren
     dbg_preview->setObjectName(QStringLiteral("dbg_preview"));
     dbg_preview->setEditTriggers(QAbstractItemView::NoEditTriggers);
     layout->addWidget(dbg_preview, 3);
+
+    // The units of the mapped columns: from the titles where they say, and
+    // the user's to change.
+    auto *unitRow = new QHBoxLayout;
+    unitRow->addWidget(new QLabel(QStringLiteral("长度单位："), this));
+    cbb_length_unit = sizeUnitBox(QStringLiteral("cbb_length_unit"), this);
+    unitRow->addWidget(cbb_length_unit);
+    unitRow->addWidget(new QLabel(QStringLiteral("径级单位："), this));
+    cbb_diameter_unit = sizeUnitBox(QStringLiteral("cbb_diameter_unit"), this);
+    unitRow->addWidget(cbb_diameter_unit);
+    unitRow->addWidget(new QLabel(QStringLiteral("来货材积单位："), this));
+    cbb_volume_unit = new QComboBox(this);
+    cbb_volume_unit->setObjectName(QStringLiteral("cbb_volume_unit"));
+    cbb_volume_unit->addItem(QStringLiteral("按来货检尺法"), QString());
+    for (const VolumeUnit unit : volumeUnits)
+        cbb_volume_unit->addItem(rules::scales::unitText(unit), rules::scales::unitCode(unit));
+    unitRow->addWidget(cbb_volume_unit);
+    chk_gb = new QCheckBox(QStringLiteral("米制尺寸也按国标进级（GB/T 144）"), this);
+    chk_gb->setObjectName(QStringLiteral("chk_gb"));
+    chk_gb->setToolTip(QStringLiteral("由英尺、英寸、毫米换算的尺寸总是按国标检尺长、检尺径进级。"));
+    unitRow->addWidget(chk_gb);
+    unitRow->addStretch(1);
+    layout->addLayout(unitRow);
 
     mmo_problems = new QPlainTextEdit(this);
     mmo_problems->setObjectName(QStringLiteral("mmo_problems"));
@@ -108,7 +144,12 @@ ImportDialog::ImportDialog(QSqlDatabase db, MappingMemory memory, QWidget *paren
     cbb_scale = new QComboBox(this);
     cbb_scale->setObjectName(QStringLiteral("cbb_scale"));
     cbb_scale->setEditable(true);
-    cbb_scale->addItems(scaleNames);
+    // The program's own scales, named as the comparison names them; any
+    // other name may be typed.
+    for (const rules::scales::Scale *scale : rules::scales::allScales()) {
+        if (scale->info().name != QLatin1String("gb"))
+            cbb_scale->addItem(scale->info().title, scale->info().name);
+    }
     cbb_scale->setCurrentText(QString());
     form->addRow(QStringLiteral("来货检尺法："), cbb_scale);
     edt_dj = new QLineEdit(this);
@@ -130,6 +171,44 @@ ImportDialog::ImportDialog(QSqlDatabase db, MappingMemory memory, QWidget *paren
     // The species and price change the lines and totals.
     connect(edt_cz, &QLineEdit::editingFinished, this, &ImportDialog::headerChanged);
     connect(edt_dj, &QLineEdit::editingFinished, this, &ImportDialog::headerChanged);
+    connect(cbb_scale, &QComboBox::currentTextChanged, this, &ImportDialog::headerChanged);
+    for (QComboBox *box : {cbb_length_unit, cbb_diameter_unit, cbb_volume_unit})
+        connect(box, &QComboBox::currentIndexChanged, this, &ImportDialog::unitsChanged);
+    connect(chk_gb, &QCheckBox::toggled, this, &ImportDialog::gbClassesChanged);
+}
+
+void ImportDialog::showUnits()
+{
+    m_filling = true;
+    const Units units = m_session.map().units;
+    cbb_length_unit->setCurrentIndex(int(sizeUnits.indexOf(units.length)));
+    cbb_diameter_unit->setCurrentIndex(int(sizeUnits.indexOf(units.diameter)));
+    cbb_volume_unit->setCurrentIndex(units.declared ? int(volumeUnits.indexOf(*units.declared)) + 1 : 0);
+    m_filling = false;
+}
+
+void ImportDialog::unitsChanged()
+{
+    if (m_filling)
+        return;
+    readHeader();
+    Units units = m_session.map().units;
+    units.length = sizeUnits.value(cbb_length_unit->currentIndex());
+    units.diameter = sizeUnits.value(cbb_diameter_unit->currentIndex());
+    const int volume = cbb_volume_unit->currentIndex();
+    units.declared = volume > 0 ? std::optional<VolumeUnit>(volumeUnits.value(volume - 1)) : std::nullopt;
+    units.declaredInThousands = false;
+    const QString error = m_session.setUnits(units);
+    fillPreview();
+    showSession(error);
+}
+
+void ImportDialog::gbClassesChanged()
+{
+    readHeader();
+    const QString error = m_session.setGbClasses(chk_gb->isChecked());
+    fillPreview();
+    showSession(error);
 }
 
 void ImportDialog::browse()
@@ -179,14 +258,33 @@ void ImportDialog::fillPreview()
         if (column < preview.titles.size())
             dbg_preview->setItem(1, column, new QTableWidgetItem(preview.titles.at(column).text));
     }
+    // The check sizes of the rows shown, where they differ from the list's.
+    QHash<int, const ImportedRow *> checked;
+    const int lastShown = preview.rows.isEmpty() ? 0 : preview.rows.constLast().number;
+    for (const ImportedRow &row : m_session.list().rows) {
+        if (row.sheetRow > lastShown)
+            break;
+        if (row.classed())
+            checked.insert(row.sheetRow, &row);
+    }
+    const int lengthColumn = preview.map.column(Field::Length);
+    const int diameterColumn = preview.map.column(Field::Diameter);
     for (int row = 0; row < preview.rows.size(); ++row) {
         const SheetRow &sheetRow = preview.rows.at(row);
         rowNumbers << QString::number(sheetRow.number);
-        for (int column = 0; column < sheetRow.cells.size(); ++column)
-            dbg_preview->setItem(row + 2, column, new QTableWidgetItem(sheetRow.cells.at(column).text));
+        const ImportedRow *check = checked.value(sheetRow.number);
+        for (int column = 0; column < sheetRow.cells.size(); ++column) {
+            QString text = sheetRow.cells.at(column).text;
+            if (check && column == lengthColumn)
+                text += QStringLiteral("（检尺长 %1 米）").arg(rules::generalText(check->length));
+            else if (check && column == diameterColumn)
+                text += QStringLiteral("（检尺径 %1 厘米）").arg(check->diameter);
+            dbg_preview->setItem(row + 2, column, new QTableWidgetItem(text));
+        }
     }
     dbg_preview->setVerticalHeaderLabels(rowNumbers);
     m_filling = false;
+    showUnits();
 }
 
 void ImportDialog::showSession(const QString &error)

@@ -43,6 +43,10 @@ public:
     QLineEdit *edt_cz = nullptr;          // 材种 (empty: the one with most pieces)
     QDateEdit *dtm1 = nullptr;            // 检尺日期
     QComboBox *cbb_scale = nullptr;       // the supplier's scale
+    QComboBox *cbb_length_unit = nullptr;   // the length column's unit
+    QComboBox *cbb_diameter_unit = nullptr; // the diameter column's unit
+    QComboBox *cbb_volume_unit = nullptr;   // the declared volume's unit
+    QCheckBox *chk_gb = nullptr;          // class metric sizes by GB/T 144 too
     QLineEdit *edt_dj = nullptr;          // 单价 (empty: common price or 0)
     QPushButton *btn_import = nullptr;    // 导入
     QPushButton *btn_cancel = nullptr;
@@ -57,6 +61,9 @@ private:
     void readHeader();
     void fillSpecies();
     void speciesNamed(int row);
+    void showUnits();
+    void unitsChanged();
+    void gbClassesChanged();
 
     ImportSession m_session;
     bool m_filling = false;

@@ -71,7 +71,7 @@ std::string scaleList()
     for (const Scale *scale : allScales()) {
         const ScaleInfo &info = scale->info();
         const QString line = info.name + QLatin1Char('\t') + info.title + QStringLiteral("\tL ")
-                             + info.lengthUnit + QStringLiteral("\tD ") + info.diameterUnit
+                             + sizeUnitCode(info.lengthUnit) + QStringLiteral("\tD ") + sizeUnitCode(info.diameterUnit)
                              + QStringLiteral("（") + info.diameterInput + QStringLiteral("）\t")
                              + unitText(info.unit) + QLatin1Char('\n');
         out += line.toStdString();

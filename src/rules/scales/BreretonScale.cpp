@@ -6,9 +6,9 @@ namespace tesvane::rules::scales {
 
 const ScaleInfo &BreretonScale::info() const
 {
-    static const ScaleInfo info{QStringLiteral("brereton"), QStringLiteral("布雷顿"), QStringLiteral("m"),
-                                QStringLiteral("cm"), QStringLiteral("两端平均直径"),
-                                VolumeUnit::CubicMetre, true};
+    static const ScaleInfo info{QStringLiteral("brereton"), QStringLiteral("布雷顿"), SizeUnit::Metre,
+                                SizeUnit::Centimetre, QStringLiteral("两端平均直径"),
+                                VolumeUnit::CubicMetre, Across::Diameter, 1};
     return info;
 }
 

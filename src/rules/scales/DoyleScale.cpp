@@ -6,9 +6,9 @@ namespace tesvane::rules::scales {
 
 const ScaleInfo &DoyleScale::info() const
 {
-    static const ScaleInfo info{QStringLiteral("doyle"), QStringLiteral("多伊尔"), QStringLiteral("ft"),
-                                QStringLiteral("in"), QStringLiteral("小头直径"),
-                                VolumeUnit::BoardFoot, false};
+    static const ScaleInfo info{QStringLiteral("doyle"), QStringLiteral("多伊尔"), SizeUnit::Foot,
+                                SizeUnit::Inch, QStringLiteral("小头直径"),
+                                VolumeUnit::BoardFoot, Across::Diameter, 1000};
     return info;
 }
 

@@ -8,9 +8,9 @@ namespace tesvane::rules::scales {
 
 const ScaleInfo &GbScale::info() const
 {
-    static const ScaleInfo info{QStringLiteral("gb"), QStringLiteral("国标"), QStringLiteral("m"),
-                                QStringLiteral("cm"), QStringLiteral("小头直径"),
-                                VolumeUnit::CubicMetre, true};
+    static const ScaleInfo info{QStringLiteral("gb"), QStringLiteral("国标"), SizeUnit::Metre,
+                                SizeUnit::Centimetre, QStringLiteral("小头直径"),
+                                VolumeUnit::CubicMetre, Across::Diameter, 1};
     return info;
 }
 

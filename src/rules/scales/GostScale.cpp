@@ -25,9 +25,9 @@ qint64 diameterClass(qint64 d)
 
 const ScaleInfo &GostScale::info() const
 {
-    static const ScaleInfo info{QStringLiteral("gost"), QStringLiteral("俄罗斯 GOST"), QStringLiteral("m"),
-                                QStringLiteral("cm"), QStringLiteral("小头平均直径"),
-                                VolumeUnit::CubicMetre, true};
+    static const ScaleInfo info{QStringLiteral("gost"), QStringLiteral("俄罗斯 GOST"), SizeUnit::Metre,
+                                SizeUnit::Centimetre, QStringLiteral("小头平均直径"),
+                                VolumeUnit::CubicMetre, Across::Diameter, 1};
     return info;
 }
 

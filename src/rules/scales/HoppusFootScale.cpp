@@ -7,8 +7,8 @@ namespace tesvane::rules::scales {
 const ScaleInfo &HoppusFootScale::info() const
 {
     static const ScaleInfo info{QStringLiteral("hoppus-ft"), QStringLiteral("霍普斯（英制）"),
-                                QStringLiteral("ft"), QStringLiteral("in"), QStringLiteral("中央围长"),
-                                VolumeUnit::HoppusFoot, false};
+                                SizeUnit::Foot, SizeUnit::Inch, QStringLiteral("中央围长"),
+                                VolumeUnit::HoppusFoot, Across::Girth, 1};
     return info;
 }
 

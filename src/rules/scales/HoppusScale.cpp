@@ -6,9 +6,9 @@ namespace tesvane::rules::scales {
 
 const ScaleInfo &HoppusScale::info() const
 {
-    static const ScaleInfo info{QStringLiteral("hoppus"), QStringLiteral("霍普斯"), QStringLiteral("m"),
-                                QStringLiteral("cm"), QStringLiteral("中央围长"),
-                                VolumeUnit::CubicMetre, true};
+    static const ScaleInfo info{QStringLiteral("hoppus"), QStringLiteral("霍普斯"), SizeUnit::Metre,
+                                SizeUnit::Centimetre, QStringLiteral("中央围长"),
+                                VolumeUnit::CubicMetre, Across::Girth, 1};
     return info;
 }
 

@@ -17,9 +17,9 @@ __int128 sectionUnits(qint64 eighths)
 
 const ScaleInfo &InternationalScale::info() const
 {
-    static const ScaleInfo info{QStringLiteral("intl"), QStringLiteral("国际 1/4 英寸"), QStringLiteral("ft"),
-                                QStringLiteral("in"), QStringLiteral("小头直径"),
-                                VolumeUnit::BoardFoot, false};
+    static const ScaleInfo info{QStringLiteral("intl"), QStringLiteral("国际 1/4 英寸"), SizeUnit::Foot,
+                                SizeUnit::Inch, QStringLiteral("小头直径"),
+                                VolumeUnit::BoardFoot, Across::Diameter, 1000};
     return info;
 }
 

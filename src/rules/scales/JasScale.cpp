@@ -6,9 +6,9 @@ namespace tesvane::rules::scales {
 
 const ScaleInfo &JasScale::info() const
 {
-    static const ScaleInfo info{QStringLiteral("jas"), QStringLiteral("日本 JAS"), QStringLiteral("m"),
-                                QStringLiteral("cm"), QStringLiteral("小头最短直径"),
-                                VolumeUnit::CubicMetre, true};
+    static const ScaleInfo info{QStringLiteral("jas"), QStringLiteral("日本 JAS"), SizeUnit::Metre,
+                                SizeUnit::Centimetre, QStringLiteral("小头最短直径"),
+                                VolumeUnit::CubicMetre, Across::Diameter, 1};
     return info;
 }
 

@@ -4,9 +4,9 @@ namespace tesvane::rules::scales {
 
 const ScaleInfo &JasUsScale::info() const
 {
-    static const ScaleInfo info{QStringLiteral("jas-us"), QStringLiteral("JAS 北美材"), QStringLiteral("m"),
-                                QStringLiteral("cm"), QStringLiteral("小头最短直径"),
-                                VolumeUnit::CubicMetre, true};
+    static const ScaleInfo info{QStringLiteral("jas-us"), QStringLiteral("JAS 北美材"), SizeUnit::Metre,
+                                SizeUnit::Centimetre, QStringLiteral("小头最短直径"),
+                                VolumeUnit::CubicMetre, Across::Diameter, 1};
     return info;
 }
 

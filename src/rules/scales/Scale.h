@@ -1,9 +1,11 @@
 #pragma once
 
 #include "rules/Fixed4.h"
+#include "rules/SizeUnits.h"
 
 #include <QList>
 #include <QString>
+#include <optional>
 
 namespace tesvane::rules::scales {
 
@@ -17,6 +19,14 @@ enum class VolumeUnit {
 
 // The unit as headings, lists and gains state it: "m³", "板英尺", ...
 QString unitText(VolumeUnit unit);
+// The unit as stored with a declared volume and written in text output:
+// "m3", "hoppus-ft3", "bf", "10bf".
+QString unitCode(VolumeUnit unit);
+std::optional<VolumeUnit> unitFromCode(const QString &code);
+
+// What a scale measures across a log: its diameter, or its mid girth (the
+// quarter-girth rules).
+enum class Across { Diameter, Girth };
 
 // What a scale measures and how it states its result, for lists, headings
 // and the comparison's conversions.
@@ -24,11 +34,17 @@ struct ScaleInfo
 {
     QString name;          // command-line name: "gb", "jas", "gost", ...
     QString title;         // Chinese name for windows and sheets
-    QString lengthUnit;    // "m" or "ft"
-    QString diameterUnit;  // "cm" or "in"
+    SizeUnit lengthUnit = SizeUnit::Metre;
+    SizeUnit diameterUnit = SizeUnit::Centimetre; // of the diameter or girth
     QString diameterInput; // what D is: small-end diameter, mid girth, ...
     VolumeUnit unit = VolumeUnit::CubicMetre;
-    bool metric = true;    // inputs in m and cm (else ft and in)
+    Across across = Across::Diameter;
+    // How many of the scale's volume units a contract price is per: one
+    // m³ or hoppus cubic foot, a thousand board feet (100 tens).
+    int unitsPerPrice = 1;
+
+    bool metric() const { return isMetric(lengthUnit); }
+    bool measuresGirth() const { return across == Across::Girth; }
 };
 
 // One log's volume under a scale, or why the scale refuses the size.
@@ -58,5 +74,11 @@ public:
 // an unknown name).
 const QList<const Scale *> &allScales();
 const Scale *findScale(const QString &name);
+// The scale a supplier's scale name means: a scale's own name in any case
+// ("JAS", "Doyle") or its Chinese title; nullptr for none.
+const Scale *findSupplierScale(const QString &name);
+// The unit of declared volumes a list does not name: its supplier scale's
+// own unit, else m³.
+VolumeUnit declaredUnitOf(const QString &supplierScale);
 
 } // namespace tesvane::rules::scales

@@ -45,12 +45,56 @@ QString unitText(VolumeUnit unit)
     return {};
 }
 
+QString unitCode(VolumeUnit unit)
+{
+    switch (unit) {
+    case VolumeUnit::CubicMetre:
+        return QStringLiteral("m3");
+    case VolumeUnit::HoppusFoot:
+        return QStringLiteral("hoppus-ft3");
+    case VolumeUnit::BoardFoot:
+        return QStringLiteral("bf");
+    case VolumeUnit::TenBoardFeet:
+        return QStringLiteral("10bf");
+    }
+    return {};
+}
+
+std::optional<VolumeUnit> unitFromCode(const QString &code)
+{
+    for (const VolumeUnit unit : {VolumeUnit::CubicMetre, VolumeUnit::HoppusFoot,
+                                  VolumeUnit::BoardFoot, VolumeUnit::TenBoardFeet}) {
+        if (code == unitCode(unit))
+            return unit;
+    }
+    return std::nullopt;
+}
+
 const Scale *findScale(const QString &name)
 {
     for (const Scale *scale : allScales())
         if (scale->info().name == name)
             return scale;
     return nullptr;
+}
+
+const Scale *findSupplierScale(const QString &name)
+{
+    const QString wanted = name.trimmed();
+    if (wanted.isEmpty())
+        return nullptr;
+    for (const Scale *scale : allScales()) {
+        const ScaleInfo &info = scale->info();
+        if (info.name.compare(wanted, Qt::CaseInsensitive) == 0 || info.title == wanted)
+            return scale;
+    }
+    return nullptr;
+}
+
+VolumeUnit declaredUnitOf(const QString &supplierScale)
+{
+    const Scale *scale = findSupplierScale(supplierScale);
+    return scale ? scale->info().unit : VolumeUnit::CubicMetre;
 }
 
 } // namespace tesvane::rules::scales

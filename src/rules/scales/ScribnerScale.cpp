@@ -105,9 +105,9 @@ int correctionFor(int feet, int inches)
 
 const ScaleInfo &ScribnerScale::info() const
 {
-    static const ScaleInfo info{QStringLiteral("scribner"), QStringLiteral("斯克里布纳"), QStringLiteral("ft"),
-                                QStringLiteral("in"), QStringLiteral("小头直径"),
-                                VolumeUnit::TenBoardFeet, false};
+    static const ScaleInfo info{QStringLiteral("scribner"), QStringLiteral("斯克里布纳"), SizeUnit::Foot,
+                                SizeUnit::Inch, QStringLiteral("小头直径"),
+                                VolumeUnit::TenBoardFeet, Across::Diameter, 100};
     return info;
 }
 

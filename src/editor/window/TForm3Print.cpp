@@ -3,7 +3,8 @@
 // (PrintPreparation); the PDFs are written by the report writers.
 #include "TForm3.h"
 
-#include "PrintPreparation.h"
+#include "editor/PrintPreparation.h"
+#include "GridContent.h"
 #include "report/GridPrint.h"
 #include "report/LinesXlsx.h"
 #include "report/window/SheetPreview.h"

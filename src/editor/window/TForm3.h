@@ -1,10 +1,10 @@
 #pragma once
 
-#include "EditorMode.h"
-#include "EditorSettings.h"
-#include "LineEntry.h"
-#include "OrderEditing.h"
-#include "HeaderBoxes.h"
+#include "editor/EditorMode.h"
+#include "editor/EditorSettings.h"
+#include "editor/LineEntry.h"
+#include "editor/OrderEditing.h"
+#include "editor/HeaderBoxes.h"
 
 #include <QDateTime>
 #include <QDialog>
@@ -56,7 +56,7 @@ public:
     // filled, the lines pending as if typed; its first save also stores
     // the packing rows (firstSaveWrite). Empty text, or why the lines could
     // not be taken.
-    QString setupImportedLogOrder(const HeaderBoxes &header, const QList<LineTexts> &lines,
+    QString setupImportedLogOrder(const HeaderBoxes &header, const QList<TallyLine> &lines,
                                   OrderWriter::FirstSaveWrite firstSaveWrite);
         void setupReviewLogOrder(const HeaderBoxes &header);
     void setupReviewSawnOrder(const HeaderBoxes &header);

@@ -2,9 +2,9 @@
 // the workflow (OrderEditing) and show what it answers.
 #include "TForm3.h"
 
-#include "EditorStep.h"
+#include "editor/EditorStep.h"
 #include "LineFooter.h"
-#include "LineSetModel.h"
+#include "editor/LineSetModel.h"
 #include "ui/BoxLook.h"
 #include "ui/EntryMessages.h"
 #include "ui/Messages.h"

@@ -1,8 +1,8 @@
 #include "TForm3.h"
 
-#include "LineColumns.h"
+#include "editor/LineColumns.h"
 #include "LineFooter.h"
-#include "LineSetModel.h"
+#include "editor/LineSetModel.h"
 #include "data/ColumnTitles.h"
 #include "ui/BoxLook.h"
 #include "ui/EntryFilter.h"
@@ -292,7 +292,7 @@ void TForm3::setupNewSawnOrder(const QString &orderNumber, const QDateTime &now)
     m_editing->startNewOrder(EditorMode::NewSawn, orderNumber);
 }
 
-QString TForm3::setupImportedLogOrder(const HeaderBoxes &header, const QList<LineTexts> &lines,
+QString TForm3::setupImportedLogOrder(const HeaderBoxes &header, const QList<TallyLine> &lines,
                                       OrderWriter::FirstSaveWrite firstSaveWrite)
 {
     applyMode(EditorMode::NewLog);
