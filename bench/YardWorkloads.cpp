@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace tesvane::bench {
 
@@ -91,7 +92,7 @@ PairTiming yardLines(BenchContext &ctx)
     const QUrl base(QStringLiteral("http://127.0.0.1:%1").arg(port));
 
     // Paired once, untimed.
-    QList<Phone> programPhones(phones);
+    std::vector<Phone> programPhones(phones);
     error = data::writeInTransaction(ctx.db, [&](QString *writeError) {
         for (int i = 0; i < phones; ++i) {
             programPhones[i].token = yard::newToken();

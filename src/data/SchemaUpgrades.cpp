@@ -124,6 +124,10 @@ QString yardPhones(QSqlDatabase db)
                                            "[%3] VARCHAR(100) NOT NULL, [%4] INTEGER, "
                                            "PRIMARY KEY ([%2], [%3]))")
                             .arg(phoneLineTable, phoneLineOrder, phoneLineId, phoneLineStored));
+    // A stored line finds its phone id (the phones' reads, a deletion).
+    if (error.isEmpty())
+        error = execute(db, QStringLiteral("CREATE INDEX [%1_%2] ON [%1] ([%2])")
+                            .arg(phoneLineTable, phoneLineStored));
     if (error.isEmpty())
         error = execute(db, QStringLiteral("CREATE TABLE [%1] ([%2] BIGINT NOT NULL)")
                             .arg(phoneChangeTable, phoneChangeCount));

@@ -24,7 +24,7 @@ using namespace tesvane;
 namespace {
 
 // The layout version this program's databases carry: the last upgrade step's.
-constexpr int currentVersion = 4;
+constexpr int currentVersion = 6;
 
 const QString insertHeaderSql =
     QStringLiteral("INSERT INTO [码单表] ([订单类型], [检尺码单号]) VALUES ('原木订单', ?)");
@@ -157,7 +157,7 @@ void TestDatabase::newFileGetsSchemaAndSystemRecord()
     QStringList lineColumns;
     for (int i = 0; i < lines.count(); ++i)
         lineColumns << lines.fieldName(i);
-    QCOMPARE(lineColumns, QStringList({"ID", "材种", "订单编号", "长", "高", "径", "根", "材积", "单价", "价值"}));
+    QCOMPARE(lineColumns, QStringList({"ID", "材种", "订单编号", "长", "高", "径", "根", "材积", "单价", "价值", "捆号"}));
 
     // The tables exactly as the program has always made them: files made
     // by earlier versions and by this one are the same format.
@@ -167,7 +167,7 @@ void TestDatabase::newFileGetsSchemaAndSystemRecord()
         R"("经手人" VARCHAR(255), "材种" VARCHAR(255), "根数" INTEGER, "材积" REAL, "价值" NUMERIC(19,4)))",
         R"(CREATE TABLE "详单表" ("ID" INTEGER PRIMARY KEY AUTOINCREMENT, "材种" VARCHAR(50), )"
         R"("订单编号" VARCHAR(50), "长" REAL, "高" INTEGER, "径" INTEGER, "根" INTEGER, "材积" REAL, )"
-        R"("单价" NUMERIC(19,4), "价值" NUMERIC(19,4)))",
+        R"("单价" NUMERIC(19,4), "价值" NUMERIC(19,4), "捆号" VARCHAR(50)))",
         R"(CREATE TABLE "单价表" ("类型" VARCHAR(50), "长（M）" REAL, "宽、径（CM）" REAL, )"
         R"("高（CM）" REAL, "单价" NUMERIC(19,4)))",
         R"(CREATE TABLE "系统表" ("编号" INTEGER PRIMARY KEY, "单位名称" VARCHAR(255), )"

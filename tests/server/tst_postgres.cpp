@@ -254,7 +254,7 @@ void TestPostgres::unversionedDatabaseWithRepeatedNumbersIsRefusedThenUpgraded()
         QSqlDatabase db = QSqlDatabase::database("unversioned");
         QSqlQuery query(db);
         QVERIFY(query.exec(data::sql(db, "SELECT [版本] FROM [数据库版本]")) && query.next());
-        QCOMPARE(query.value(0).toInt(), 4);
+        QCOMPARE(query.value(0).toInt(), 6);
         QVERIFY(!query.exec(data::sql(db, "INSERT INTO [码单表] ([检尺码单号]) VALUES ('YM2')")));
     }
     data::closeConnection("unversioned");
@@ -263,10 +263,10 @@ void TestPostgres::unversionedDatabaseWithRepeatedNumbersIsRefusedThenUpgraded()
     {
         QSqlDatabase raw = QSqlDatabase::database("raw");
         QSqlQuery query(raw);
-        QVERIFY(query.exec(data::sql(raw, "UPDATE [数据库版本] SET [版本] = 5")));
+        QVERIFY(query.exec(data::sql(raw, "UPDATE [数据库版本] SET [版本] = 7")));
     }
     const QString later = data::openConnection(options, "unversioned");
-    QVERIFY2(later.contains("5") && later.contains("新版"), qPrintable(later));
+    QVERIFY2(later.contains("7") && later.contains("新版"), qPrintable(later));
     data::closeConnection("raw");
 }
 
