@@ -236,9 +236,8 @@ int runProgram(int argc, char **argv)
             OrderCommands orderCommands(&mainWindow, editorWindow);
             ImportOrderCommand importCommand(&mainWindow, editorWindow, settings.get());
             attachBackups(mainWindow, backups, &settingsWindow);
-            // 工具 → 手机检尺… opens yardCommand's window.
-            auto *yardCommand = new YardCommand(&mainWindow, database);
-            Q_UNUSED(yardCommand);
+            // 工具 → 手机检尺…, and the main list following the phones.
+            new YardCommand(&mainWindow, database);
             mainWindow.show();
             backups.startIfDue(QDateTime::currentDateTime());
             exitCode = QApplication::exec();

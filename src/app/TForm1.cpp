@@ -1,6 +1,7 @@
 #include "TForm1.h"
 
 #include "DataLocation.h"
+#include "MainMenuBar.h"
 #include "OrderListModel.h"
 #include "RowNumberDelegate.h"
 #include "data/DatabaseFile.h"
@@ -36,8 +37,8 @@ namespace tesvane::app {
 
 namespace {
 
-// The list's designed place in the client area (997 x 565 under the
-// status bar): it keeps its left and top, and its distance to the right
+// The list's designed place in the client area (997 x 565 between the
+// status bar and the top, less the menu bar's height): it keeps its left and top, and its distance to the right
 // and bottom edges, as the window is resized.
 const QRect designedListPlace(8, 48, 963, 489);
 constexpr int listRightGap = 997 - (8 + 963);
@@ -213,6 +214,8 @@ void TForm1::buildControls()
     setTabOrder(btn_tj, btn_bf);
     setTabOrder(btn_bf, btn_gx);
     setTabOrder(btn_gx, dbg1);
+
+    buildMainMenuBar(*this);
 }
 
 void TForm1::FormCreate()

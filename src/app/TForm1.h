@@ -79,6 +79,10 @@ public:
     QMenu *pm1 = nullptr;
     QAction *pmnCompare = nullptr; // 材积对照: the current order under other log scales
     QAction *pmnImport = nullptr; // 导入码单…, also Ctrl+I in the window
+    // The menu bar's menus (MainMenuBar.cpp builds them).
+    QMenu *mnuOrders = nullptr; // 订单
+    QMenu *mnuTools = nullptr;  // 工具
+    QMenu *mnuHelp = nullptr;   // 帮助
 
     static inline const QString searchPrompt =
         QStringLiteral("请输入需要搜索的订单号或客户名称。");

@@ -1,5 +1,6 @@
 #include "YardCommand.h"
 
+#include "MainMenuBar.h"
 #include "TForm1.h"
 #include "yard/ChangeWatcher.h"
 #include "yard/window/YardWindow.h"
@@ -11,6 +12,8 @@ YardCommand::YardCommand(TForm1 *main, data::DatabaseOptions database)
 {
     m_watcher = new yard::ChangeWatcher(main->database(), yard::ChangeWatcher::defaultIntervalMs, this);
     connect(m_watcher, &yard::ChangeWatcher::changed, main, &TForm1::refreshKeepingOrder);
+    if (main->mnuTools)
+        addMenuItem(main->mnuTools, "mnuYard", QStringLiteral("手机检尺…"), [this] { open(); });
 }
 
 yard::YardWindow *YardCommand::window() const

@@ -21,7 +21,8 @@ class YardCommand : public QObject
 {
     Q_OBJECT
 public:
-    // database: how the window's server opens its own connection.
+    // Adds 工具 → 手机检尺… to the main window's menu bar. database: how the
+    // window's server opens its own connection.
     YardCommand(TForm1 *main, data::DatabaseOptions database);
 
     // The window once opened, else null.

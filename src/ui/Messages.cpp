@@ -19,9 +19,9 @@ void Messages::setInterceptor(Interceptor replacement)
     interceptor() = std::move(replacement);
 }
 
-void Messages::info(QWidget *parent, const QString &text)
+void Messages::info(QWidget *parent, const QString &text, const QString &caption)
 {
-    show(parent, {MessageKind::Information, noticeCaption, text});
+    show(parent, {MessageKind::Information, caption, text});
 }
 
 void Messages::warning(QWidget *parent, const QString &text)

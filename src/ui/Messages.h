@@ -31,7 +31,8 @@ class Messages
 public:
     static inline const QString noticeCaption = QStringLiteral("提示");
 
-    static void info(QWidget *parent, const QString &text);
+    static void info(QWidget *parent, const QString &text,
+                     const QString &caption = noticeCaption);
     static void warning(QWidget *parent, const QString &text);
     // Returns true when the user answered OK.
     static bool question(QWidget *parent, const QString &text,

@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableView>
+#include <QMenuBar>
 #include <QtTest>
 
 using namespace tesvane;
@@ -50,9 +51,10 @@ void WindowLookTest::cleanup()
 void WindowLookTest::mainListFollowsTheWindow_data()
 {
     // The window's client size (the status bar takes 25 px of its height)
-    // and the list's place then: at the designed 997 x 590 the list is
-    // 963 x 489 at 8, 48, so it keeps 26 px to the right edge and 28 px
-    // to the status bar.
+    // and the list's place then, were there no menu bar: at the designed
+    // 997 x 590 the list is 963 x 489 at 8, 48, so it keeps 26 px to the
+    // right edge and 28 px to the status bar. The menu bar's height comes
+    // off the list's.
     QTest::addColumn<QSize>("window");
     QTest::addColumn<QRect>("list");
     QTest::newRow("designed") << QSize(997, 590) << QRect(8, 48, 963, 489);
@@ -71,7 +73,8 @@ void WindowLookTest::mainListFollowsTheWindow()
         buttons << button->geometry();
 
     main->resize(window);
-    QTRY_COMPARE(main->dbg1->geometry(), list);
+    QTRY_COMPARE(main->dbg1->geometry(),
+                 list.adjusted(0, 0, 0, -main->menuBar()->height()));
     for (qsizetype i = 0; i < allButtons.size(); ++i)
         QCOMPARE(allButtons[i]->geometry(), buttons[i]);
     // 更新 lies right of the designed list: a widened window shows it.

@@ -8,9 +8,12 @@
 #include "editor/LineSetModel.h"
 #include "editor/OrderEditing.h"
 #include "editor/TForm3.h"
+#include "yard/window/YardWindow.h"
 #include "yard/YardService.h"
 
+#include <QAction>
 #include <QJsonArray>
+#include <QMenu>
 #include <QJsonDocument>
 #include <QLineEdit>
 #include <QPushButton>
@@ -116,6 +119,14 @@ void TestYardMainList::listShowsPhoneLinesKeepingSearchAndSelection()
     QTRY_COMPARE_WITH_TIMEOUT(listValue(f.main()->dbg1->currentIndex().row(), data::names::totalVolume),
                               QStringLiteral("0.4806"), 2000);
     QCOMPARE(f.main()->edit1->text(), QStringLiteral("林场"));
+
+    // 工具 → 手机检尺… opens the window.
+    QAction *item = f.main()->mnuTools->findChild<QAction *>(QStringLiteral("mnuYard"));
+    QVERIFY(item);
+    QCOMPARE(item->text(), QStringLiteral("手机检尺…"));
+    item->trigger();
+    QVERIFY(yard.window() && yard.window()->isVisible());
+    QCOMPARE(yard.window()->windowTitle(), QStringLiteral("手机检尺"));
 }
 
 void TestYardMainList::openEditorKeepsPhoneLines()
