@@ -1,6 +1,7 @@
 // The main window's menu bar: each item opens what its button or popup item
 // opens, on the same order, and 关于 tells the version.
 #include "AppWindowFixture.h"
+#include "app/OrderListModel.h"
 #include "app/TForm1.h"
 #include "compare/window/ScaleCompareWindow.h"
 #include "data/Names.h"
@@ -9,6 +10,7 @@
 #include "stats/window/StatsWindow.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>

@@ -211,7 +211,7 @@ void TestPostgres::layoutVersionAndUniqueOrderNumbers()
     QSqlQuery query(db);
     QVERIFY(query.exec(data::sql(db, "SELECT [版本] FROM [数据库版本]")));
     QVERIFY(query.next());
-    QCOMPARE(query.value(0).toInt(), 4);
+    QCOMPARE(query.value(0).toInt(), 6);
     QVERIFY(!query.next());
     QVERIFY(query.exec("SELECT indexname FROM pg_indexes WHERE tablename = '码单表' ORDER BY indexname"));
     QStringList indexes;
