@@ -22,6 +22,7 @@ const QList<Workload> &workloads()
         {"compare-1000", compare1000},
         {"two-writers", twoWriters},
         {"receiving-5000", receiving5000},
+        {"yard-lines", yardLines},
     };
     return table;
 }

@@ -52,5 +52,6 @@ PairTiming importPreview(BenchContext &ctx);
 PairTiming compare1000(BenchContext &ctx);
 PairTiming twoWriters(BenchContext &ctx);
 PairTiming receiving5000(BenchContext &ctx);
+PairTiming yardLines(BenchContext &ctx);
 
 } // namespace tesvane::bench

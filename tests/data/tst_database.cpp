@@ -24,7 +24,7 @@ using namespace tesvane;
 namespace {
 
 // The layout version this program's databases carry: the last upgrade step's.
-constexpr int currentVersion = 5;
+constexpr int currentVersion = 7;
 
 const QString insertHeaderSql =
     QStringLiteral("INSERT INTO [码单表] ([订单类型], [检尺码单号]) VALUES ('原木订单', ?)");

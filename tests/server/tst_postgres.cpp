@@ -212,7 +212,7 @@ void TestPostgres::layoutVersionAndUniqueOrderNumbers()
     QSqlQuery query(db);
     QVERIFY(query.exec(data::sql(db, "SELECT [版本] FROM [数据库版本]")));
     QVERIFY(query.next());
-    QCOMPARE(query.value(0).toInt(), data::latestSchemaVersion());
+    QCOMPARE(query.value(0).toInt(), 7);
     QVERIFY(!query.next());
     QVERIFY(query.exec("SELECT indexname FROM pg_indexes WHERE tablename = '码单表' ORDER BY indexname"));
     QStringList indexes;
@@ -255,7 +255,7 @@ void TestPostgres::unversionedDatabaseWithRepeatedNumbersIsRefusedThenUpgraded()
         QSqlDatabase db = QSqlDatabase::database("unversioned");
         QSqlQuery query(db);
         QVERIFY(query.exec(data::sql(db, "SELECT [版本] FROM [数据库版本]")) && query.next());
-        QCOMPARE(query.value(0).toInt(), data::latestSchemaVersion());
+        QCOMPARE(query.value(0).toInt(), 7);
         QVERIFY(!query.exec(data::sql(db, "INSERT INTO [码单表] ([检尺码单号]) VALUES ('YM2')")));
     }
     data::closeConnection("unversioned");
@@ -264,12 +264,10 @@ void TestPostgres::unversionedDatabaseWithRepeatedNumbersIsRefusedThenUpgraded()
     {
         QSqlDatabase raw = QSqlDatabase::database("raw");
         QSqlQuery query(raw);
-        QVERIFY(query.exec(data::sql(raw, QStringLiteral("UPDATE [数据库版本] SET [版本] = %1")
-                                              .arg(data::latestSchemaVersion() + 1))));
+        QVERIFY(query.exec(data::sql(raw, "UPDATE [数据库版本] SET [版本] = 8")));
     }
     const QString later = data::openConnection(options, "unversioned");
-    QVERIFY2(later.contains(QString::number(data::latestSchemaVersion() + 1)) && later.contains("新版"),
-             qPrintable(later));
+    QVERIFY2(later.contains("8") && later.contains("新版"), qPrintable(later));
     data::closeConnection("raw");
 }
 
