@@ -36,14 +36,14 @@ CHROMEDRIVER = "/usr/bin/chromedriver"
 WAIT_S = 30
 
 # Logs with the volumes of the national log rule's worked examples (the
-# rule's own test table, tests/rules/tst_volume.cpp): length m, diameter cm,
-# pieces, line volume m³. Each size comes once as a single log (its
-# single-piece volume) and once with the worked example's count; logs of one
-# length follow each other, so the length is typed only when it changes.
+# rule's own test table, tests/rules/tst_volume.cpp): length m, diameter cm
+# (whole, as tallied), pieces, line volume m³. Each size comes as a single
+# log (its single-piece volume) and with the worked example's count; logs of
+# one length follow each other, so the length is typed only when it changes.
 WORKED = [
     ("4", "20", "1", "0.1602"), ("4", "20", "3", "0.4806"),
     ("4", "10", "1", "0.0452"), ("4", "10", "5", "0.226"),
-    ("4", "12.5", "1", "0.0679"), ("4", "12.5", "3", "0.2037"),
+    ("4", "20", "1", "0.1602"), ("4", "10", "5", "0.226"),
     ("2", "4", "1", "0.0041"), ("2", "4", "10", "0.041"),
     ("10", "12", "1", "0.219"), ("10", "12", "2", "0.438"),
     ("10", "14", "1", "0.3011"), ("10", "14", "2", "0.6022"),
@@ -178,12 +178,12 @@ class Phone:
         box.clear()
         box.send_keys(text)
 
-    def pair(self, address, device):
+    def pair(self, address, device, then="startView"):
         self.go(address)
         self.wait(lambda: self.shown("pairView"), device + ": the pairing view opens")
         self.fill("deviceName", device)
         self.el("pairButton").click()
-        self.wait(lambda: self.shown("startView"), device + ": pairing leads to the tally start")
+        self.wait(lambda: self.shown(then), device + ": pairing leads to " + then)
 
     def local_state(self):
         return json.loads(self.driver.execute_script("return localStorage.getItem('tesvane.yard')") or "{}")
@@ -246,6 +246,14 @@ class Database:
 
     def lines(self, order):
         return self.query("SELECT 长, 径, 根, 材积, 捆号 FROM 详单表 WHERE 订单编号 = ? ORDER BY ID", (order,))
+
+    def revoke(self, device):
+        connection = sqlite3.connect(self.path, timeout=30)
+        try:
+            with connection:
+                connection.execute("UPDATE 场地手机表 SET 已撤销 = 1 WHERE 名称 = ?", (device,))
+        finally:
+            connection.close()
 
     def line_count(self):
         return self.query("SELECT count(*) FROM 详单表")[0][0]
@@ -389,15 +397,18 @@ def two_phones_on_one_order(server, phone_a, phone_b, db, order):
 def bad_input(port, phone, db, order, token):
     before = db.line_count()
     # Through the keypad: zero length, zero diameter, below the rule's
-    # diameters, fractional pieces, zero pieces.
-    for length, diameter, pieces in (("0", "20", "1"), ("4", "0", "1"), ("6", "3", "1"),
-                                     ("4", "20", "1.5"), ("4", "20", "0")):
+    # diameters, zero pieces.
+    for length, diameter, pieces in (("0", "20", "1"), ("4", "0", "1"), ("6", "3", "1"), ("4", "20", "0")):
         phone.type_line(length, diameter, pieces)
         label = "长 %s 径 %s 根 %s" % (length, diameter, pieces)
         phone.wait(lambda: phone.message().startswith(label) and phone.waiting() == 0,
                    "the page names the bad line %s with the program's message" % label)
         check(has_chinese(phone.message()[len(label):]), "a Chinese message for " + label)
         check(db.line_count() == before, "nothing written for " + label)
+    phone.keys("2.")
+    check("整数" in phone.message() and phone.text("valueDiameter") == "2",
+          "the diameter takes no decimal point, as at the desk: %r" % phone.message())
+    phone.key("clear")
     phone.type_line("4", "20")
     phone.wait(lambda: phone.waiting() == 0, "a good line after bad ones is sent")
     check(db.line_count() == before + 1, "a good line after bad ones is stored")
@@ -407,7 +418,7 @@ def bad_input(port, phone, db, order, token):
     # with a Chinese message, and a good line beside it not written either.
     good = {"id": "a1" * 16, "length": "4", "diameter": "20", "pieces": 1}
     for i, bad in enumerate(({"length": "abc"}, {"length": "-4"}, {"diameter": "1e999"},
-                             {"pieces": 2.5}, {"pieces": -1})):
+                             {"diameter": "12.5"}, {"pieces": 2.5}, {"pieces": -1})):
         line = dict(good, id="b%031d" % i, **bad)
         status, body = api(port, "POST", "/api/tallies/%s/lines" % order, token, {"lines": [good, line]})
         text = json.dumps(body, ensure_ascii=False)
@@ -424,7 +435,24 @@ def refused_phones(port, server, phone, db, order, token):
     status, _ = api(port, "GET", "/api/tallies/%s" % order)
     check(status == 401, "reading without a token gets 401, not %s" % status)
     check(db.line_count() == before, "nothing written without a valid token")
-    return token
+
+    # Revoked as the desk's window does it, through another connection.
+    db.revoke(PHONE_A)
+    status, _ = api(port, "POST", "/api/tallies/%s/lines" % order, token, line)
+    check(status == 401, "a revoked phone's token gets 401 at once, not %s" % status)
+    phone.type_line("4", "20", "3")
+    phone.wait(lambda: phone.shown("unpairedView") and "撤销" in phone.message(),
+               "the revoked phone is told to pair again")
+    check(db.line_count() == before, "nothing written by a revoked phone")
+    waiting = [l for l in phone.local_state()["tallies"].values() for l in l["lines"] if l["status"] == "pending"]
+    check(len(waiting) == 1, "the line typed on the revoked phone is kept on it")
+
+    # Paired anew, the phone sends what it kept.
+    server.stop()
+    server.start()
+    phone.pair(server.pairing, PHONE_A, then="entryView")
+    phone.wait(lambda: phone.waiting() == 0, "the kept line is sent after pairing again")
+    check(db.line_count() == before + 1, "the kept line is stored once after pairing again")
 
 
 def main():

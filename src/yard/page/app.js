@@ -182,7 +182,9 @@
       pairCode = '';
       if (!saveState()) return;
       showInfo('配对成功。');
-      openStart();
+      // Paired again after a revocation: back to the tally that waits.
+      if (currentTally()) openEntry();
+      else openStart();
       flush();
       return;
     }
@@ -192,6 +194,8 @@
       show('unpairedView');
     } else if (result.status === 0) {
       showError('连不上电脑上的程序，请确认手机和电脑在同一网络，再点“配对”。');
+    } else if (result.status === 429) {
+      showError('尝试太频繁，请稍等一秒再点“配对”。');
     } else {
       showError(serverMessage(result, '配对失败（' + result.status + '）。'));
     }
@@ -359,9 +363,11 @@
     const deleting = new Set(tally.deletes);
     const merged = [];
     const seen = new Set();
-    for (const s of body.lines) {
-      const id = String(s.id);
-      if (deleting.has(id)) continue;
+    body.lines.forEach((s, index) => {
+      // Lines typed at the desk have no phone id and are not deleted here.
+      const desk = s.id === null || s.id === undefined;
+      const id = desk ? 'desk-' + index : String(s.id);
+      if (deleting.has(id)) return;
       const mine = local.get(id);
       seen.add(id);
       merged.push({
@@ -376,9 +382,10 @@
         tried: true,
         seq: mine ? mine.seq : 0,
         mine: mine ? mine.mine : false,
+        desk: desk,
         error: '',
       });
-    }
+    });
     for (const l of tally.lines) {
       if (!seen.has(l.id) && l.status !== 'sent') merged.push(l);
     }
@@ -535,10 +542,11 @@
     return body;
   }
 
-  // Whole counts go as numbers; anything else as typed, for the program to
-  // refuse with its own message.
+  // The count goes as a number, whatever it is, for the program to refuse
+  // with its own message.
   function piecesValue(text) {
-    return /^\d+$/.test(text) ? Number(text) : text;
+    const n = Number(text);
+    return text !== '' && Number.isFinite(n) ? n : text;
   }
 
   async function sendLines(tally) {
@@ -569,6 +577,11 @@
       const answers = new Map((result.body.lines || []).map((a) => [String(a.id), a]));
       for (const line of batch) {
         const answer = answers.get(line.id) || {};
+        if (answer.deleted) {
+          // Sent before and deleted since, on another phone: it stays deleted.
+          tally.lines = tally.lines.filter((l) => l !== line);
+          continue;
+        }
         line.volume = answer.volume ?? '';
         line.value = answer.value ?? '';
         line.status = 'sent';
@@ -577,7 +590,8 @@
       saveState();
       return 'sent';
     }
-    if (result.status === 422) {
+    // 400 too: a line the program cannot even read must not hold up the rest.
+    if (result.status === 422 || result.status === 400) {
       if (batch.length === 1) {
         const line = batch[0];
         line.status = 'rejected';
@@ -637,7 +651,11 @@
     let text = entry.fresh ? '' : entry[field];
     if (key === 'clear') text = '';
     else if (key === 'back') text = entry.fresh ? '' : text.slice(0, -1);
-    else if (key === '.') { if (!text.includes('.')) text = (text || '0') + '.'; }
+    else if (key === '.') {
+      // As at the desk: only the length has decimals.
+      if (field !== 'length') return showError('径级和根数只能是整数。');
+      if (!text.includes('.')) text = (text || '0') + '.';
+    }
     else if (text.length < MAX_DIGITS) text = (text === '0' ? '' : text) + key;
     entry[field] = text;
     entry.fresh = false;
@@ -718,12 +736,15 @@
     volume.textContent = line.status === 'sent' ? line.volume
       : line.status === 'pending' ? '待发送' : '未记入';
     if (line.status === 'rejected') volume.title = line.error;
-    const remove = document.createElement('button');
-    remove.type = 'button';
-    remove.className = 'delete';
-    remove.textContent = '删除';
-    remove.addEventListener('click', () => removeLine(tally, line.id));
-    item.append(no, sizes, volume, remove);
+    item.append(no, sizes, volume);
+    if (!line.desk) {
+      const remove = document.createElement('button');
+      remove.type = 'button';
+      remove.className = 'delete';
+      remove.textContent = '删除';
+      remove.addEventListener('click', () => removeLine(tally, line.id));
+      item.append(remove);
+    }
     return item;
   }
 
@@ -772,14 +793,21 @@
       !t.rejected && (!t.order || t.deletes.length || t.lines.some((l) => l.status === 'pending')));
   }
 
+  // A pairing address opened in the tab that shows the page already only
+  // changes the fragment: the page is not loaded again.
+  function pairingAddressOpened() {
+    readPairCode();
+    if (!pairCode) return false;
+    clearMessage();
+    $('deviceName').value = state.device;
+    show('pairView');
+    return true;
+  }
+
   function begin() {
     wire();
-    readPairCode();
-    if (pairCode) {
-      $('deviceName').value = state.device;
-      show('pairView');
-      return;
-    }
+    window.addEventListener('hashchange', pairingAddressOpened);
+    if (pairingAddressOpened()) return;
     if (!state.token) {
       show('unpairedView');
       return;
