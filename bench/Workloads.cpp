@@ -20,6 +20,7 @@ const QList<Workload> &workloads()
         {"import-20000", importRows},
         {"import-preview", importPreview},
         {"compare-1000", compare1000},
+        {"yard-lines", yardLines},
     };
     return table;
 }

@@ -50,5 +50,6 @@ PairTiming logRules(BenchContext &ctx);
 PairTiming importRows(BenchContext &ctx);
 PairTiming importPreview(BenchContext &ctx);
 PairTiming compare1000(BenchContext &ctx);
+PairTiming yardLines(BenchContext &ctx);
 
 } // namespace tesvane::bench

@@ -9,6 +9,7 @@
 #include "SettingKeys.h"
 #include "StartOptions.h"
 #include "TForm1.h"
+#include "YardCommand.h"
 #include "backup/window/BackupController.h"
 #include "backup/BackupSettings.h"
 #include "backup/CommandLine.h"
@@ -19,6 +20,7 @@
 #include "ui/Messages.h"
 #include "update/CommandLineUpdate.h"
 #include "update/ProgramVersion.h"
+#include "yard/ServeCommand.h"
 #include "ProgramName.h"
 
 #include <QAction>
@@ -135,6 +137,17 @@ int runImport(int argc, char **argv, const StartOptions &options)
                             stdout, stderr);
 }
 
+// --serve-yard: no window, no display; runs until stopped.
+int runServeYard(int argc, char **argv, const StartOptions &options)
+{
+    QCoreApplication application(argc, argv);
+    const auto settings = readSettings(options, false);
+    if (!settings)
+        return settingsError;
+    return yard::runServeCommand(databaseOptions(*settings, options.databasePath),
+                                 options.serveYard, stdout, stderr);
+}
+
 } // namespace
 
 int runProgram(int argc, char **argv)
@@ -178,6 +191,8 @@ int runProgram(int argc, char **argv)
         });
     if (!options.import.file.isEmpty())
         return runImport(argc, argv, options);
+    if (options.serveYard.requested)
+        return runServeYard(argc, argv, options);
 
     QApplication application(argc, argv);
     setUpApplication();
@@ -221,6 +236,9 @@ int runProgram(int argc, char **argv)
             OrderCommands orderCommands(&mainWindow, editorWindow);
             ImportOrderCommand importCommand(&mainWindow, editorWindow, settings.get());
             attachBackups(mainWindow, backups, &settingsWindow);
+            // 工具 → 手机检尺… opens yardCommand's window.
+            auto *yardCommand = new YardCommand(&mainWindow, database);
+            Q_UNUSED(yardCommand);
             mainWindow.show();
             backups.startIfDue(QDateTime::currentDateTime());
             exitCode = QApplication::exec();

@@ -85,7 +85,17 @@ StartOptions parseStartOptions(const QStringList &arguments, const QString &defa
                                      QStringLiteral("用备份文件替换 SQLite 数据库，当前数据库另存在它"
                                                     "旁边；不打开窗口。退出码 0，或 1 并说明原因。"),
                                      QStringLiteral("FILE"));
-    parser.addOptions({database, config, exportSheet, output, update, backup, restore});
+    const QCommandLineOption serveYard(QStringLiteral("serve-yard"),
+                                       QStringLiteral("不打开窗口，在局域网上提供手机检尺服务，输出配对地址，"
+                                                      "直到收到 SIGTERM 或 Ctrl+C。"));
+    const QCommandLineOption listen(QStringLiteral("listen"),
+                                    QStringLiteral("--serve-yard 监听的地址（默认：本机所有地址）。"),
+                                    QStringLiteral("ADDR"));
+    const QCommandLineOption port(QStringLiteral("port"),
+                                  QStringLiteral("--serve-yard 的端口（默认：8765）。"),
+                                  QStringLiteral("N"));
+    parser.addOptions({database, config, exportSheet, output, update, backup, restore, serveYard,
+                       listen, port});
     const stats::StatsCommandLine statsOptions;
     parser.addOptions(statsOptions.options());
     const compare::CompareCommandLine compareOptions;
@@ -109,7 +119,8 @@ StartOptions parseStartOptions(const QStringList &arguments, const QString &defa
     }
     options.error = repeatedOption(parser, QList<QCommandLineOption>{database, config, help, version,
                                                                      exportSheet, output, update,
-                                                                     backup, restore}
+                                                                     backup, restore, serveYard,
+                                                                     listen, port}
                                                + statsOptions.options() + compareOptions.options()
                                                + importOptions.options());
     if (!options.error.isEmpty())
@@ -139,6 +150,19 @@ StartOptions parseStartOptions(const QStringList &arguments, const QString &defa
         options.error = importOptions.read(parser, &options.import);
     if (options.error.isEmpty())
         options.error = compareOptions.read(parser, options.outputPath, &options.compare);
+    options.serveYard.requested = parser.isSet(serveYard);
+    options.serveYard.listen = parser.value(listen);
+    if (parser.isSet(port)) {
+        bool ok = false;
+        const uint number = parser.value(port).toUInt(&ok);
+        if (!ok || number == 0 || number > 65535)
+            options.error = QStringLiteral("--port 需要 1 到 65535 之间的端口号。");
+        else
+            options.serveYard.port = quint16(number);
+    }
+    if (options.error.isEmpty() && !options.serveYard.requested
+        && (parser.isSet(listen) || parser.isSet(port)))
+        options.error = QStringLiteral("--listen 和 --port 只用于 --serve-yard。");
     // Each of these runs without a window and exits: one per start.
     const int commands = int(parser.isSet(exportSheet)) + int(options.runUpdate)
                          + int(options.runBackup) + int(parser.isSet(restore))
@@ -151,6 +175,9 @@ StartOptions parseStartOptions(const QStringList &arguments, const QString &defa
              && (commands > 0 || options.compare.requested || parser.isSet(QStringLiteral("stats"))
                  || parser.isSet(QStringLiteral("statement"))))
         options.error = QStringLiteral("--import 不能与其他命令一起使用。");
+    if (options.error.isEmpty() && options.serveYard.requested
+        && (commands > 0 || import || options.compare.requested))
+        options.error = QStringLiteral("--serve-yard 不能与其他命令一起使用。");
     if (options.error.isEmpty() && options.compare.requested && commands > 0)
         options.error = QStringLiteral("--compare-scales 不能与 --export-sheet、--update、--stats、"
                                        "--statement、--backup 或 --restore 同时使用。");

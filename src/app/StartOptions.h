@@ -4,6 +4,7 @@
 #include "compare/CompareCommand.h"
 #include "ImportCommand.h"
 #include "stats/StatsCommandLine.h"
+#include "yard/ServeCommand.h"
 
 #include <QString>
 #include <QStringList>
@@ -28,6 +29,7 @@ struct StartOptions
     bool runBackup = false; // --backup: back the database up (to --output if given) and exit
     QString restoreFrom;    // --restore: the backup file that replaces the database
     ImportRequest import;   // --import: a packing list saved as a new order
+    yard::ServeRequest serveYard; // --serve-yard: the phones' page without a window
     QString error;      // usage error: one line, shown with a pointer to --help
     QString helpText;
 };

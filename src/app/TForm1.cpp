@@ -323,6 +323,34 @@ void TForm1::refreshListKeepingRow()
         dbg1->setCurrentIndex(m_model->index(current.row(), current.column()));
 }
 
+void TForm1::refreshKeepingOrder()
+{
+    const QModelIndex current = dbg1->currentIndex();
+    const QString number = current.isValid()
+                               ? m_model->record(current.row()).value(data::names::orderNumber).toString()
+                               : QString();
+    refreshListKeepingRow();
+    if (number.isEmpty())
+        return;
+    const auto numberAt = [this](int row) {
+        return m_model->record(row).value(data::names::orderNumber).toString();
+    };
+    if (dbg1->currentIndex().isValid() && numberAt(dbg1->currentIndex().row()) == number)
+        return;
+    // New orders push the kept one down: look a little further.
+    const int stop = current.row() + 1000;
+    for (int row = 0; row < stop; ++row) {
+        while (row >= m_model->rowCount() && m_model->canFetchMore())
+            m_model->fetchMore();
+        if (row >= m_model->rowCount())
+            break;
+        if (numberAt(row) == number) {
+            dbg1->setCurrentIndex(m_model->index(row, current.column()));
+            return;
+        }
+    }
+}
+
 void TForm1::edit1Click()
 {
     // Every click empties the box, typed text included.

@@ -93,6 +93,10 @@ public slots:
     // Re-queries the list as it stands (all orders or the search) and keeps
     // the current row, so that a changed order shows its new values there.
     void refreshListKeepingRow();
+    // Re-queries the list as it stands and keeps the current order (found
+    // by its number, wherever it moved): new lines from phones show up
+    // without losing the search or the selection.
+    void refreshKeepingOrder();
     void btn_gxClick();
     // Tells the user, once, when the database file was removed or replaced
     // outside the program; run whenever the window regains focus.

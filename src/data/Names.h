@@ -43,6 +43,31 @@ inline const QString checkTable = QStringLiteral("来货核对表");
 inline const QString checkTallyOrder = QStringLiteral("订单编号");
 inline const QString checkedPackingOrder = QStringLiteral("来货订单编号");
 
+// 场地手机表: the phones paired with the yard server. Only a hash of a
+// phone's token is kept (令牌摘要, hex SHA-256); times are ISO texts (UTC).
+inline const QString deviceTable = QStringLiteral("场地手机表");
+inline const QString deviceId = QStringLiteral("编号");
+inline const QString deviceName = QStringLiteral("名称");
+inline const QString deviceTokenHash = QStringLiteral("令牌摘要");
+inline const QString devicePairedAt = QStringLiteral("配对时间");
+inline const QString deviceLastSeen = QStringLiteral("最后联系");
+inline const QString deviceLinesSent = QStringLiteral("发送行数");
+inline const QString deviceRevoked = QStringLiteral("已撤销"); // 1 once revoked
+// 手机码单表: a tally started on a phone (its own id) and the order it made
+inline const QString phoneTallyTable = QStringLiteral("手机码单表");
+inline const QString phoneTallyId = QStringLiteral("手机码单号");
+inline const QString phoneTallyOrder = QStringLiteral("订单编号");
+// 手机详单表: a line sent from a phone (its own id, per order) and the
+// 详单表 line it made; a null 详单ID is a line deleted since
+inline const QString phoneLineTable = QStringLiteral("手机详单表");
+inline const QString phoneLineOrder = QStringLiteral("订单编号");
+inline const QString phoneLineId = QStringLiteral("手机行号");
+inline const QString phoneLineStored = QStringLiteral("详单ID");
+// 手机变更表: one row counting the writes from phones, so a window sees new
+// phone lines by reading one number
+inline const QString phoneChangeTable = QStringLiteral("手机变更表");
+inline const QString phoneChangeCount = QStringLiteral("次数");
+
 // 来货码单表: the rows of a supplier's packing list an order was imported
 // from, kept beside its tally lines (订单编号 as in 详单表)
 inline const QString packingTable = QStringLiteral("来货码单表");

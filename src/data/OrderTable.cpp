@@ -1,5 +1,6 @@
 #include "OrderTable.h"
 
+#include "LineTable.h"
 #include "Names.h"
 #include "OrderList.h"
 #include "Sql.h"
@@ -35,6 +36,10 @@ const QString rewriteStatement =
                    "[%9] = :pieces WHERE [%5] = :key")
         .arg(table, orderDate, customer, handler, orderNumber, species, totalValue, totalVolume,
              totalPieces);
+
+const QString rewriteSumsStatement =
+    QStringLiteral("UPDATE %1 SET [%2] = :pieces, [%3] = :volume, [%4] = :value WHERE [%5] = :number")
+        .arg(table, totalPieces, totalVolume, totalValue, orderNumber);
 
 const QString deleteStatement =
     QStringLiteral("DELETE FROM %1 WHERE [%2] = :number").arg(table, orderNumber);
@@ -150,6 +155,27 @@ int OrderTable::rewrite(const QString &key, const StoredHeaderRow &row, QString 
 bool OrderTable::remove(const QString &number, QString *error)
 {
     return runWrite(m_db, deleteStatement, {{QStringLiteral(":number"), number}}, error) >= 0;
+}
+
+bool OrderTable::rewriteSumsFromLines(const QString &number, QString *error)
+{
+    QList<qint64> ids;
+    LineSums sums;
+    *error = LineTable(m_db).readIdsAndSums(number, &ids, &sums);
+    if (!error->isEmpty())
+        return false;
+    const auto pieces = columnValue(sums.piecesText(), NumberColumn::Integer, error);
+    const auto volume = pieces ? columnValue(sums.volumeText(), NumberColumn::Real, error) : std::nullopt;
+    const auto value = volume ? columnValue(sums.valueText(), NumberColumn::Currency, error) : std::nullopt;
+    if (!value)
+        return false;
+    return runWrite(m_db, rewriteSumsStatement,
+                    {{QStringLiteral(":pieces"), *pieces},
+                     {QStringLiteral(":volume"), *volume},
+                     {QStringLiteral(":value"), *value},
+                     {QStringLiteral(":number"), number}},
+                    error)
+           >= 0;
 }
 
 } // namespace tesvane::data

@@ -63,6 +63,9 @@ public:
     int insert(const StoredHeaderRow &row, QString *error);
     // Rewrites the header stored under key with every column but 订单类型.
     int rewrite(const QString &key, const StoredHeaderRow &row, QString *error);
+    // Writes the header's 根数, 材积 and 价值 from the sums of the order's
+    // stored lines, nothing else: lines written by others (phones) count.
+    bool rewriteSumsFromLines(const QString &number, QString *error);
     // The header only; its lines are LineTable::removeOrder's.
     bool remove(const QString &number, QString *error);
 

@@ -102,6 +102,37 @@ QString bundlesAndChecks(QSqlDatabase db)
     return error;
 }
 
+// The yard server's phones (a hash of each token, never the token), the
+// ids phones give their tallies and lines, and the count of phone writes.
+QString yardPhones(QSqlDatabase db)
+{
+    using namespace names;
+    const SqlDialect dialect(db);
+    QString error = execute(db, QStringLiteral("CREATE TABLE [%1] ([%2] %3, [%4] VARCHAR(100) NOT NULL, "
+                                               "[%5] VARCHAR(64) NOT NULL UNIQUE, [%6] VARCHAR(30), "
+                                               "[%7] VARCHAR(30), [%8] INTEGER NOT NULL DEFAULT 0, "
+                                               "[%9] INTEGER NOT NULL DEFAULT 0)")
+                                    .arg(deviceTable, deviceId, dialect.autoKeyType(), deviceName,
+                                         deviceTokenHash, devicePairedAt, deviceLastSeen,
+                                         deviceLinesSent, deviceRevoked));
+    if (error.isEmpty())
+        error = execute(db, QStringLiteral("CREATE TABLE [%1] ([%2] VARCHAR(100) PRIMARY KEY, "
+                                           "[%3] VARCHAR(50) NOT NULL)")
+                            .arg(phoneTallyTable, phoneTallyId, phoneTallyOrder));
+    if (error.isEmpty())
+        error = execute(db, QStringLiteral("CREATE TABLE [%1] ([%2] VARCHAR(50) NOT NULL, "
+                                           "[%3] VARCHAR(100) NOT NULL, [%4] INTEGER, "
+                                           "PRIMARY KEY ([%2], [%3]))")
+                            .arg(phoneLineTable, phoneLineOrder, phoneLineId, phoneLineStored));
+    if (error.isEmpty())
+        error = execute(db, QStringLiteral("CREATE TABLE [%1] ([%2] BIGINT NOT NULL)")
+                            .arg(phoneChangeTable, phoneChangeCount));
+    if (error.isEmpty())
+        error = execute(db, QStringLiteral("INSERT INTO [%1] ([%2]) VALUES (0)")
+                            .arg(phoneChangeTable, phoneChangeCount));
+    return error;
+}
+
 } // namespace
 
 const QList<SchemaStep> &schemaSteps()
@@ -112,6 +143,7 @@ const QList<SchemaStep> &schemaSteps()
         {3, packingListTable},
         {orderSummariesVersion, createOrderSummaries},
         {5, bundlesAndChecks},
+        {6, yardPhones},
     };
     return steps;
 }

@@ -282,6 +282,18 @@ data::LineSums LineSetModel::sums() const
     return sums;
 }
 
+QList<qint64> LineSetModel::storedIds() const
+{
+    if (immediate())
+        return m_ids;
+    QList<qint64> ids;
+    for (const TallyLine &line : m_lines) {
+        if (line.isWritten())
+            ids.append(line.id);
+    }
+    return ids;
+}
+
 QString LineSetModel::footerText(int column) const
 {
     switch (column) {

@@ -62,6 +62,9 @@ public:
     QString removeLine(int row);
 
     data::LineSums sums() const;
+    // The IDs of the lines the set holds that are stored (all of them in
+    // immediate mode).
+    QList<qint64> storedIds() const;
     // The footer text of a column: the sum under 根, 材积 and 价值, empty
     // under the others.
     QString footerText(int column) const;

@@ -195,7 +195,10 @@ EditorStep OrderEditing::saveNewOrder(const HeaderBoxes &header)
     // Another order had the number: the order went in under the next free
     // one, which the box shows before the user is told.
     m_firstSaveWrite = {};
-    EditorStep step = EditorStep::withNotice(Notice::Information, addedText);
+    EditorStep step = EditorStep::withNotice(
+        Notice::Information, result.phoneLinesAdded > 0
+                                 ? addedText + QStringLiteral("\n\n") + phoneLinesKeptText.arg(result.phoneLinesAdded)
+                                 : addedText);
     step.orderNumber = result.number;
     step.orderSaved = true;
     return step;
@@ -233,11 +236,21 @@ EditorStep OrderEditing::rewriteHeader(const HeaderBoxes &header)
 {
     if (!m_mode || isNewMode(*m_mode))
         return {};
-    const QString error = OrderWriter(m_db).rewriteHeader(headerToWrite(header), m_lines.sums());
+    int phoneLines = 0;
+    const QString error = OrderWriter(m_db).rewriteHeader(headerToWrite(header), m_lines.sums(),
+                                                          m_lines.storedIds(), &phoneLines);
     if (!error.isEmpty())
         return EditorStep::withNotice(Notice::Error, error);
     EditorStep step;
     step.headerRewritten = true;
+    if (phoneLines > 0) {
+        // Phones added lines while the order was open: show them too.
+        const QString reloadError = m_lines.loadOrder(m_db, m_lines.orderNumber());
+        step = reloadError.isEmpty()
+                   ? EditorStep::withNotice(Notice::Information, phoneLinesReadText.arg(phoneLines))
+                   : EditorStep::withNotice(Notice::Error, reloadError);
+        step.headerRewritten = true;
+    }
     return step;
 }
 

@@ -43,6 +43,12 @@ public:
     static inline const QString computedText = QStringLiteral("计算成功!");
     static inline const QString addedText = QStringLiteral("添加成功!");
     static inline const QString addFailedText = QStringLiteral("添加失败!");
+    // Phones tallied into the open order meanwhile; %1 the lines.
+    static inline const QString phoneLinesReadText =
+        QStringLiteral("手机在此期间向这个订单添加了 %1 行，已一并读入，合计已包含它们。");
+    static inline const QString phoneLinesKeptText =
+        QStringLiteral("手机在此期间向这个订单添加了 %1 行，它们已保存在订单中，合计已包含它们；"
+                       "重新打开订单即可看到。");
     static inline const QString noLineToChangeText =
         QStringLiteral("该订单没有详细信息，无法修改。请先在表格中选择一条详细信息。");
     static inline const QString noLineToDeleteText = QStringLiteral("没有可删除的详细信息。");

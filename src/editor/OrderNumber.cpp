@@ -1,5 +1,7 @@
 #include "OrderNumber.h"
 
+#include "data/OrderTable.h"
+
 #include <QThread>
 
 namespace tesvane::editor {
@@ -43,6 +45,24 @@ QString nextOrderNumber(const QString &number)
     if (!date.isValid() || !time.isValid())
         return {};
     return prefix + QDateTime(date, time, Qt::UTC).addMSecs(1).toString(stampFormat);
+}
+
+QString freeOrderNumber(QSqlDatabase db, const QString &number, QString *error)
+{
+    const data::OrderTable headers(std::move(db));
+    QString candidate = number;
+    for (;;) {
+        bool taken = false;
+        if (!headers.numberInUse(candidate, &taken, error))
+            return {};
+        if (!taken)
+            return candidate;
+        candidate = nextOrderNumber(candidate);
+        if (candidate.isEmpty()) {
+            *error = QStringLiteral("订单编号“%1”已被其他订单使用。").arg(number);
+            return {};
+        }
+    }
 }
 
 } // namespace tesvane::editor

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QSqlDatabase>
 #include <QString>
 
 namespace tesvane::editor {
@@ -20,5 +21,11 @@ QString makeOrderNumber(const QString &prefix);
 // millisecond later (YM20151231235959999 gives YM20160101000000000). Empty
 // when number does not end in a time stamp of 17 digits.
 QString nextOrderNumber(const QString &number);
+
+// The number itself, or the first one after it that no header or line
+// carries yet (same prefix, one millisecond later each time). Empty, with
+// *error, when none can be made. Run it in the transaction that stores the
+// header, so the number is still free when it is written.
+QString freeOrderNumber(QSqlDatabase db, const QString &number, QString *error);
 
 } // namespace tesvane::editor

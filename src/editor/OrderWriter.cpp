@@ -6,6 +6,9 @@
 #include "data/Names.h"
 #include "data/OrderTable.h"
 #include "data/Sql.h"
+#include "data/YardTallyTable.h"
+
+#include <QSet>
 
 #include <optional>
 
@@ -49,29 +52,26 @@ int updateHeader(QSqlDatabase db, const HeaderToWrite &header, const data::LineS
     return row ? qMin(1, data::OrderTable(std::move(db)).rewrite(header.number, *row, error)) : -1;
 }
 
-// Whether any header or line already carries the number.
-bool numberTaken(QSqlDatabase db, const QString &number, bool *taken, QString *error)
+// Lines phones stored in the order meanwhile are never overwritten by the
+// editor's sums: when the order holds phone lines the editor does not
+// know, the header's sums are made again from every stored line. The count
+// of such lines, or -1 and *error.
+int keepPhoneLines(QSqlDatabase db, const QString &number, const QList<qint64> &knownIds,
+                   QString *error)
 {
-    return data::OrderTable(std::move(db)).numberInUse(number, taken, error);
-}
-
-// The header's number, or the first free one after it (same prefix, one
-// millisecond later each time). Empty, with *error, when none can be made.
-QString freeNumber(QSqlDatabase db, const QString &number, QString *error)
-{
-    QString candidate = number;
-    for (;;) {
-        bool taken = false;
-        if (!numberTaken(db, candidate, &taken, error))
-            return {};
-        if (!taken)
-            return candidate;
-        candidate = nextOrderNumber(candidate);
-        if (candidate.isEmpty()) {
-            *error = QStringLiteral("订单编号“%1”已被其他订单使用。").arg(number);
-            return {};
-        }
-    }
+    QList<qint64> phoneLines;
+    *error = data::YardTallyTable(db).phoneLineIds(number, &phoneLines);
+    if (!error->isEmpty())
+        return -1;
+    if (phoneLines.isEmpty())
+        return 0;
+    const QSet<qint64> known(knownIds.begin(), knownIds.end());
+    int unknown = 0;
+    for (const qint64 id : phoneLines)
+        unknown += known.contains(id) ? 0 : 1;
+    if (unknown > 0 && !data::OrderTable(std::move(db)).rewriteSumsFromLines(number, error))
+        return -1;
+    return unknown;
 }
 
 } // namespace
@@ -99,7 +99,7 @@ SaveResult OrderWriter::saveNewOrder(const HeaderToWrite &header, LineSetModel &
     if (!firstSave) {
         written = updateHeader(m_db, stored, sums, &result.error);
     } else {
-        stored.number = freeNumber(m_db, header.number, &result.error);
+        stored.number = freeOrderNumber(m_db, header.number, &result.error);
         if (stored.number.isEmpty())
             return result;
     }
@@ -128,6 +128,11 @@ SaveResult OrderWriter::saveNewOrder(const HeaderToWrite &header, LineSetModel &
     }
     if (firstSave && firstSaveWrite && !firstSaveWrite(m_db, stored.number, &result.error))
         return result;
+    QList<qint64> knownIds = lines.storedIds();
+    knownIds.append(newIds.values());
+    const int phoneLines = firstSave ? 0 : keepPhoneLines(m_db, stored.number, knownIds, &result.error);
+    if (phoneLines < 0)
+        return result;
     if (!transaction.commit()) {
         result.error = transaction.errorText();
         return result;
@@ -135,17 +140,26 @@ SaveResult OrderWriter::saveNewOrder(const HeaderToWrite &header, LineSetModel &
     lines.markSaved(newIds, stored.number);
     result.ok = true;
     result.number = stored.number;
+    result.phoneLinesAdded = phoneLines;
     return result;
 }
 
-QString OrderWriter::rewriteHeader(const HeaderToWrite &header, const data::LineSums &sums)
+QString OrderWriter::rewriteHeader(const HeaderToWrite &header, const data::LineSums &sums,
+                                   const QList<qint64> &knownIds, int *phoneLinesAdded)
 {
-    return data::writeInTransaction(m_db, [&](QString *error) {
-        const int stored = updateHeader(m_db, header, sums, error);
+    int phoneLines = 0;
+    const QString error = data::writeInTransaction(m_db, [&](QString *writeError) {
+        const int stored = updateHeader(m_db, header, sums, writeError);
         if (stored == 0)
-            *error = QStringLiteral("数据库中找不到订单“%1”，无法修改。").arg(header.number);
-        return stored == 1;
+            *writeError = QStringLiteral("数据库中找不到订单“%1”，无法修改。").arg(header.number);
+        if (stored != 1)
+            return false;
+        phoneLines = keepPhoneLines(m_db, header.number, knownIds, writeError);
+        return phoneLines >= 0;
     });
+    if (phoneLinesAdded)
+        *phoneLinesAdded = error.isEmpty() ? phoneLines : 0;
+    return error;
 }
 
 } // namespace tesvane::editor

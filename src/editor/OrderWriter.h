@@ -32,6 +32,9 @@ struct SaveResult
     // The engine's message when it refused the save; empty when the header
     // insert simply stored no row.
     QString error;
+    // Lines phones added to the order meanwhile (kept, and counted in the
+    // header's sums); the editor did not hold them.
+    int phoneLinesAdded = 0;
 };
 
 // Writes order headers and the pending lines of a new order.
@@ -67,8 +70,12 @@ public:
                             const FirstSaveWrite &firstSaveWrite = {});
 
     // Rewrites a stored header (found by header.number) with the header
-    // boxes and the sums; 订单类型 stays. Empty text on success.
-    QString rewriteHeader(const HeaderToWrite &header, const data::LineSums &sums);
+    // boxes and the sums; 订单类型 stays. Empty text on success. knownIds:
+    // the stored lines the editor holds; when phones added others, the
+    // sums are made from every stored line instead and *phoneLinesAdded
+    // says how many the editor lacks.
+    QString rewriteHeader(const HeaderToWrite &header, const data::LineSums &sums,
+                          const QList<qint64> &knownIds = {}, int *phoneLinesAdded = nullptr);
 
 private:
     QSqlDatabase m_db;
