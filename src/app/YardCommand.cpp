@@ -13,6 +13,11 @@ YardCommand::YardCommand(TForm1 *main, data::DatabaseOptions database)
     connect(m_watcher, &yard::ChangeWatcher::changed, main, &TForm1::refreshKeepingOrder);
 }
 
+yard::YardWindow *YardCommand::window() const
+{
+    return m_window.data();
+}
+
 void YardCommand::open()
 {
     if (!m_window) {

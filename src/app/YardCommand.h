@@ -24,7 +24,8 @@ public:
     // database: how the window's server opens its own connection.
     YardCommand(TForm1 *main, data::DatabaseOptions database);
 
-    yard::YardWindow *window() const { return m_window; }
+    // The window once opened, else null.
+    yard::YardWindow *window() const;
 
 public slots:
     void open();
