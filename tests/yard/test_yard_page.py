@@ -265,7 +265,11 @@ class Database:
 
 
 def number(value):
-    return Decimal(str(value)).normalize()
+    """The value as a decimal; None for what is no number (an empty cell)."""
+    try:
+        return Decimal(str(value)).normalize()
+    except ArithmeticError:
+        return None
 
 
 def same_line(row, length, diameter, pieces, volume, bundle):
