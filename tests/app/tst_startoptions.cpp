@@ -81,6 +81,16 @@ private slots:
             << QStringList{"--export-sheet", "YM1", "--output", "x.pdf", "--update"} << combined << false << false;
         QTest::newRow("--backup with --restore")
             << QStringList{"--backup", "--restore", "old.sqlite"} << combined << false << false;
+        QTest::newRow("--serve-yard with a port and an address")
+            << QStringList{"--serve-yard", "--listen", "127.0.0.1", "--port", "9000"} << "" << false << false;
+        QTest::newRow("--port without --serve-yard")
+            << QStringList{"--port", "9000"} << "--listen 和 --port 只用于 --serve-yard" << false << false;
+        QTest::newRow("--port 0") << QStringList{"--serve-yard", "--port", "0"}
+                                  << "--port 需要 1 到 65535 之间的端口号" << false << false;
+        QTest::newRow("--port not a number") << QStringList{"--serve-yard", "--port", "http"}
+                                             << "--port 需要 1 到 65535 之间的端口号" << false << false;
+        QTest::newRow("--serve-yard with --backup") << QStringList{"--serve-yard", "--backup"}
+                                                    << "--serve-yard 不能与其他命令一起使用" << false << false;
         QTest::newRow("--update with --stats") << QStringList{"--update", "--stats"} << combined << false << false;
         QTest::newRow("--stats with --statement")
             << QStringList{"--stats", "--statement", "王老板", "--output", "x.pdf"}

@@ -23,6 +23,7 @@ private slots:
     void cleanup();
 
     void pairsOnceWithTheCode();
+    void codeRunsOutAfterTenMinutes();
     void refusesWithoutValidToken_data();
     void refusesWithoutValidToken();
     void revokedPhoneIsRefusedAtOnce();
@@ -135,6 +136,19 @@ void TestYardApi::pairsOnceWithTheCode()
     QVERIFY(code() != first);
     QCOMPARE(second.pair(code()).status, 200);
     QCOMPARE(count(QStringLiteral("场地手机表")), 2);
+}
+
+void TestYardApi::codeRunsOutAfterTenMinutes()
+{
+    const QDateTime start(QDate(2026, 12, 13), QTime(8, 0), Qt::UTC);
+    yard::PairingCode code(start);
+    const QString first = code.current(start);
+    QCOMPARE(code.current(start.addSecs(9 * 60 + 59)), first);
+    QVERIFY(!code.take(first, start.addSecs(10 * 60)));
+    const QString second = code.current(start.addSecs(10 * 60));
+    QVERIFY(second != first);
+    QVERIFY(code.take(second, start.addSecs(19 * 60)));
+    QVERIFY(!code.take(second, start.addSecs(19 * 60)));
 }
 
 void TestYardApi::refusesWithoutValidToken_data()
