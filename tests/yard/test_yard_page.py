@@ -375,6 +375,10 @@ def ten_lines_offline(server, phone, db, order):
 
 def two_phones_on_one_order(server, phone_a, phone_b, db, order):
     phone_b.pair(server.pairing, PHONE_B)
+    offered = lambda list_id: [o.get_attribute("value") for o in
+                               phone_b.driver.find_elements(By.CSS_SELECTOR, "#%s option" % list_id)]
+    phone_b.wait(lambda: CUSTOMER in offered("customerNames") and SPECIES in offered("speciesNames"),
+                 "the stored customer and species names are offered")
     phone_b.fill("joinOrder", order)
     phone_b.el("joinButton").click()
     phone_b.wait(lambda: phone_b.shown("entryView") and phone_b.text("totalLines") == "40",
