@@ -596,7 +596,9 @@
         const line = batch[0];
         line.status = 'rejected';
         line.tried = false;
-        line.error = serverMessage(result, '这一行有误。');
+        // The request held this line alone: its number and id in the
+        // program's message say nothing the sizes in front do not.
+        line.error = serverMessage(result, '这一行有误。').replace(/^第\s*\d+\s*行(（[^）]*）)?[：:]\s*/, '');
         saveState();
         showError(lineLabel(line) + '：' + line.error);
       }
@@ -768,6 +770,7 @@
     $('bundleForm').addEventListener('submit', setBundle);
     $('switchButton').addEventListener('click', () => { clearMessage(); openStart(); });
     $('undoButton').addEventListener('click', undoLast);
+    $('msg').addEventListener('click', clearMessage);
     for (const field of fieldOrder) {
       const button = $('field' + field[0].toUpperCase() + field.slice(1));
       button.addEventListener('click', () => { setActive(field); renderKeypad(); });
