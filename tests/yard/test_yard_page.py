@@ -5,7 +5,9 @@ Starts `tesvane --serve-yard` on 127.0.0.1 with a temporary SQLite file and
 drives the page in headless Chromium at a phone's size, through the page's
 own controls: pairing by the printed pairing address, 30 logs typed, 10 more
 while the program is stopped (kept on the phone and sent once it is back),
-two phones on one order, a refused phone, and the kinds of bad input. What
+two phones on one order, the kinds of bad input, a refused phone that pairs
+again, and a tally started while the program is stopped. Answers lost on the
+way are played by marking sent things unsent in the page's storage. What
 landed is read from the database file with sqlite3.
 """
 import argparse
@@ -463,6 +465,44 @@ def refused_phones(port, server, phone, db, order, token):
     check(db.line_count() == before + 1, "the kept line is stored once after pairing again")
 
 
+def tally_started_offline(server, phone, db):
+    customer = "远山木材"
+    server.stop()
+    phone.el("switchButton").click()
+    phone.wait(lambda: phone.shown("startView"), "换单 opens the tally start")
+    phone.fill("customer", customer)
+    phone.fill("species", "樟子松")
+    phone.el("startButton").click()
+    phone.wait(lambda: phone.shown("entryView") and phone.text("tallyOrder") == "新码单（待发送）",
+               "a tally started offline waits for its number")
+    phone.type_line("4", "20", "3")
+    phone.type_line("4", "10", "5")
+    phone.wait(lambda: phone.waiting() == 2, "its lines wait on the phone")
+
+    server.start()
+    phone.driver.refresh()
+    phone.wait(lambda: phone.text("tallyOrder").startswith("单号 ") and phone.settled(2),
+               "the tally and its lines are sent once the program is back")
+    order = phone.text("tallyOrder")[len("单号 "):]
+    # The answers lost on the way: the phone sends the tally and its lines
+    # again under the same ids.
+    phone.driver.execute_script("""
+        const s = JSON.parse(localStorage.getItem('tesvane.yard'));
+        const t = s.tallies[s.current];
+        t.order = '';
+        for (const l of t.lines) l.status = 'pending';
+        localStorage.setItem('tesvane.yard', JSON.stringify(s));""")
+    phone.driver.refresh()
+    phone.wait(lambda: phone.text("tallyOrder") == "单号 " + order and phone.settled(2),
+               "sent again, the tally keeps its order")
+    orders = db.query("SELECT 检尺码单号 FROM 码单表 WHERE 客户名称 = ?", (customer,))
+    check(orders == [(order,)], "one order for the tally started offline: %r" % orders)
+    rows = db.lines(order)
+    check(len(rows) == 2 and same_line(rows[0], "4", "20", "3", "0.4806", "")
+          and same_line(rows[1], "4", "10", "5", "0.226", ""),
+          "the offline tally's lines stored once: %r" % rows)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build-dir", required=True)
@@ -485,6 +525,7 @@ def main():
         two_phones_on_one_order(server, phone_a, phone_b, db, order)
         bad_input(port, phone_b, db, order, phone_b.local_state().get("token", ""))
         refused_phones(port, server, phone_a, db, order, token)
+        tally_started_offline(server, phone_b, db)
         server.stop()
     finally:
         for phone in phones:
