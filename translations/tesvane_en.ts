@@ -4,6 +4,14 @@
 <context>
     <name>ComparisonNotes</name>
     <message>
+        <source>各尺规按来货码单所列的原始尺寸（长、径及其单位）计算，没有码单的行以本单所存的长、径为检尺值；国标材积为本单所存材积（国标检尺）。</source>
+        <translation>Every scale measures the sizes as the packing list gives them (length and diameter with their units); lines without a packing row take the stored length and diameter; the GB volumes are those stored with the order (national check sizes).</translation>
+    </message>
+    <message>
+        <source>来货材积（%1）与按%2计算的同一单位的材积 %3 相比。</source>
+        <translation>The declared volume (%1) is compared with the volume in the same unit by %2: %3.</translation>
+    </message>
+    <message>
         <source>各尺规均以本单所存的长、径为检尺值计算；国标材积为本单所存材积。</source>
         <translation>Every scale takes the stored length and diameter of this order as measured; the GB volumes are those stored with the order.</translation>
     </message>

@@ -58,23 +58,6 @@ void addSide(BundleCheck *total, const BundleCheck &bundle)
 
 } // namespace
 
-const Scale *supplierScaleNamed(const QString &name)
-{
-    const QString wanted = name.trimmed().toLower();
-    if (wanted.isEmpty())
-        return nullptr;
-    if (const Scale *scale = rules::scales::findScale(wanted))
-        return scale;
-    // The import offers "International 1/4"; lists write it in several ways.
-    if (wanted.startsWith(QLatin1String("international")))
-        return rules::scales::findScale(QStringLiteral("intl"));
-    for (const Scale *scale : rules::scales::allScales()) {
-        if (scale->info().title.toLower() == wanted)
-            return scale;
-    }
-    return nullptr;
-}
-
 std::optional<double> BundleCheck::differencePercent() const
 {
     if (!volumesKnown() || !declared || declaredVolume.units() <= 0)

@@ -39,11 +39,6 @@ struct DeclaredList
     QList<DeclaredRow> rows;
 };
 
-// The program's scale a packing list names, by its name in the program
-// ("jas") or as lists and the import write it ("JAS", "International 1/4"),
-// or by its Chinese title; null for none.
-const rules::scales::Scale *supplierScaleNamed(const QString &name);
-
 // What a bundle's check calls for: nothing within the tolerance, a
 // shortage or overage beyond it, or a bundle on one side only.
 enum class BundleMark { None, Short, Over, NotReceived, NotDeclared };

@@ -5,10 +5,36 @@
 #include "data/OrderTable.h"
 #include "data/PackingRowTable.h"
 #include "data/SystemTable.h"
+#include "compare/SupplierScale.h"
 
 #include <QSqlRecord>
 
 namespace tesvane::receiving {
+
+namespace {
+
+// A row's declared figure in `unit`; none when it has none, or when it was
+// declared in a unit that cannot be turned into `unit`.
+std::optional<double> declaredInUnit(const data::PackingRow &row, rules::scales::VolumeUnit unit)
+{
+    using rules::scales::VolumeUnit;
+    if (row.declared.isNull())
+        return std::nullopt;
+    const double value = row.declared.toDouble();
+    const auto given = row.declaredUnit.isEmpty() ? std::optional<VolumeUnit>(unit)
+                                                  : rules::scales::unitFromCode(row.declaredUnit);
+    if (!given)
+        return std::nullopt;
+    if (*given == unit)
+        return value;
+    if (*given == VolumeUnit::BoardFoot && unit == VolumeUnit::TenBoardFeet)
+        return value / 10;
+    if (*given == VolumeUnit::TenBoardFeet && unit == VolumeUnit::BoardFoot)
+        return value * 10;
+    return std::nullopt;
+}
+
+} // namespace
 
 QString loadDeclaredList(const QSqlDatabase &db, const QString &orderNumber, DeclaredList *list)
 {
@@ -18,20 +44,24 @@ QString loadDeclaredList(const QSqlDatabase &db, const QString &orderNumber, Dec
     const QString error = data::PackingRowTable(db).readOrder(orderNumber, &rows);
     if (!error.isEmpty())
         return error;
-    list->rows.reserve(rows.size());
     for (const data::PackingRow &row : std::as_const(rows)) {
         if (list->scaleName.isEmpty())
             list->scaleName = row.supplierScale.trimmed();
+    }
+    list->scale = compare::supplierScaleOf(list->scaleName);
+    // The check is in the scale's own unit; a figure declared in another
+    // is converted only between board feet and tens of them, never across.
+    if (list->scale)
+        list->unit = list->scale->info().unit;
+    list->rows.reserve(rows.size());
+    for (const data::PackingRow &row : std::as_const(rows)) {
         std::optional<rules::Fixed4> declared;
-        if (!row.declared.isNull() && rules::Fixed4::representable(row.declared.toDouble()))
-            declared = rules::Fixed4::fromNumber(row.declared.toDouble());
+        if (const auto volume = declaredInUnit(row, list->unit);
+            volume && rules::Fixed4::representable(*volume))
+            declared = rules::Fixed4::fromNumber(*volume);
         list->rows.append({row.rowNumber, row.bundle.trimmed(), row.species, row.length,
                            row.diameter, row.pieces, declared});
     }
-    list->scale = supplierScaleNamed(list->scaleName);
-    // The figures are in the scale's own unit: the list keeps no other.
-    if (list->scale)
-        list->unit = list->scale->info().unit;
     return {};
 }
 

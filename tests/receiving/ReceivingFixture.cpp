@@ -48,12 +48,26 @@ QString fillReceivingFixture(QSqlDatabase db)
     data::PackingRowTable packing(db);
     if (!packing.insertImport({packingOrder, QStringLiteral("packing.csv"), 6, 0}, &error))
         return error;
+    const auto packingRow = [](int number, const char *bundle, double length, int diameter,
+                               qint64 pieces, const QVariant &declared) {
+        data::PackingRow row;
+        row.orderNumber = packingOrder;
+        row.rowNumber = number;
+        row.bundle = QString::fromUtf8(bundle);
+        row.species = QStringLiteral("辐射松");
+        row.length = length;
+        row.diameter = diameter;
+        row.pieces = pieces;
+        row.declared = declared;
+        row.supplierScale = QStringLiteral("JAS");
+        return row;
+    };
     const data::PackingRow rows[] = {
-        {packingOrder, 2, "B1", "辐射松", 3.9, 20, 7, 1.092, "JAS"},
-        {packingOrder, 3, "B1", "辐射松", 3.9, 20, 5, QVariant(), "JAS"},
-        {packingOrder, 4, "B2", "辐射松", 5.9, 30, 8, 4.248, "JAS"},
-        {packingOrder, 5, "B3", "辐射松", 3.9, 24, 5, 1.125, "JAS"},
-        {packingOrder, 6, "B4", "辐射松", 3.9, 16, 4, 0.4, "JAS"},
+        packingRow(2, "B1", 3.9, 20, 7, 1.092),
+        packingRow(3, "B1", 3.9, 20, 5, QVariant()),
+        packingRow(4, "B2", 5.9, 30, 8, 4.248),
+        packingRow(5, "B3", 3.9, 24, 5, 1.125),
+        packingRow(6, "B4", 3.9, 16, 4, 0.4),
     };
     for (const data::PackingRow &row : rows) {
         if (!packing.insert(row, &error))

@@ -5,7 +5,9 @@
 #include "PdfReader.h"
 #include "ReceivingFixture.h"
 #include "TestSupport.h"
+#include "compare/SupplierScale.h"
 #include "data/CheckTable.h"
+#include "data/PackingRowTable.h"
 #include "receiving/ReceivingSheet.h"
 #include "receiving/ReceivingText.h"
 #include "receiving/StoredReceiving.h"
@@ -29,6 +31,8 @@ private slots:
     void givenTalliesReplaceTheRecordedOnes();
     void boardFeetListIsCheckedAndPricedInItsUnit();
     void unknownScaleChecksPiecesOnly();
+    void declaredFiguresAreReadInTheScalesUnit_data();
+    void declaredFiguresAreReadInTheScalesUnit();
     void ordersThatCannotBeChecked_data();
     void ordersThatCannotBeChecked();
     void eitherOrderFindsThePackingList();
@@ -144,7 +148,7 @@ void ReceivingCheckTest::boardFeetListIsCheckedAndPricedInItsUnit()
     DeclaredList list;
     list.orderNumber = QStringLiteral("US-1");
     list.scaleName = QStringLiteral("Scribner");
-    list.scale = supplierScaleNamed(list.scaleName);
+    list.scale = compare::supplierScaleOf(list.scaleName);
     QVERIFY(list.scale);
     list.unit = list.scale->info().unit;
     list.rows.append({1, QStringLiteral("S1"), QStringLiteral("花旗松"), 4.9, 41, 10,
@@ -163,7 +167,7 @@ void ReceivingCheckTest::unknownScaleChecksPiecesOnly()
 {
     DeclaredList list;
     list.scaleName = QStringLiteral("Francon");
-    list.scale = supplierScaleNamed(list.scaleName);
+    list.scale = compare::supplierScaleOf(list.scaleName);
     QVERIFY(!list.scale);
     list.rows.append({1, QStringLiteral("F1"), QString(), 4, 40, 3, Fixed4::fromUnits(5000)});
     const data::ReceivedLine line{QStringLiteral("YM-9"), QStringLiteral("F1"), QString(), 4, 40, 2, 0};
@@ -173,6 +177,51 @@ void ReceivingCheckTest::unknownScaleChecksPiecesOnly()
     QCOMPARE(bundle.mark(defaultTolerancePercent), BundleMark::Short);
     QVERIFY(!check.claim(100));
     QVERIFY(receivingText(check).contains("F1\t3\t2\t0.500\t-\t-\t-\t"));
+}
+
+void ReceivingCheckTest::declaredFiguresAreReadInTheScalesUnit_data()
+{
+    QTest::addColumn<QString>("scale");
+    QTest::addColumn<QString>("unit");    // as the import stored it; empty for older rows
+    QTest::addColumn<double>("declared"); // as the list declared it
+    QTest::addColumn<QVariant>("read");   // in the scale's own unit; null: not comparable
+
+    // Scribner Decimal C counts tens of board feet: 1,600 bd ft are 160.
+    QTest::newRow("board feet under Scribner") << "Scribner" << "bf" << 1600.0 << QVariant(160.0);
+    QTest::newRow("tens under Doyle") << "Doyle" << "10bf" << 16.0 << QVariant(160.0);
+    QTest::newRow("same unit") << "Doyle" << "bf" << 120.0 << QVariant(120.0);
+    QTest::newRow("older row: the scale's unit") << "JAS" << "" << 1.092 << QVariant(1.092);
+    // m³ are no board feet: never compared across units.
+    QTest::newRow("m3 under a board-foot rule") << "Doyle" << "m3" << 2.5 << QVariant();
+}
+
+void ReceivingCheckTest::declaredFiguresAreReadInTheScalesUnit()
+{
+    QFETCH(QString, scale);
+    QFETCH(QString, unit);
+    QFETCH(double, declared);
+    QFETCH(QVariant, read);
+    test::TempDatabase db;
+    QVERIFY2(db.isOpen(), qPrintable(db.error()));
+    data::PackingRow row;
+    row.orderNumber = QStringLiteral("IMP-1");
+    row.rowNumber = 2;
+    row.bundle = QStringLiteral("U1");
+    row.length = 4.8;
+    row.diameter = 40;
+    row.pieces = 1;
+    row.declared = declared;
+    row.declaredUnit = unit;
+    row.supplierScale = scale;
+    QString error;
+    QVERIFY2(data::PackingRowTable(db.db()).insert(row, &error), qPrintable(error));
+    DeclaredList list;
+    QVERIFY2((error = loadDeclaredList(db.db(), row.orderNumber, &list)).isEmpty(), qPrintable(error));
+    QCOMPARE(list.rows.size(), 1);
+    const auto &got = list.rows.first().declared;
+    QCOMPARE(got.has_value(), !read.isNull());
+    if (got)
+        QCOMPARE(got->toDouble(), read.toDouble());
 }
 
 void ReceivingCheckTest::ordersThatCannotBeChecked_data()
