@@ -130,7 +130,7 @@ ReceivingCheck checkReceiving(DeclaredList declared, QList<data::ReceivedLine> r
             bundle.declaredVolume += *row.declared;
             decimals = std::max(decimals, decimalsOf(*row.declared));
         } else {
-            unstated.append({row.length, row.diameter, row.pieces, QVariant(), std::nullopt});
+            unstated.append({row.length, row.diameter, row.pieces, QVariant(), std::nullopt, {}});
             unstatedRows.append(i);
         }
     }
@@ -157,7 +157,7 @@ ReceivingCheck checkReceiving(DeclaredList declared, QList<data::ReceivedLine> r
     // The national rule's volume comes from the sizes, as the supplier's
     // does: the stored one is left out.
     for (const data::ReceivedLine &line : std::as_const(check.received))
-        lines.append({line.length, line.diameter, line.pieces, QVariant(), std::nullopt});
+        lines.append({line.length, line.diameter, line.pieces, QVariant(), std::nullopt, {}});
     const compare::ScaleComparison measured = compare::compareLines(lines, scales);
     for (int i = 0; i < check.received.size(); ++i) {
         BundleCheck &bundle = bundleOf(check.received.at(i).bundle);

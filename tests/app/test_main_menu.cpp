@@ -5,7 +5,7 @@
 #include "app/TForm1.h"
 #include "compare/window/ScaleCompareWindow.h"
 #include "data/Names.h"
-#include "editor/TForm3.h"
+#include "editor/window/TForm3.h"
 #include "settings/TForm2.h"
 #include "stats/window/StatsWindow.h"
 

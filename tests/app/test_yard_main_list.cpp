@@ -7,7 +7,7 @@
 #include "data/YardDeviceTable.h"
 #include "editor/LineSetModel.h"
 #include "editor/OrderEditing.h"
-#include "editor/TForm3.h"
+#include "editor/window/TForm3.h"
 #include "yard/window/YardWindow.h"
 #include "yard/YardService.h"
 

@@ -269,7 +269,7 @@ void ImportGuardsTest::speciesGetTheTradersNames()
                  QStringList({"2|4|20|2|花旗松", "3|4|20|1|Hemlock", "4|6|30|1|花旗松"}));
         // The lines too, not only the order's species.
         QStringList lineSpecies;
-        for (const editor::LineTexts &line : session.lines())
+        for (const editor::TallyLine &line : session.lines())
             lineSpecies << line.species;
         QCOMPARE(lineSpecies, QStringList({"花旗松", "花旗松", "Hemlock"}));
         QCOMPARE(session.grouping().species, QStringLiteral("花旗松"));
