@@ -118,8 +118,16 @@ PairTiming compare1000(BenchContext &ctx)
     program.repeats = ctx.quick ? 5 : 50;
     program.body = [&] {
         const compare::ScaleComparison result = compare::compareLines(stored->lines, scales);
-        for (qsizetype s = 0; s < scales.size(); ++s)
-            programTotals[s] = result.columns.at(s + 1).total.toDouble();
+        for (qsizetype s = 0; s < scales.size(); ++s) {
+            // The national volumes are the stored column when the lines
+            // carry them.
+            const compare::CompareColumn *column = &result.columns.first();
+            for (const compare::CompareColumn &each : result.columns) {
+                if (each.scale == scales[s])
+                    column = &each;
+            }
+            programTotals[s] = column->total.toDouble();
+        }
         return QString();
     };
     Step baseline;

@@ -34,6 +34,27 @@ struct Sums
     int bundles = 0;
 };
 
+// The two orders go again, so the workloads after this one (and the main
+// list's count) see the database as it was generated.
+QString removeOrders(BenchContext &ctx)
+{
+    sqlite::Connection &db = *ctx.raw;
+    for (const char *statement :
+         {"DELETE FROM 详单表 WHERE 订单编号 IN (?1, ?2)", "DELETE FROM 来货码单表 WHERE 订单编号 IN (?1, ?2)",
+          "DELETE FROM 来货码单导入表 WHERE 订单编号 IN (?1, ?2)",
+          "DELETE FROM 来货核对表 WHERE 订单编号 IN (?1, ?2)",
+          "DELETE FROM 码单表 WHERE 检尺码单号 IN (?1, ?2)"}) {
+        sqlite::Statement remove(db, QString::fromUtf8(statement));
+        if (!remove.ok())
+            return remove.error();
+        remove.bind(1, listOrder);
+        remove.bind(2, tallyOrder);
+        if (!remove.run())
+            return remove.error();
+    }
+    return {};
+}
+
 QString makeOrders(BenchContext &ctx, int rows)
 {
     sqlite::Connection &db = *ctx.raw;
@@ -169,6 +190,8 @@ PairTiming receiving5000(BenchContext &ctx)
                            .arg(baseline.gb, 0, 'f', 4);
     if (timing.error.isEmpty() && program.bundles != bundles)
         timing.error = QStringLiteral("%1 bundles checked, %2 made").arg(program.bundles).arg(bundles);
+    if (const QString removed = removeOrders(ctx); timing.error.isEmpty())
+        timing.error = removed;
     return timing;
 }
 

@@ -344,8 +344,9 @@ ScaleComparison compareLines(const QList<CompareLine> &lines, const QList<const 
 
     result.columns.reserve(result.columns.size() + scales.size());
     for (const Scale *scale : scales) {
-        // The national volumes are the stored column already.
-        if (scale->info().name == result.stored().name)
+        // The national volumes are the stored column already, when the
+        // lines carry stored volumes; sizes alone are measured here.
+        if (scale->info().name == result.stored().name && result.stored().measuredLines > 0)
             continue;
         result.columns.append(scaleColumn(scale));
     }

@@ -201,10 +201,9 @@ void ReceivingCheckTest::declaredFiguresAreReadInTheScalesUnit()
     QFETCH(QString, unit);
     QFETCH(double, declared);
     QFETCH(QVariant, read);
-    test::TempDatabase db;
-    QVERIFY2(db.isOpen(), qPrintable(db.error()));
+    const QSqlDatabase db = m_db->db();
     data::PackingRow row;
-    row.orderNumber = QStringLiteral("IMP-1");
+    row.orderNumber = QStringLiteral("UNIT-") + QString::fromUtf8(QTest::currentDataTag());
     row.rowNumber = 2;
     row.bundle = QStringLiteral("U1");
     row.length = 4.8;
@@ -214,9 +213,9 @@ void ReceivingCheckTest::declaredFiguresAreReadInTheScalesUnit()
     row.declaredUnit = unit;
     row.supplierScale = scale;
     QString error;
-    QVERIFY2(data::PackingRowTable(db.db()).insert(row, &error), qPrintable(error));
+    QVERIFY2(data::PackingRowTable(db).insert(row, &error), qPrintable(error));
     DeclaredList list;
-    QVERIFY2((error = loadDeclaredList(db.db(), row.orderNumber, &list)).isEmpty(), qPrintable(error));
+    QVERIFY2((error = loadDeclaredList(db, row.orderNumber, &list)).isEmpty(), qPrintable(error));
     QCOMPARE(list.rows.size(), 1);
     const auto &got = list.rows.first().declared;
     QCOMPARE(got.has_value(), !read.isNull());

@@ -88,6 +88,9 @@ const Scale *findSupplierScale(const QString &name)
         if (info.name.compare(wanted, Qt::CaseInsensitive) == 0 || info.title == wanted)
             return scale;
     }
+    // The International 1/4-inch rule goes by several English spellings.
+    if (wanted.startsWith(QStringLiteral("international"), Qt::CaseInsensitive))
+        return findScale(QStringLiteral("intl"));
     return nullptr;
 }
 
