@@ -116,7 +116,9 @@ void TestWritersWait::twoImportsOnOneNewDatabase()
                                     QStringLiteral("--import"), list.fileName(),
                                     QStringLiteral("--customer"), QStringLiteral("东港木业"),
                                     QStringLiteral("--handler"), QStringLiteral("李四"),
-                                    QStringLiteral("--date"), QStringLiteral("2026-12-13")};
+                                    QStringLiteral("--date"), QStringLiteral("2026-12-13"),
+                                    // One list twice on purpose: both are to be stored.
+                                    QStringLiteral("--again")};
         QProcess first;
         QProcess second;
         test::startBuiltProgram(first, QStringLiteral("tesvane"), arguments);
