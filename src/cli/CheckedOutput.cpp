@@ -46,4 +46,11 @@ QString writeChecked(std::FILE *stream, const QString &text)
     return output.finish() ? QString() : output.failure();
 }
 
+int failWith(std::FILE *err, const QString &message)
+{
+    // Nothing is left to tell when even the error stream is gone.
+    (void)writeChecked(err, QStringLiteral("tesvane: ") + message + QLatin1Char('\n'));
+    return 1;
+}
+
 } // namespace tesvane::cli

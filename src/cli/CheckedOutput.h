@@ -35,4 +35,8 @@ private:
 // not (CheckedOutput::failure).
 QString writeChecked(std::FILE *stream, const QString &text);
 
+// Tells a command's failure on `err` ("tesvane: " and the message) and
+// gives its exit status, 1.
+int failWith(std::FILE *err, const QString &message);
+
 } // namespace tesvane::cli

@@ -18,36 +18,23 @@ namespace {
 
 const QString commandConnection = QStringLiteral("tesvane.compare");
 
-void print(FILE *stream, const QString &text)
-{
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
-    std::fflush(stream);
-}
-
-int fail(FILE *err, const QString &message)
-{
-    print(err, QStringLiteral("tesvane: ") + message + QLatin1Char('\n'));
-    return 1;
-}
-
 int compareOn(const QSqlDatabase &db, const CompareRequest &request, FILE *out, FILE *err)
 {
     QString error;
     const auto scales = scalesNamed(request.scales, &error);
     if (!scales)
-        return fail(err, error);
+        return cli::failWith(err, error);
     LoadFailure failure = LoadFailure::None;
     const auto comparison = loadComparison(db, request.orderNumber, *scales, &failure, &error);
     if (!comparison)
-        return fail(err, error);
+        return cli::failWith(err, error);
     if (request.outputPath.isEmpty()) {
         const QString lost = cli::writeChecked(out, comparisonText(*comparison));
-        return lost.isEmpty() ? 0 : fail(err, lost);
+        return lost.isEmpty() ? 0 : cli::failWith(err, lost);
     }
     if (!writeComparisonPdf(*comparison, request.outputPath, &error, QDateTime::currentDateTime(),
                             request.language))
-        return fail(err, error);
+        return cli::failWith(err, error);
     return 0;
 }
 
@@ -102,14 +89,14 @@ int runCompareCommand(const data::DatabaseOptions &database, const CompareReques
 {
     // Comparing reads an existing database; it never creates one.
     if (database.isFile() && !QFile::exists(database.path))
-        return fail(err, QStringLiteral("找不到数据库文件 %1")
+        return cli::failWith(err, QStringLiteral("找不到数据库文件 %1")
                              .arg(QDir::toNativeSeparators(database.path)));
     data::DatabaseOptions reading = database;
     reading.readOnly = true;
     data::OpenFailure failure = data::OpenFailure::None;
     const QString openError = data::openConnection(reading, commandConnection, &failure);
     if (!openError.isEmpty()) {
-        fail(err, openError);
+        cli::failWith(err, openError);
         return failure == data::OpenFailure::OlderLayout ? cli::olderLayoutExit : 1;
     }
     const int exitCode =

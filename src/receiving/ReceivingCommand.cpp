@@ -3,6 +3,8 @@
 #include "ReceivingSheet.h"
 #include "ReceivingText.h"
 #include "StoredReceiving.h"
+#include "cli/CheckedOutput.h"
+#include "cli/ExitCodes.h"
 #include "rules/NumberReading.h"
 
 #include <QCommandLineParser>
@@ -16,33 +18,20 @@ namespace {
 
 const QString commandConnection = QStringLiteral("tesvane.receiving");
 
-void print(FILE *stream, const QString &text)
-{
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
-    std::fflush(stream);
-}
-
-int fail(FILE *err, const QString &message)
-{
-    print(err, QStringLiteral("tesvane: ") + message + QLatin1Char('\n'));
-    return 1;
-}
-
 int checkOn(const QSqlDatabase &db, const ReceivingRequest &request, FILE *out, FILE *err)
 {
     LoadFailure failure = LoadFailure::None;
     QString error;
     const auto check = loadReceivingCheck(db, request.packingOrder, request.tallies, &failure, &error);
     if (!check)
-        return fail(err, error);
+        return cli::failWith(err, error);
     if (request.outputPath.isEmpty()) {
-        print(out, receivingText(*check, request.price));
-        return 0;
+        const QString lost = cli::writeChecked(out, receivingText(*check, request.price));
+        return lost.isEmpty() ? 0 : cli::failWith(err, lost);
     }
     if (!writeReceivingPdf(*check, {request.price, defaultTolerancePercent, request.language},
                            request.outputPath, &error))
-        return fail(err, error);
+        return cli::failWith(err, error);
     return 0;
 }
 
@@ -52,7 +41,7 @@ ReceivingCommandLine::ReceivingCommandLine()
     : m_check(QStringLiteral("receiving-check"),
               QStringLiteral("把导入的来货码单与核对它的检尺订单逐捆核对后退出，不打开窗口："
                              "输出以制表符分隔的文字，或把到货核对单写成 PDF（写到 --output）。"
-                             "退出码 0；1：订单没有来货码单；2：用法错误。"),
+                             "退出码 0；1：订单没有来货码单；2：用法错误；3：数据库须先用本版本的程序打开一次。"),
               QStringLiteral("ORDER")),
       m_received(QStringLiteral("received"),
                  QStringLiteral("--receiving-check 核对的检尺订单，以逗号分隔（默认：记为核对该码单的订单）。"),
@@ -103,13 +92,16 @@ int runReceivingCommand(const data::DatabaseOptions &database, const ReceivingRe
 {
     // Checking reads an existing database; it never creates one.
     if (database.isFile() && !QFile::exists(database.path))
-        return fail(err, QStringLiteral("找不到数据库文件 %1")
+        return cli::failWith(err, QStringLiteral("找不到数据库文件 %1")
                              .arg(QDir::toNativeSeparators(database.path)));
     data::DatabaseOptions reading = database;
     reading.readOnly = true;
-    const QString openError = data::openConnection(reading, commandConnection);
-    if (!openError.isEmpty())
-        return fail(err, openError);
+    data::OpenFailure failure = data::OpenFailure::None;
+    const QString openError = data::openConnection(reading, commandConnection, &failure);
+    if (!openError.isEmpty()) {
+        cli::failWith(err, openError);
+        return failure == data::OpenFailure::OlderLayout ? cli::olderLayoutExit : 1;
+    }
     const int exitCode =
         checkOn(QSqlDatabase::database(commandConnection, false), request, out, err);
     data::closeConnection(commandConnection);
