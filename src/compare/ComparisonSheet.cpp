@@ -168,6 +168,7 @@ ReportTemplate comparisonTemplate(const ScaleComparison &comparison, report::She
         Memo gain = memo(QStringLiteral("Gain") + columnField(i), QStringLiteral("[gain%1]").arg(i),
                          left, rowHeight, width, gainHeight, Frame::All, rightMiddle, 10);
         total.gapX = gain.gapX = 4;
+        gain.wrapWords = true;
         summary.memos << total << gain;
     }
     for (qsizetype i = 0; i < notes.size(); ++i)

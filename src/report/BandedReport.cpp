@@ -225,7 +225,7 @@ void BandedReport::paintMemo(QPainter &painter, const Memo &memo, QPointF bandOr
     else if (memo.frame == Frame::BottomOnly)
         painter.drawLine(cell.bottomLeft(), cell.bottomRight());
 
-    const QString text = memoText(memo, row, page);
+    QString text = memoText(memo, row, page);
     if (text.isEmpty())
         return;
     const QRectF inner = cell.adjusted(memo.gapX * dpiX / templateDpi, memo.gapY * dpiY / templateDpi,
@@ -235,6 +235,8 @@ void BandedReport::paintMemo(QPainter &painter, const Memo &memo, QPointF bandOr
     // size, and then wrapped within the cell: printed whole, never cut.
     QFont font = fontOf(memo, dpiY);
     int flags = int(memo.alignment);
+    if (memo.wrapWords && !textFits(font, painter.device(), inner, flags, text))
+        text.replace(QLatin1Char(' '), QLatin1Char('\n'));
     if (!textFits(font, painter.device(), inner, flags, text)) {
         bool fits = false;
         for (int size = memo.fontPixels - 1; size >= smallestFontPixels && !fits; --size) {

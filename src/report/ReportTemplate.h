@@ -36,6 +36,10 @@ struct Memo
     double gapX = 2; // inner margin, pixels at 96 dpi
     double gapY = 1;
     QString displayFormat; // printf-style "%2.1f"; empty prints as given
+    // A text too long for one line puts each of its blank-separated parts
+    // on a line of its own, at its own size, before it is set any smaller
+    // (a number and its unit stay whole, never broken inside a word).
+    bool wrapWords = false;
 };
 
 // A memo with its text, place, frame and alignment; the font as above

@@ -33,6 +33,7 @@ private slots:
     void printsTheComparison();
     void writesTheSheet();
     void totalsNeverStandAloneOnALastPage();
+    void gainsKeepTheirSizeInNarrowColumns();
     void errorsExitWithTheirCodes_data();
     void errorsExitWithTheirCodes();
 
@@ -139,6 +140,39 @@ void CompareCommandTest::totalsNeverStandAloneOnALastPage()
     QVERIFY2(last.contains(test::squeezed("合计 19")), qPrintable(last));
     // The last line (4 m × 20 cm) is printed above them.
     QVERIFY2(last.contains(test::squeezed("4 20 1 0.1508")), qPrintable(last));
+}
+
+void CompareCommandTest::gainsKeepTheirSizeInNarrowColumns()
+{
+    // Every scale at once: the columns are at their narrowest, and a gain in
+    // m³ per thousand board feet no longer fits one line.
+    const QString pdf = m_db->folder() + QStringLiteral("/narrow.pdf");
+    const Run run = runProgram({"--database", m_db->path(), "--compare-scales", test::compareOrder,
+                                "--scales", "jas,jas-us,gost,brereton,hoppus,hoppus-ft,doyle,scribner,intl",
+                                "--output", pdf});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err + run.out + QString::number(run.exitCode)));
+    const QList<test::PdfWord> words = test::pdfWords(pdf, 1);
+    const auto wordOf = [&words](const QString &text) -> const test::PdfWord * {
+        for (const test::PdfWord &word : words) {
+            if (word.text == text)
+                return &word;
+        }
+        return nullptr;
+    };
+    const test::PdfWord *doyle = wordOf(QStringLiteral("9.908"));
+    const test::PdfWord *jas = wordOf(QStringLiteral("-11.88%"));
+    QVERIFY2(doyle && jas, "the Doyle and JAS gains are not on the sheet");
+    // As large as a gain that fits its line...
+    QVERIFY2(qAbs(doyle->mm.height() - jas->mm.height()) < 0.1,
+             qPrintable(QStringLiteral("%1 mm against %2 mm").arg(doyle->mm.height()).arg(jas->mm.height())));
+    // ...with its unit whole on the next line of the same cell.
+    QStringList below;
+    for (const test::PdfWord &word : words) {
+        if (qAbs(word.mm.right() - doyle->mm.right()) < 0.5 && word.mm.top() > doyle->mm.top() + 0.5
+            && word.mm.top() < doyle->mm.bottom() + doyle->mm.height())
+            below << word.text;
+    }
+    QCOMPARE(below, QStringList{QStringLiteral("m³/千板英尺")});
 }
 
 void CompareCommandTest::errorsExitWithTheirCodes_data()

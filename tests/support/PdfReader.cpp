@@ -48,6 +48,28 @@ QString squeezed(const QString &text)
     return result;
 }
 
+QList<PdfWord> pdfWords(const QString &path, int page)
+{
+    const QString xhtml = run(QStringLiteral("pdftotext"),
+                              {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page),
+                               QStringLiteral("-l"), QString::number(page), path, QStringLiteral("-")});
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    const auto mm = [](const QString &points) { return points.toDouble() * 25.4 / 72; };
+    QList<PdfWord> words;
+    for (const QRegularExpressionMatch &match : word.globalMatch(xhtml)) {
+        const QPointF topLeft(mm(match.captured(1)), mm(match.captured(2)));
+        const QPointF bottomRight(mm(match.captured(3)), mm(match.captured(4)));
+        QString text = match.captured(5);
+        text.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+            .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+            .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+            .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        words.append({text, QRectF(topLeft, bottomRight)});
+    }
+    return words;
+}
+
 int pdfPageCount(const QString &path)
 {
     const QString info = run(QStringLiteral("pdfinfo"), {path});
