@@ -90,8 +90,9 @@ PairTiming importOpen(BenchContext &ctx)
     const int csvRows = ctx.quick ? 20000 : 1000000;
     const int xlsxRows = ctx.quick ? 5000 : 200000;
     const int emptyStrings = ctx.quick ? 4000000 : 40000000; // both beyond the reader's budget
+    const int xlsRows = 65535; // under its title row
     const QString dir = ctx.scratchDir;
-    const QList<OpenedFile> files = {
+    QList<OpenedFile> files = {
         {QStringLiteral("csv of %1 rows").arg(csvRows), dir + QStringLiteral("/open-rows.csv"), {}, csvRows},
         {QStringLiteral("xlsx of %1 rows").arg(xlsxRows), dir + QStringLiteral("/open-rows.xlsx"), {}, xlsxRows},
         {QStringLiteral("csv title row of 1000000 columns"), dir + QStringLiteral("/open-wide.csv"),
@@ -104,6 +105,20 @@ PairTiming importOpen(BenchContext &ctx)
                                  writeSharedStringsXlsx(files[3].path, emptyStrings)}) {
         if (!error.isEmpty())
             return {0, 0, error};
+    }
+    // An xls holds 65,536 rows at most; LibreOffice makes it in some
+    // seconds, too slow a start for --quick.
+    if (!ctx.quick) {
+        const OpenedFile xls{QStringLiteral("xls of %1 rows").arg(xlsRows), dir + QStringLiteral("/open-sheet.xls"),
+                             {}, xlsRows};
+        bool missing = false;
+        if (const QString error = writePackingXls(xls.path, xlsRows, dir + QStringLiteral("/soffice"), &missing);
+            !error.isEmpty())
+            return {0, 0, error};
+        if (missing)
+            say(QStringLiteral("import-open: no xls (soffice is not installed to make one)"));
+        else
+            files.append(xls);
     }
     QSettings settings(dir + QStringLiteral("/import-open.ini"), QSettings::IniFormat);
     const auto session = [&] {

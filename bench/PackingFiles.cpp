@@ -1,7 +1,12 @@
 #include "PackingFiles.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QUrl>
 #include <QSaveFile>
 #include <cmath>
 #include <functional>
@@ -66,6 +71,34 @@ QString writePackingCsv(const QString &path, int rows)
                 + QByteArray::number(piecesOf(r)) + ',' + QByteArray::number(declaredOf(r), 'g', 6) + '\n';
     }
     return writeAll(path, text);
+}
+
+QString writePackingXls(const QString &path, int rows, const QString &profileDir, bool *missing)
+{
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    *missing = soffice.isEmpty();
+    if (soffice.isEmpty())
+        return {};
+    const QFileInfo target(path);
+    const QString csv = target.absoluteDir().filePath(target.completeBaseName() + QStringLiteral(".csv"));
+    if (const QString error = writePackingCsv(csv, rows); !error.isEmpty())
+        return error;
+    QProcess convert;
+    convert.setProcessChannelMode(QProcess::MergedChannels);
+    // 44,34,76: comma, double quote, UTF-8.
+    convert.start(soffice, {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profileDir).toString(),
+                            QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                            QStringLiteral("xls:MS Excel 97"), QStringLiteral("--infilter=CSV:44,34,76"),
+                            QStringLiteral("--outdir"), target.absolutePath(), csv});
+    if (!convert.waitForFinished(180000)) {
+        convert.kill();
+        convert.waitForFinished();
+        return QStringLiteral("soffice did not make %1 within 3 minutes").arg(path);
+    }
+    QFile::remove(csv);
+    if (convert.exitStatus() != QProcess::NormalExit || convert.exitCode() != 0 || !QFileInfo::exists(path))
+        return QStringLiteral("soffice did not make %1: %2").arg(path, QString::fromLocal8Bit(convert.readAll()));
+    return {};
 }
 
 QString writeWideTitleCsv(const QString &path, int columns)

@@ -14,6 +14,11 @@ QString writePackingList(const QString &path, int rows);
 // The same columns as CSV text (UTF-8).
 QString writePackingCsv(const QString &path, int rows);
 
+// The same rows as an xls (Excel 97) made from such a CSV by LibreOffice
+// (soffice, headless, its profile in profileDir); *missing when there is no
+// soffice to run, with an empty error.
+QString writePackingXls(const QString &path, int rows, const QString &profileDir, bool *missing);
+
 // A CSV whose title row has this many columns, then one row.
 QString writeWideTitleCsv(const QString &path, int columns);
 
