@@ -71,6 +71,7 @@ QString ImportSession::checkRows()
         unchecked.map = m_list.map;
         unchecked.error = QStringLiteral("码单尚未检查完（已取消检查），不能导入。请重新打开文件。");
         m_list = unchecked;
+        m_grouping = {};
         return m_list.error;
     }
     if (!m_list.error.isEmpty())
