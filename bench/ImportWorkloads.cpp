@@ -2,6 +2,7 @@
 // (xlsx) read, checked, grouped into tally lines and saved, against the same
 // cells read with the same zip library and XML reader alone and the same
 // rows inserted through SQLite's C API.
+#include "PackingFiles.h"
 #include "Workloads.h"
 
 #include "app/OrderDeletion.h"
@@ -13,7 +14,6 @@
 #include "editor/OrderNumber.h"
 
 #include <unzip.h>
-#include <xlsxwriter.h>
 
 #include <QHash>
 #include <QXmlStreamReader>
@@ -24,33 +24,6 @@ namespace tesvane::bench {
 namespace {
 
 constexpr int packingRows = 20000;
-
-// The packing list as a spreadsheet writer makes it: titles, then rows of
-// bundle, species, length, diameter, pieces and declared volume.
-QString writePackingList(const QString &path, int rows)
-{
-    lxw_workbook *workbook = workbook_new(path.toUtf8().constData());
-    if (!workbook)
-        return QStringLiteral("cannot create %1").arg(path);
-    lxw_worksheet *sheet = workbook_add_worksheet(workbook, nullptr);
-    const char *titles[] = {"捆号", "材种", "长度(m)", "直径(cm)", "根数", "材积(m³)"};
-    for (int c = 0; c < 6; ++c)
-        worksheet_write_string(sheet, 0, lxw_col_t(c), titles[c], nullptr);
-    const char *species[] = {"樟子松", "落叶松", "辐射松"};
-    for (int r = 1; r <= rows; ++r) {
-        const QByteArray bundle = QByteArray("B") + QByteArray::number(r);
-        const double length = 2.0 + 0.2 * (r % 31);
-        const int diameter = 14 + 2 * (r % 14);
-        worksheet_write_string(sheet, lxw_row_t(r), 0, bundle.constData(), nullptr);
-        worksheet_write_string(sheet, lxw_row_t(r), 1, species[r % 3], nullptr);
-        worksheet_write_number(sheet, lxw_row_t(r), 2, std::round(length * 10) / 10, nullptr);
-        worksheet_write_number(sheet, lxw_row_t(r), 3, diameter, nullptr);
-        worksheet_write_number(sheet, lxw_row_t(r), 4, 1 + r % 5, nullptr);
-        worksheet_write_number(sheet, lxw_row_t(r), 5, 0.05 + 0.001 * (r % 200), nullptr);
-    }
-    return workbook_close(workbook) == LXW_NO_ERROR ? QString()
-                                                    : QStringLiteral("cannot write %1").arg(path);
-}
 
 struct RawRow
 {

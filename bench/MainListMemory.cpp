@@ -15,7 +15,9 @@ double heapInUse()
     return double(info.uordblks) + double(info.hblkhd);
 }
 
-double peakRss()
+} // namespace
+
+double peakRssBytes()
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
@@ -27,7 +29,12 @@ double peakRss()
     return 0;
 }
 
-} // namespace
+bool resetPeakRss()
+{
+    malloc_trim(0); // what earlier work freed leaves the count too
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1 && clear.flush();
+}
 
 ListMemory mainListMemory(const QSqlDatabase &db)
 {
@@ -40,7 +47,7 @@ ListMemory mainListMemory(const QSqlDatabase &db)
         model.fetchMore();
     result.rows = model.rowCount();
     result.heapBytes = heapInUse() - before;
-    result.peakRssBytes = peakRss();
+    result.peakRssBytes = peakRssBytes();
     return result;
 }
 

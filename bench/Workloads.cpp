@@ -19,6 +19,7 @@ const QList<Workload> &workloads()
         {"rules", logRules},
         {"import-20000", importRows},
         {"import-preview", importPreview},
+        {"import-open", importOpen},
         {"compare-1000", compare1000},
         {"two-writers", twoWriters},
         {"receiving-5000", receiving5000},

@@ -49,6 +49,7 @@ PairTiming statsAll(BenchContext &ctx);
 PairTiming logRules(BenchContext &ctx);
 PairTiming importRows(BenchContext &ctx);
 PairTiming importPreview(BenchContext &ctx);
+PairTiming importOpen(BenchContext &ctx);
 PairTiming compare1000(BenchContext &ctx);
 PairTiming twoWriters(BenchContext &ctx);
 PairTiming receiving5000(BenchContext &ctx);

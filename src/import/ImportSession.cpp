@@ -29,6 +29,7 @@ QString ImportSession::openPreview(const QString &path)
     m_list = {};
     m_grouping = {};
     m_grouped = false;
+    m_checked = false;
     m_speciesNames.clear();
     m_preview = readPreview(path, readOptions(), previewRows);
     if (m_preview.error.isEmpty()) {
@@ -48,14 +49,31 @@ QString ImportSession::open(const QString &path)
     const QString error = openPreview(path);
     if (!error.isEmpty())
         return error;
-    return check();
+    return checkRows();
 }
 
-QString ImportSession::check()
+QString ImportSession::checkRows()
 {
-    m_list = readPackingList(m_path, readOptions());
+    bool cancelled = false;
+    const auto progress = [this, &cancelled](int rows) {
+        cancelled = !checkProgress(rows);
+        return !cancelled;
+    };
+    m_list = readPackingList(m_path, readOptions(), checkProgress ? progress : std::function<bool(int)>());
     m_map = m_list.map;
     m_grouped = false;
+    m_checked = !cancelled;
+    if (cancelled) {
+        // Rows read up to the cancel are no list: nothing of them is kept.
+        PackingList unchecked;
+        unchecked.titleRow = m_list.titleRow;
+        unchecked.titles = m_list.titles;
+        unchecked.map = m_list.map;
+        unchecked.error = QStringLiteral("码单尚未检查完（已取消检查），不能导入。请重新打开文件。");
+        m_list = unchecked;
+        m_grouping = {};
+        return m_list.error;
+    }
     if (!m_list.error.isEmpty())
         return m_list.error;
     for (const QString &written : std::as_const(m_list.fileSpecies)) {
@@ -87,9 +105,10 @@ QString ImportSession::mapColumn(int column, std::optional<Field> field)
         m_list.map = map;
         m_list.error = QStringLiteral("请为长度和径级各选一列。");
         m_grouped = false;
+        m_checked = true; // nothing to check until both are chosen
         return m_list.error;
     }
-    return check();
+    return checkRows();
 }
 
 QString ImportSession::setSpeciesName(const QString &written, const QString &own)
@@ -101,7 +120,7 @@ QString ImportSession::setSpeciesName(const QString &written, const QString &own
         m_speciesNames.insert(written, name);
     m_memory.rememberSpeciesName(written, name);
     // Read again: a row a long name refused comes back under a shorter one.
-    return check();
+    return checkRows();
 }
 
 QString ImportSession::setGbClasses(bool classed)
@@ -109,7 +128,7 @@ QString ImportSession::setGbClasses(bool classed)
     m_gbClasses = classed;
     if (m_path.isEmpty() || !m_map.hasSizes())
         return {};
-    return check();
+    return checkRows();
 }
 
 QString ImportSession::setUnits(const Units &units)
@@ -122,7 +141,7 @@ QString ImportSession::setUnits(const Units &units)
     m_memory.remember(titleKey(m_preview.titles), map);
     if (m_path.isEmpty() || !map.hasSizes())
         return {};
-    return check();
+    return checkRows();
 }
 
 QString ImportSession::regroup()
@@ -169,6 +188,8 @@ QString ImportSession::importBlocker() const
 {
     if (m_path.isEmpty())
         return QStringLiteral("请先选择码单文件。");
+    if (!m_checked && m_list.error.isEmpty())
+        return QStringLiteral("码单尚未检查完，请稍候。");
     if (!m_list.error.isEmpty())
         return m_list.error;
     if (m_list.problemCount > 0 && !leaveOutBadRows)

@@ -9,6 +9,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace tesvane::import {
@@ -23,10 +24,24 @@ public:
 
     ImportSession(QSqlDatabase db, MappingMemory memory);
 
-    // Reads the first rows (fast) and then checks every row; a mapping
-    // remembered for the file's titles is used. Empty text, or why the file
+    // openPreview() and then checkRows(): empty text, or why the file
     // cannot be imported at all.
     QString open(const QString &path);
+    // Only the title row and the first rows (fast), nothing checked yet; a
+    // mapping remembered for the file's titles is used. Empty text, or why
+    // the file cannot be read.
+    QString openPreview(const QString &path);
+    // Reads and checks every row of the opened file, groups them and makes
+    // the totals (the long part, with checkProgress).
+    QString checkRows();
+    // Every row checked since the file or its mapping last changed; false
+    // after a cancelled check too.
+    bool checked() const { return m_checked; }
+
+    // Called every few thousand rows while every row is checked, with the
+    // rows read so far; false cancels the check, which then blocks 导入
+    // until the file is opened again or checked anew.
+    std::function<bool(int)> checkProgress;
 
     QString path() const { return m_path; }
     const Preview &preview() const { return m_preview; }
@@ -78,9 +93,6 @@ public:
 
 private:
     ReadOptions readOptions() const;
-    // Only the title row and the first rows, nothing checked.
-    QString openPreview(const QString &path);
-    QString check();
 
     QSqlDatabase m_db;
     MappingMemory m_memory;
@@ -91,6 +103,7 @@ private:
     std::optional<ColumnMap> m_chosen;
     TallyGrouping m_grouping;
     bool m_grouped = false;
+    bool m_checked = false;
     QHash<QString, QString> m_speciesNames; // as written -> the trader's own
     bool m_gbClasses = false;
 };

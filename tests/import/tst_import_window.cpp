@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSettings>
 #include <QTableView>
@@ -39,8 +40,15 @@ private slots:
     void theDialogAsksBeforeImportingAListAgain();
     void theDialogShowsTakenColumnsAndSpecies();
     void unitsAreShownAndChangedInTheDialog();
+    void thePreviewShowsBeforeEveryRowIsChecked();
+    void aCancelledCheckBlocksImportUntilReopened_data();
+    void aCancelledCheckBlocksImportUntilReopened();
 
 private:
+    // Ten thousand rows of 4 m × 20 cm, one piece each: long enough a
+    // check for its progress to show.
+    QString writeLongList();
+
     test::AppWindowFixture f;
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<QSettings> m_settings;
@@ -355,6 +363,101 @@ void TestImportWindow::unitsAreShownAndChangedInTheDialog()
     again.openFile(path);
     QCOMPARE(again.cbb_diameter_unit->currentText(), QStringLiteral("英寸"));
     QCOMPARE(again.session().list().rows.at(0).diameter, 26);
+}
+
+QString TestImportWindow::writeLongList()
+{
+    const QString path = m_dir->filePath("long.csv");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !file.write("长度,径级,根数\n" + QByteArray("4,20,1\n").repeated(10000))
+        || !file.flush())
+        return {};
+    return path;
+}
+
+// 4 m × 20 cm is 0.1602 m³ by the national table: 10,000 pieces 1602 m³.
+const QString longListTotals = QStringLiteral("码单 10000 行，10000 根；国标材积 1602 m³");
+
+void TestImportWindow::thePreviewShowsBeforeEveryRowIsChecked()
+{
+    const QString path = writeLongList();
+    QVERIFY(!path.isEmpty());
+    import::ImportDialog dialog(f.db().db(), import::MappingMemory(m_settings.get(), "import-mappings"));
+    dialog.show();
+    // Runs from the check's first progress, while rows are still read.
+    bool progressShown = false;
+    QString titleMeanwhile;
+    QString firstRowMeanwhile;
+    QString totalsMeanwhile = QStringLiteral("not run");
+    QString blockerMeanwhile;
+    QTimer::singleShot(0, &dialog, [&] {
+        progressShown = dialog.dlg_check->isVisible();
+        const auto text = [](const QTableWidgetItem *item) { return item ? item->text() : QString(); };
+        titleMeanwhile = text(dialog.dbg_preview->item(1, 0));
+        firstRowMeanwhile = text(dialog.dbg_preview->item(2, 1));
+        totalsMeanwhile = dialog.lbl_totals->text();
+        blockerMeanwhile = dialog.session().importBlocker();
+    });
+    dialog.openFile(path);
+    QVERIFY(progressShown);
+    QCOMPARE(titleMeanwhile, QStringLiteral("长度"));
+    QCOMPARE(firstRowMeanwhile, QStringLiteral("20"));
+    QCOMPARE(totalsMeanwhile, QString());
+    QCOMPARE(blockerMeanwhile, QStringLiteral("码单尚未检查完，请稍候。"));
+    // The check's end: the totals as ever, the progress gone.
+    QTRY_VERIFY(!dialog.dlg_check->isVisible());
+    QCOMPARE(dialog.lbl_totals->text(), longListTotals);
+    QCOMPARE(dialog.mmo_problems->toPlainText(), QString());
+}
+
+void TestImportWindow::aCancelledCheckBlocksImportUntilReopened_data()
+{
+    QTest::addColumn<bool>("remap"); // cancel the check a mapping change starts, not the opening's
+    QTest::newRow("opening") << false;
+    QTest::newRow("mapping changed") << true;
+}
+
+void TestImportWindow::aCancelledCheckBlocksImportUntilReopened()
+{
+    QFETCH(bool, remap);
+    const QString path = writeLongList();
+    QVERIFY(!path.isEmpty());
+    import::ImportDialog dialog(f.db().db(), import::MappingMemory(m_settings.get(), "import-mappings"));
+    dialog.show();
+    dialog.cbb_kh->setCurrentText(QStringLiteral("东港木业"));
+    dialog.edt_jsr->setText(QStringLiteral("李四"));
+    dialog.edt_cz->setText(QStringLiteral("樟子松"));
+    const auto cancelAtFirstProgress = [&dialog] {
+        QTimer::singleShot(0, &dialog, [&dialog] {
+            auto *cancel = dialog.dlg_check->findChild<QPushButton *>();
+            QVERIFY(cancel);
+            QCOMPARE(cancel->text(), QStringLiteral("取消"));
+            cancel->click();
+        });
+    };
+    if (remap) {
+        dialog.openFile(path);
+        QCOMPARE(dialog.lbl_totals->text(), longListTotals);
+        auto *pieces = qobject_cast<QComboBox *>(dialog.dbg_preview->cellWidget(0, 2));
+        QVERIFY(pieces);
+        cancelAtFirstProgress();
+        pieces->setCurrentIndex(0); // 不用: each row one piece, checked again
+    } else {
+        cancelAtFirstProgress();
+        dialog.openFile(path);
+    }
+    const QString cancelled = QStringLiteral("码单尚未检查完（已取消检查），不能导入。请重新打开文件。");
+    QCOMPARE(dialog.mmo_problems->toPlainText(), cancelled);
+    QCOMPARE(dialog.lbl_totals->text(), QString());
+    QCOMPARE(dialog.dbg_preview->item(1, 1)->text(), QStringLiteral("径级")); // the preview stays
+    dialog.btn_import->click();
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QCOMPARE(f.messages().lastText(), cancelled);
+
+    dialog.openFile(path);
+    QCOMPARE(dialog.lbl_totals->text(), longListTotals);
+    dialog.btn_import->click();
+    QVERIFY2(dialog.result() == QDialog::Accepted, qPrintable(f.messages().lastText()));
 }
 
 QTEST_MAIN(TestImportWindow)

@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -175,6 +177,35 @@ ImportDialog::ImportDialog(QSqlDatabase db, MappingMemory memory, QWidget *paren
     for (QComboBox *box : {cbb_length_unit, cbb_diameter_unit, cbb_volume_unit})
         connect(box, &QComboBox::currentIndexChanged, this, &ImportDialog::unitsChanged);
     connect(chk_gb, &QCheckBox::toggled, this, &ImportDialog::gbClassesChanged);
+
+    dlg_check = new QProgressDialog(QString(), QStringLiteral("取消"), 0, 0, this);
+    dlg_check->setObjectName(QStringLiteral("dlg_check"));
+    dlg_check->setWindowTitle(QStringLiteral("检查码单"));
+    // Modal over this dialog: the mapping cannot change nor the dialog
+    // close under a running check.
+    dlg_check->setWindowModality(Qt::WindowModal);
+    dlg_check->reset(); // it shows when a check runs long, not on its own
+    connect(dlg_check, &QProgressDialog::canceled, this, [this] { m_cancelRequested = true; });
+    m_session.checkProgress = [this](int rows) { return rowsChecked(rows); };
+}
+
+QString ImportDialog::checking(const std::function<QString()> &work)
+{
+    m_cancelRequested = false;
+    const QString error = work();
+    dlg_check->reset();
+    return error;
+}
+
+bool ImportDialog::rowsChecked(int rows)
+{
+    // Only files of some thousand rows get here: the bar shows them, the
+    // preview above is painted meanwhile.
+    dlg_check->setLabelText(QStringLiteral("正在检查码单的各行：已读 %1 行…").arg(rows));
+    if (!m_cancelRequested)
+        dlg_check->show();
+    QCoreApplication::processEvents();
+    return !m_cancelRequested;
 }
 
 void ImportDialog::showUnits()
@@ -198,7 +229,7 @@ void ImportDialog::unitsChanged()
     const int volume = cbb_volume_unit->currentIndex();
     units.declared = volume > 0 ? std::optional<VolumeUnit>(volumeUnits.value(volume - 1)) : std::nullopt;
     units.declaredInThousands = false;
-    const QString error = m_session.setUnits(units);
+    const QString error = checking([&] { return m_session.setUnits(units); });
     fillPreview();
     showSession(error);
 }
@@ -206,7 +237,7 @@ void ImportDialog::unitsChanged()
 void ImportDialog::gbClassesChanged()
 {
     readHeader();
-    const QString error = m_session.setGbClasses(chk_gb->isChecked());
+    const QString error = checking([this] { return m_session.setGbClasses(chk_gb->isChecked()); });
     fillPreview();
     showSession(error);
 }
@@ -224,8 +255,14 @@ void ImportDialog::openFile(const QString &path)
 {
     edt_file->setText(path);
     readHeader();
-    const QString error = m_session.open(path);
+    // The file's first rows show at once; checking every row takes longer.
+    const QString previewError = m_session.openPreview(path);
     fillPreview();
+    showSession(previewError);
+    if (!previewError.isEmpty())
+        return;
+    const QString error = checking([this] { return m_session.checkRows(); });
+    fillPreview(); // the check sizes beside the rows shown
     showSession(error);
 }
 
@@ -339,8 +376,9 @@ void ImportDialog::speciesNamed(int row)
     if (m_filling || row < 0 || row >= tbl_species->rowCount() || !tbl_species->item(row, 1))
         return;
     readHeader();
-    showSession(m_session.setSpeciesName(tbl_species->item(row, 0)->text(),
-                                         tbl_species->item(row, 1)->text()));
+    const QString written = tbl_species->item(row, 0)->text();
+    const QString own = tbl_species->item(row, 1)->text();
+    showSession(checking([&] { return m_session.setSpeciesName(written, own); }));
 }
 
 void ImportDialog::columnMapped(int column, int comboIndex)
@@ -350,7 +388,7 @@ void ImportDialog::columnMapped(int column, int comboIndex)
     readHeader();
     const std::optional<Field> field =
         comboIndex > 0 ? std::optional<Field>(Field(comboIndex - 1)) : std::nullopt;
-    const QString error = m_session.mapColumn(column, field);
+    const QString error = checking([&] { return m_session.mapColumn(column, field); });
     // A field has one column: the combo that had it shows 不用 now.
     fillPreview();
     showSession(error);
@@ -371,7 +409,7 @@ void ImportDialog::readHeader()
 
 void ImportDialog::headerChanged()
 {
-    if (m_session.path().isEmpty() || !m_session.list().error.isEmpty())
+    if (m_session.path().isEmpty() || !m_session.checked() || !m_session.list().error.isEmpty())
         return;
     readHeader();
     showSession(m_session.regroup());
@@ -382,7 +420,7 @@ void ImportDialog::importClicked()
     readHeader();
     // The lines are made again with the header as it stands now.
     QString blocker;
-    if (!m_session.path().isEmpty() && m_session.list().error.isEmpty())
+    if (!m_session.path().isEmpty() && m_session.checked() && m_session.list().error.isEmpty())
         blocker = m_session.regroup();
     if (blocker.isEmpty())
         blocker = m_session.importBlocker();

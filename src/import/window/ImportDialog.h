@@ -3,6 +3,7 @@
 #include "import/ImportSession.h"
 
 #include <QDialog>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -10,6 +11,7 @@ class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QProgressDialog;
 class QPushButton;
 class QTableWidget;
 
@@ -26,7 +28,8 @@ public:
 
     ImportSession &session() { return m_session; }
 
-    // Reads a file as the browse button does after its file dialog.
+    // Reads a file as the browse button does after its file dialog: the
+    // preview is shown first, then every row is checked with dlg_check.
     void openFile(const QString &path);
 
     QLineEdit *edt_file = nullptr;        // the packing list's path
@@ -50,6 +53,9 @@ public:
     QLineEdit *edt_dj = nullptr;          // 单价 (empty: common price or 0)
     QPushButton *btn_import = nullptr;    // 导入
     QPushButton *btn_cancel = nullptr;
+    // Shown while every row is checked; blocks the dialog meanwhile, and
+    // its 取消 stops the check.
+    QProgressDialog *dlg_check = nullptr;
 
 private:
     void browse();
@@ -64,9 +70,13 @@ private:
     void showUnits();
     void unitsChanged();
     void gbClassesChanged();
+    // Runs work (which checks every row) with dlg_check; its error text.
+    QString checking(const std::function<QString()> &work);
+    bool rowsChecked(int rows);
 
     ImportSession m_session;
     bool m_filling = false;
+    bool m_cancelRequested = false;
 };
 
 } // namespace tesvane::import
