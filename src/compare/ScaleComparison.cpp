@@ -278,7 +278,6 @@ ScaleComparison compareLines(const QList<CompareLine> &lines, const QList<const 
         column.title = info.title;
         column.unit = info.unit;
         column.metric = info.metric();
-        column.unitsPerPrice = info.unitsPerPrice;
         fillCells(&column, sizes, volumes);
         addUp(&column, result.columns.first());
         return column;
@@ -300,12 +299,6 @@ ScaleComparison compareLines(const QList<CompareLine> &lines, const QList<const 
         declared.unit = result.declaredUnit;
         declared.metric = declared.unit == VolumeUnit::CubicMetre;
         declared.totalDecimals = declared.unit == VolumeUnit::CubicMetre ? gbDecimals : 2;
-        for (const Scale *scale : rules::scales::allScales()) {
-            if (scale->info().unit == declared.unit) {
-                declared.unitsPerPrice = scale->info().unitsPerPrice;
-                break;
-            }
-        }
         for (const CompareLine &line : lines) {
             if (!line.declared) {
                 declared.cells.append(refused(QStringLiteral("码单中本行没有来货材积")));
@@ -417,22 +410,8 @@ std::optional<double> CompareColumn::gbPriceFor(double price) const
     if (measuredLines == 0 || total.units() <= 0 || gb <= 0 || !std::isfinite(price))
         return std::nullopt;
     // The quantity the contract price is per.
-    const double priced = total.toDouble() / unitsPerPrice;
+    const double priced = pricedQuantity(unit, total.toDouble());
     return price * priced / gb;
-}
-
-double pricedQuantity(VolumeUnit unit, double volume)
-{
-    switch (unit) {
-    case VolumeUnit::BoardFoot:
-        return volume / 1000;
-    case VolumeUnit::TenBoardFeet:
-        return volume / 100;
-    case VolumeUnit::CubicMetre:
-    case VolumeUnit::HoppusFoot:
-        break;
-    }
-    return volume;
 }
 
 bool ScaleComparison::hasImperialScale() const
@@ -475,7 +454,7 @@ QString priceUnitText(const CompareColumn &column)
         return QStringLiteral("每霍普斯立方英尺");
     case VolumeUnit::BoardFoot:
     case VolumeUnit::TenBoardFeet:
-        return column.unitsPerPrice == 1 ? QStringLiteral("每") + unitText(column.unit)
+        return rules::scales::unitsPerPrice(column.unit) == 1 ? QStringLiteral("每") + unitText(column.unit)
                                          : QStringLiteral("每千板英尺");
     }
     return {};

@@ -76,7 +76,6 @@ struct CompareColumn
     QString title; // Chinese heading
     rules::scales::VolumeUnit unit = rules::scales::VolumeUnit::CubicMetre;
     bool metric = true;
-    int unitsPerPrice = 1; // of `unit`, that a contract price is per
     QList<CompareCell> cells; // one per line
     rules::Fixed4 total;      // of the measured lines only
     int totalDecimals = 0;
@@ -142,9 +141,7 @@ ScaleComparison compareLines(const QList<CompareLine> &lines,
                              const QString &supplierScale = {},
                              std::optional<rules::scales::VolumeUnit> declaredUnit = std::nullopt);
 
-// A volume in the quantity a contract price is per: m³ and hoppus cubic
-// feet as they are, board feet in thousands.
-double pricedQuantity(rules::scales::VolumeUnit unit, double volume);
+using rules::scales::pricedQuantity;
 
 // The scales a user starts with.
 QStringList defaultScaleNames();

@@ -242,7 +242,7 @@ QStringList receivingNotes(const ReceivingCheck &check, const SheetOptions &opti
 
 QString priceUnitWords(rules::scales::VolumeUnit unit)
 {
-    if (compare::pricedQuantity(unit, 1000) == 1)
+    if (rules::scales::unitsPerPrice(unit) > 1)
         return SheetText::tr("千板英尺");
     return compare::unitWords(unit);
 }

@@ -160,7 +160,9 @@ void ReceivingCheckTest::boardFeetListIsCheckedAndPricedInItsUnit()
              QStringLiteral("S1\t10\t9\t160\t144\t-16\t-10.00\t%1\n"
                             "total\t10\t9\t160\t144\t-16\t-10.00\t%1\n"
                             "claim\t\t\t\t\t-80.00\t\t\n")
-                 .arg(bundleNamed(check, "S1")->gbVolume.fixedText(4)));
+                 .arg(bundleNamed(check, "S1")->gbVolume.fixedText(4)));    // 16 tens of board feet at 500 make 80: the price is per thousand
+    // board feet, and the window and the sheet say so.
+    QCOMPARE(priceUnitWords(check.unit()), QStringLiteral("千板英尺"));
 }
 
 void ReceivingCheckTest::unknownScaleChecksPiecesOnly()

@@ -8,7 +8,7 @@ const ScaleInfo &BreretonScale::info() const
 {
     static const ScaleInfo info{QStringLiteral("brereton"), QStringLiteral("布雷顿"), SizeUnit::Metre,
                                 SizeUnit::Centimetre, QStringLiteral("两端平均直径"),
-                                VolumeUnit::CubicMetre, Across::Diameter, 1};
+                                VolumeUnit::CubicMetre, Across::Diameter};
     return info;
 }
 

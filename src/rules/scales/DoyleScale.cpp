@@ -8,7 +8,7 @@ const ScaleInfo &DoyleScale::info() const
 {
     static const ScaleInfo info{QStringLiteral("doyle"), QStringLiteral("多伊尔"), SizeUnit::Foot,
                                 SizeUnit::Inch, QStringLiteral("小头直径"),
-                                VolumeUnit::BoardFoot, Across::Diameter, 1000};
+                                VolumeUnit::BoardFoot, Across::Diameter};
     return info;
 }
 

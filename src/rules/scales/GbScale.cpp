@@ -10,7 +10,7 @@ const ScaleInfo &GbScale::info() const
 {
     static const ScaleInfo info{QStringLiteral("gb"), QStringLiteral("国标"), SizeUnit::Metre,
                                 SizeUnit::Centimetre, QStringLiteral("小头直径"),
-                                VolumeUnit::CubicMetre, Across::Diameter, 1};
+                                VolumeUnit::CubicMetre, Across::Diameter};
     return info;
 }
 

@@ -27,7 +27,7 @@ const ScaleInfo &GostScale::info() const
 {
     static const ScaleInfo info{QStringLiteral("gost"), QStringLiteral("俄罗斯 GOST"), SizeUnit::Metre,
                                 SizeUnit::Centimetre, QStringLiteral("小头平均直径"),
-                                VolumeUnit::CubicMetre, Across::Diameter, 1};
+                                VolumeUnit::CubicMetre, Across::Diameter};
     return info;
 }
 

@@ -8,7 +8,7 @@ const ScaleInfo &HoppusFootScale::info() const
 {
     static const ScaleInfo info{QStringLiteral("hoppus-ft"), QStringLiteral("霍普斯（英制）"),
                                 SizeUnit::Foot, SizeUnit::Inch, QStringLiteral("中央围长"),
-                                VolumeUnit::HoppusFoot, Across::Girth, 1};
+                                VolumeUnit::HoppusFoot, Across::Girth};
     return info;
 }
 

@@ -8,7 +8,7 @@ const ScaleInfo &HoppusScale::info() const
 {
     static const ScaleInfo info{QStringLiteral("hoppus"), QStringLiteral("霍普斯"), SizeUnit::Metre,
                                 SizeUnit::Centimetre, QStringLiteral("中央围长"),
-                                VolumeUnit::CubicMetre, Across::Girth, 1};
+                                VolumeUnit::CubicMetre, Across::Girth};
     return info;
 }
 

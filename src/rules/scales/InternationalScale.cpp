@@ -19,7 +19,7 @@ const ScaleInfo &InternationalScale::info() const
 {
     static const ScaleInfo info{QStringLiteral("intl"), QStringLiteral("国际 1/4 英寸"), SizeUnit::Foot,
                                 SizeUnit::Inch, QStringLiteral("小头直径"),
-                                VolumeUnit::BoardFoot, Across::Diameter, 1000};
+                                VolumeUnit::BoardFoot, Across::Diameter};
     return info;
 }
 

@@ -8,7 +8,7 @@ const ScaleInfo &JasScale::info() const
 {
     static const ScaleInfo info{QStringLiteral("jas"), QStringLiteral("日本 JAS"), SizeUnit::Metre,
                                 SizeUnit::Centimetre, QStringLiteral("小头最短直径"),
-                                VolumeUnit::CubicMetre, Across::Diameter, 1};
+                                VolumeUnit::CubicMetre, Across::Diameter};
     return info;
 }
 

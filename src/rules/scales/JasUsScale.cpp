@@ -6,7 +6,7 @@ const ScaleInfo &JasUsScale::info() const
 {
     static const ScaleInfo info{QStringLiteral("jas-us"), QStringLiteral("JAS 北美材"), SizeUnit::Metre,
                                 SizeUnit::Centimetre, QStringLiteral("小头最短直径"),
-                                VolumeUnit::CubicMetre, Across::Diameter, 1};
+                                VolumeUnit::CubicMetre, Across::Diameter};
     return info;
 }
 

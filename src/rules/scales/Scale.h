@@ -23,6 +23,14 @@ QString unitText(VolumeUnit unit);
 // "m3", "hoppus-ft3", "bf", "10bf".
 QString unitCode(VolumeUnit unit);
 std::optional<VolumeUnit> unitFromCode(const QString &code);
+// How many units of a volume a contract price is per: one m³ or hoppus
+// cubic foot, a thousand board feet (a hundred tens).
+int unitsPerPrice(VolumeUnit unit);
+// A volume in the quantity a contract price is per.
+inline double pricedQuantity(VolumeUnit unit, double volume)
+{
+    return volume / unitsPerPrice(unit);
+}
 
 // What a scale measures across a log: its diameter, or its mid girth (the
 // quarter-girth rules).
@@ -39,10 +47,6 @@ struct ScaleInfo
     QString diameterInput; // what D is: small-end diameter, mid girth, ...
     VolumeUnit unit = VolumeUnit::CubicMetre;
     Across across = Across::Diameter;
-    // How many of the scale's volume units a contract price is per: one
-    // m³ or hoppus cubic foot, a thousand board feet (100 tens).
-    int unitsPerPrice = 1;
-
     bool metric() const { return isMetric(lengthUnit); }
     bool measuresGirth() const { return across == Across::Girth; }
 };

@@ -45,6 +45,20 @@ QString unitText(VolumeUnit unit)
     return {};
 }
 
+int unitsPerPrice(VolumeUnit unit)
+{
+    switch (unit) {
+    case VolumeUnit::BoardFoot:
+        return 1000;
+    case VolumeUnit::TenBoardFeet:
+        return 100;
+    case VolumeUnit::CubicMetre:
+    case VolumeUnit::HoppusFoot:
+        break;
+    }
+    return 1;
+}
+
 QString unitCode(VolumeUnit unit)
 {
     switch (unit) {

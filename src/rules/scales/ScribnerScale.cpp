@@ -107,7 +107,7 @@ const ScaleInfo &ScribnerScale::info() const
 {
     static const ScaleInfo info{QStringLiteral("scribner"), QStringLiteral("斯克里布纳"), SizeUnit::Foot,
                                 SizeUnit::Inch, QStringLiteral("小头直径"),
-                                VolumeUnit::TenBoardFeet, Across::Diameter, 100};
+                                VolumeUnit::TenBoardFeet, Across::Diameter};
     return info;
 }
 
