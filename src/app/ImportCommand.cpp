@@ -199,8 +199,8 @@ int runImportCommand(const data::DatabaseOptions &database, const ImportRequest 
                                : std::nullopt;
         if (!earlier.isEmpty()) {
             exitCode = notSaved(err, request.file,
-                                QStringLiteral("该码单已导入为订单 %1。要再导入一次，请加 --again。")
-                                    .arg(earlier));
+                                import::earlierImportRefusal(earlier)
+                                    + QStringLiteral("要再导入一次，请加 --again。"));
         } else if (!price) {
             exitCode = notSaved(err, request.file, error);
         } else {
@@ -219,7 +219,9 @@ int runImportCommand(const data::DatabaseOptions &database, const ImportRequest 
             } else {
                 const editor::SaveResult saved =
                     import::saveImportedOrder(db, request.header, request.file, list.rows, grouping,
-                                              list.declaredUnit());
+                                              list.declaredUnit(),
+                                              request.again ? import::SameListAgain::Allowed
+                                                            : import::SameListAgain::Refused);
                 if (saved.ok) {
                     // The order is stored; only its number did not get out.
                     const QString lost = cli::writeChecked(out, saved.number + QLatin1Char('\n'));

@@ -1,5 +1,6 @@
 #include "ImportSave.h"
 
+#include "RepeatImport.h"
 #include "data/Names.h"
 #include "data/PackingRowTable.h"
 #include "editor/EditorSettings.h"
@@ -42,13 +43,25 @@ std::optional<PriceOf> priceSource(QSqlDatabase db, const std::optional<QString>
 
 editor::OrderWriter::FirstSaveWrite packingRowsWrite(
     QList<ImportedRow> rows, QString headerSpecies, QString supplierScale, QString filePath,
-    int leftOut, std::optional<rules::scales::VolumeUnit> declaredUnit)
+    int leftOut, std::optional<rules::scales::VolumeUnit> declaredUnit, SameListAgain again)
 {
     const QString unitCode =
         rules::scales::unitCode(declaredUnit.value_or(rules::scales::declaredUnitOf(supplierScale)));
     return [rows = std::move(rows), headerSpecies = std::move(headerSpecies),
             supplierScale = std::move(supplierScale), file = QFileInfo(filePath).fileName(),
-            leftOut, unitCode](QSqlDatabase db, const QString &number, QString *error) {
+            leftOut, unitCode, again](QSqlDatabase db, const QString &number, QString *error) {
+        if (again == SameListAgain::Refused) {
+            // Writers take turns, so what is stored now stays so until this
+            // save ends.
+            QString earlier;
+            *error = findEarlierImport(db, rows, &earlier);
+            if (!error->isEmpty())
+                return false;
+            if (!earlier.isEmpty()) {
+                *error = earlierImportRefusal(earlier);
+                return false;
+            }
+        }
         data::PackingRowTable table(db);
         if (!table.insertImport({number, file, int(rows.size()), leftOut}, error))
             return false;
@@ -79,7 +92,8 @@ editor::OrderWriter::FirstSaveWrite packingRowsWrite(
 editor::SaveResult saveImportedOrder(QSqlDatabase db, const ImportHeader &header,
                                      const QString &filePath, const QList<ImportedRow> &rows,
                                      const TallyGrouping &grouping,
-                                     std::optional<rules::scales::VolumeUnit> declaredUnit)
+                                     std::optional<rules::scales::VolumeUnit> declaredUnit,
+                                     SameListAgain again)
 {
     editor::HeaderToWrite orderHeader;
     orderHeader.kind = data::names::logOrder;
@@ -102,7 +116,7 @@ editor::SaveResult saveImportedOrder(QSqlDatabase db, const ImportHeader &header
     return editor::OrderWriter(std::move(db))
         .saveNewOrder(orderHeader, lines,
                       packingRowsWrite(rows, grouping.species, header.supplierScale, filePath, 0,
-                                       declaredUnit));
+                                       declaredUnit, again));
 }
 
 } // namespace tesvane::import

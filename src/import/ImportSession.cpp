@@ -242,7 +242,7 @@ editor::OrderWriter::FirstSaveWrite ImportSession::packingRowsWrite() const
 {
     return import::packingRowsWrite(m_list.rows, m_grouping.species, header.supplierScale, m_path,
                                     leaveOutBadRows ? int(m_list.badRows.size()) : 0,
-                                    m_list.declaredUnit());
+                                    m_list.declaredUnit(), sameListAgain);
 }
 
 } // namespace tesvane::import

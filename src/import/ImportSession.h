@@ -70,6 +70,9 @@ public:
     // Rows with problems are left out instead of stopping the import; the
     // saved order notes how many.
     bool leaveOutBadRows = false;
+    // Allowed once the user agreed to import a list stored before; else
+    // the save refuses the list if it was stored meanwhile.
+    SameListAgain sameListAgain = SameListAgain::Refused;
     QString regroup();
     const TallyGrouping &grouping() const { return m_grouping; }
 

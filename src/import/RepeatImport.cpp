@@ -49,6 +49,11 @@ QString findEarlierImport(QSqlDatabase db, const QList<ImportedRow> &rows, QStri
     return {};
 }
 
+QString earlierImportRefusal(const QString &orderNumber)
+{
+    return QStringLiteral("该码单已导入为订单 %1。").arg(orderNumber);
+}
+
 QString earlierImportQuestion(const QString &orderNumber)
 {
     return QStringLiteral("该码单已导入为订单 %1，仍要导入吗？").arg(orderNumber);

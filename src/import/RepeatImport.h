@@ -15,7 +15,8 @@ namespace tesvane::import {
 // returns an error text when the stored rows cannot be read.
 QString findEarlierImport(QSqlDatabase db, const QList<ImportedRow> &rows, QString *orderNumber);
 
-// The question the window asks and the command line's refusal.
+// The question the window asks, and a save's refusal.
 QString earlierImportQuestion(const QString &orderNumber);
+QString earlierImportRefusal(const QString &orderNumber);
 
 } // namespace tesvane::import

@@ -25,6 +25,7 @@ class TestWritersWait : public QObject
 private slots:
     void threadsSaveOneAfterTheOther();
     void waitPastTheTimeoutWritesNothing();
+    void twoImportsOnOneNewDatabase_data();
     void twoImportsOnOneNewDatabase();
 };
 
@@ -88,8 +89,19 @@ void TestWritersWait::waitPastTheTimeoutWritesNothing()
     QCOMPARE(fixture.scalar(QStringLiteral("SELECT count(*) FROM [详单表]")).toInt(), 3);
 }
 
+void TestWritersWait::twoImportsOnOneNewDatabase_data()
+{
+    QTest::addColumn<bool>("again");
+    // One list twice on purpose: both are to be stored.
+    QTest::newRow("with --again") << true;
+    // Each checks for the list before either has stored it: one is stored,
+    // the other refused by its save.
+    QTest::newRow("without --again") << false;
+}
+
 void TestWritersWait::twoImportsOnOneNewDatabase()
 {
+    QFETCH(bool, again);
     // Rows of one packing list: 1, 2, 3, 1, … pieces.
     constexpr int rows = 4000;
     QByteArray csv = "捆号,材种,长度(m),直径(cm),根数,材积(m³)\n";
@@ -111,23 +123,35 @@ void TestWritersWait::twoImportsOnOneNewDatabase()
         QVERIFY(list.open(QIODevice::WriteOnly) && list.write(csv) == csv.size());
         list.close();
         const QString database = dir.filePath(QStringLiteral("orders.sqlite"));
-        const QStringList arguments{QStringLiteral("--config"), dir.filePath(QStringLiteral("settings.ini")),
-                                    QStringLiteral("--database"), database,
-                                    QStringLiteral("--import"), list.fileName(),
-                                    QStringLiteral("--customer"), QStringLiteral("东港木业"),
-                                    QStringLiteral("--handler"), QStringLiteral("李四"),
-                                    QStringLiteral("--date"), QStringLiteral("2026-12-13"),
-                                    // One list twice on purpose: both are to be stored.
-                                    QStringLiteral("--again")};
+        QStringList arguments{QStringLiteral("--config"), dir.filePath(QStringLiteral("settings.ini")),
+                              QStringLiteral("--database"), database,
+                              QStringLiteral("--import"), list.fileName(),
+                              QStringLiteral("--customer"), QStringLiteral("东港木业"),
+                              QStringLiteral("--handler"), QStringLiteral("李四"),
+                              QStringLiteral("--date"), QStringLiteral("2026-12-13")};
+        if (again)
+            arguments << QStringLiteral("--again");
         QProcess first;
         QProcess second;
         test::startBuiltProgram(first, QStringLiteral("tesvane"), arguments);
         test::startBuiltProgram(second, QStringLiteral("tesvane"), arguments);
         const test::ProgramRun a = test::waitForBuiltProgram(first);
         const test::ProgramRun b = test::waitForBuiltProgram(second);
-        QVERIFY2(a.exitCode == 0, qPrintable(a.err));
-        QVERIFY2(b.exitCode == 0, qPrintable(b.err));
-        QVERIFY2(a.out.trimmed() != b.out.trimmed(), qPrintable(a.out));
+        QSet<QString> expected;
+        if (again) {
+            QVERIFY2(a.exitCode == 0, qPrintable(a.err));
+            QVERIFY2(b.exitCode == 0, qPrintable(b.err));
+            QVERIFY2(a.out.trimmed() != b.out.trimmed(), qPrintable(a.out));
+            expected = {a.out.trimmed(), b.out.trimmed()};
+        } else {
+            QVERIFY2((a.exitCode == 0) != (b.exitCode == 0), qPrintable(a.err + b.err));
+            const test::ProgramRun &stored = a.exitCode == 0 ? a : b;
+            const test::ProgramRun &refused = a.exitCode == 0 ? b : a;
+            QCOMPARE(refused.exitCode, 1);
+            QVERIFY2(refused.err.contains(QStringLiteral("该码单已导入为订单 %1。").arg(stored.out.trimmed())),
+                     qPrintable(refused.err));
+            expected = {stored.out.trimmed()};
+        }
 
         data::DatabaseOptions reading;
         reading.path = database;
@@ -146,7 +170,7 @@ void TestWritersWait::twoImportsOnOneNewDatabase()
                 QCOMPARE(query.value(2).toInt(), piecesPerList);
                 QCOMPARE(query.value(3).toInt(), rows);
             }
-            QCOMPARE(numbers, (QSet<QString>{a.out.trimmed(), b.out.trimmed()}));
+            QCOMPARE(numbers, expected);
         }
         data::closeConnection(QStringLiteral("check"));
     }

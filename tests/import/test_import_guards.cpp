@@ -296,7 +296,8 @@ void ImportGuardsTest::theSameListIsFoundAmongStoredImports()
 {
     test::TempDatabase db;
     QVERIFY2(db.isOpen(), qPrintable(db.error()));
-    const auto save = [&](const QString &file) {
+    const auto save = [&](const QString &file,
+                          import::SameListAgain again = import::SameListAgain::Allowed) {
         const import::PackingList list = import::readPackingList(file, {});
         import::ImportHeader header;
         header.customer = QStringLiteral("东港木业");
@@ -306,7 +307,7 @@ void ImportGuardsTest::theSameListIsFoundAmongStoredImports()
         QString error;
         const auto price = import::priceSource(db.db(), QStringLiteral("0"), &error);
         const import::TallyGrouping grouping = import::groupRows(list.rows, header.species, *price);
-        return import::saveImportedOrder(db.db(), header, file, list.rows, grouping).number;
+        return import::saveImportedOrder(db.db(), header, file, list.rows, grouping, std::nullopt, again);
     };
     const auto earlier = [&](const QString &file) {
         QString number;
@@ -318,7 +319,7 @@ void ImportGuardsTest::theSameListIsFoundAmongStoredImports()
     // Another list of as many rows, differing in one piece count.
     const QString other = writeTemp(m_dir, "other.csv", "长度,径级,根数\n4,20,2\n6,30,2\n");
     QCOMPARE(earlier(first), QString());
-    const QString number = save(first);
+    const QString number = save(first).number;
     QVERIFY(!number.isEmpty());
     QCOMPARE(earlier(first), number);
     // The same rows under another file name are the same list.
@@ -327,6 +328,18 @@ void ImportGuardsTest::theSameListIsFoundAmongStoredImports()
     QCOMPARE(earlier(other), QString());
     QCOMPARE(import::earlierImportQuestion(number),
              QStringLiteral("该码单已导入为订单 %1，仍要导入吗？").arg(number));
+
+    // Stored meanwhile (after the question was asked, before the save): a
+    // save that was not told to import it again stores nothing.
+    const auto orders = [&db] { return db.scalar(QStringLiteral("SELECT count(*) FROM [码单表]")).toInt(); };
+    const int stored = orders();
+    const editor::SaveResult refused = save(first, import::SameListAgain::Refused);
+    QVERIFY(!refused.ok);
+    QCOMPARE(refused.error, QStringLiteral("该码单已导入为订单 %1。").arg(number));
+    QCOMPARE(orders(), stored);
+    const editor::SaveResult allowed = save(first);
+    QVERIFY2(allowed.ok, qPrintable(allowed.error));
+    QCOMPARE(orders(), stored + 1);
 }
 
 QTEST_MAIN(ImportGuardsTest)

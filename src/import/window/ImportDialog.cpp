@@ -436,6 +436,7 @@ void ImportDialog::importClicked()
     }
     if (!earlier.isEmpty() && !ui::Messages::yesNo(this, earlierImportQuestion(earlier)))
         return;
+    m_session.sameListAgain = earlier.isEmpty() ? SameListAgain::Refused : SameListAgain::Allowed;
     accept();
 }
 
