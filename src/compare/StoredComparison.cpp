@@ -33,6 +33,17 @@ std::optional<QList<const Scale *>> scalesNamed(const QStringList &names, QStrin
     return scales;
 }
 
+std::optional<GivenLogs> givenLogsOf(const data::PackingRow &row)
+{
+    const auto lengthUnit = rules::sizeUnitFromCode(row.givenLengthUnit);
+    const auto diameterUnit = rules::sizeUnitFromCode(row.givenDiameterUnit);
+    if (!lengthUnit || !diameterUnit || row.givenLength.isNull() || row.givenDiameter.isNull())
+        return std::nullopt;
+    return GivenLogs{{row.givenLength.toDouble(), *lengthUnit},
+                     {row.givenDiameter.toDouble(), *diameterUnit},
+                     row.pieces};
+}
+
 std::optional<ScaleComparison> loadComparison(const QSqlDatabase &db, const QString &orderNumber,
                                               const QList<const Scale *> &scales,
                                               LoadFailure *failure, QString *error)
@@ -69,20 +80,13 @@ std::optional<ScaleComparison> loadComparison(const QSqlDatabase &db, const QStr
     using LineKey = std::tuple<QString, double, double>;
     std::map<LineKey, QList<GivenLogs>> givenOf;
     for (const data::PackingRow &row : std::as_const(rows)) {
-        const auto lengthUnit = rules::sizeUnitFromCode(row.givenLengthUnit);
-        const auto diameterUnit = rules::sizeUnitFromCode(row.givenDiameterUnit);
         const LineKey key{row.species, row.length, double(row.diameter)};
         // Rows stored before sizes were kept as given have only the check
         // sizes: the line is then measured on those.
-        if (!lengthUnit || !diameterUnit || row.givenLength.isNull() || row.givenDiameter.isNull()) {
-            givenOf[key].append({{row.length, rules::SizeUnit::Metre},
-                                 {double(row.diameter), rules::SizeUnit::Centimetre},
-                                 row.pieces});
-            continue;
-        }
-        givenOf[key].append({{row.givenLength.toDouble(), *lengthUnit},
-                             {row.givenDiameter.toDouble(), *diameterUnit},
-                             row.pieces});
+        givenOf[key].append(givenLogsOf(row).value_or(
+            GivenLogs{{row.length, rules::SizeUnit::Metre},
+                      {double(row.diameter), rules::SizeUnit::Centimetre},
+                      row.pieces}));
     }
     // A tally line holds the packing rows of its species and size; their
     // declared sum and given sizes go to the first line of that size only,

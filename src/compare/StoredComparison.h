@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ScaleComparison.h"
+#include "data/PackingRowTable.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -13,6 +14,10 @@ namespace tesvane::compare {
 // name is unknown or given twice.
 std::optional<QList<const rules::scales::Scale *>> scalesNamed(const QStringList &names,
                                                                 QString *error);
+
+// A stored packing row's logs as the supplier measured them; none for rows
+// stored before sizes were kept as given.
+std::optional<GivenLogs> givenLogsOf(const data::PackingRow &row);
 
 // Why a stored order could not be compared.
 enum class LoadFailure {

@@ -130,7 +130,12 @@ ReceivingCheck checkReceiving(DeclaredList declared, QList<data::ReceivedLine> r
             bundle.declaredVolume += *row.declared;
             decimals = std::max(decimals, decimalsOf(*row.declared));
         } else {
-            unstated.append({row.length, row.diameter, row.pieces, QVariant(), std::nullopt, {}});
+            // Measured as the supplier measured them, never through the
+            // check sizes: 15 ft stays 15 ft.
+            QList<compare::GivenLogs> given;
+            if (row.given)
+                given.append(*row.given);
+            unstated.append({row.length, row.diameter, row.pieces, QVariant(), std::nullopt, given});
             unstatedRows.append(i);
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "compare/ScaleComparison.h"
 #include "data/CheckTable.h"
 #include "rules/Fixed4.h"
 #include "rules/scales/Scale.h"
@@ -24,6 +25,9 @@ struct DeclaredRow
     // The supplier's figure in the list's declared unit; none when the row
     // gives none.
     std::optional<rules::Fixed4> declared;
+    // The row's logs as the supplier measured them (size and unit); none in
+    // rows stored before sizes were kept as given.
+    std::optional<compare::GivenLogs> given;
 };
 
 // An imported order's packing list: its rows, the scale its volumes are by

@@ -5,6 +5,7 @@
 #include "data/OrderTable.h"
 #include "data/PackingRowTable.h"
 #include "data/SystemTable.h"
+#include "compare/StoredComparison.h"
 #include "compare/SupplierScale.h"
 
 #include <QSqlRecord>
@@ -60,7 +61,7 @@ QString loadDeclaredList(const QSqlDatabase &db, const QString &orderNumber, Dec
             volume && rules::Fixed4::representable(*volume))
             declared = rules::Fixed4::fromNumber(*volume);
         list->rows.append({row.rowNumber, row.bundle.trimmed(), row.species, row.length,
-                           row.diameter, row.pieces, declared});
+                           row.diameter, row.pieces, declared, compare::givenLogsOf(row)});
     }
     return {};
 }

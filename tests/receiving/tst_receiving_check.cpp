@@ -33,6 +33,7 @@ private slots:
     void unknownScaleChecksPiecesOnly();
     void declaredFiguresAreReadInTheScalesUnit_data();
     void declaredFiguresAreReadInTheScalesUnit();
+    void unstatedRowsAreMeasuredAsTheSupplierGaveThem();
     void ordersThatCannotBeChecked_data();
     void ordersThatCannotBeChecked();
     void eitherOrderFindsThePackingList();
@@ -152,7 +153,7 @@ void ReceivingCheckTest::boardFeetListIsCheckedAndPricedInItsUnit()
     QVERIFY(list.scale);
     list.unit = list.scale->info().unit;
     list.rows.append({1, QStringLiteral("S1"), QStringLiteral("花旗松"), 4.9, 41, 10,
-                      Fixed4::fromUnits(160 * 10000)});
+                      Fixed4::fromUnits(160 * 10000), std::nullopt});
     const data::ReceivedLine line{QStringLiteral("YM-9"), QStringLiteral("S1"), QStringLiteral("花旗松"),
                                   4.9, 40.6, 9, 0};
     const ReceivingCheck check = checkReceiving(list, {line});
@@ -171,7 +172,7 @@ void ReceivingCheckTest::unknownScaleChecksPiecesOnly()
     list.scaleName = QStringLiteral("Francon");
     list.scale = compare::supplierScaleOf(list.scaleName);
     QVERIFY(!list.scale);
-    list.rows.append({1, QStringLiteral("F1"), QString(), 4, 40, 3, Fixed4::fromUnits(5000)});
+    list.rows.append({1, QStringLiteral("F1"), QString(), 4, 40, 3, Fixed4::fromUnits(5000), std::nullopt});
     const data::ReceivedLine line{QStringLiteral("YM-9"), QStringLiteral("F1"), QString(), 4, 40, 2, 0};
     const ReceivingCheck check = checkReceiving(list, {line});
     const BundleCheck &bundle = check.bundles.first();
@@ -223,6 +224,31 @@ void ReceivingCheckTest::declaredFiguresAreReadInTheScalesUnit()
     QCOMPARE(got.has_value(), !read.isNull());
     if (got)
         QCOMPARE(got->toDouble(), read.toDouble());
+}
+
+void ReceivingCheckTest::unstatedRowsAreMeasuredAsTheSupplierGaveThem()
+{
+    // 15 ft × 12 in under Doyle: (12 − 4)² × 15 / 16 = 60 board feet. Its
+    // check sizes (4.4 m, 30 cm) read back as 14 ft would give 56.
+    data::PackingRow row;
+    row.orderNumber = QStringLiteral("FEET-1");
+    row.rowNumber = 2;
+    row.bundle = QStringLiteral("F1");
+    row.length = 4.4;
+    row.diameter = 30;
+    row.givenLength = 15.0;
+    row.givenLengthUnit = QStringLiteral("ft");
+    row.givenDiameter = 12.0;
+    row.givenDiameterUnit = QStringLiteral("in");
+    row.pieces = 1;
+    row.supplierScale = QStringLiteral("Doyle");
+    QString error;
+    QVERIFY2(data::PackingRowTable(m_db->db()).insert(row, &error), qPrintable(error));
+    DeclaredList list;
+    QVERIFY2((error = loadDeclaredList(m_db->db(), row.orderNumber, &list)).isEmpty(), qPrintable(error));
+    const ReceivingCheck check = checkReceiving(list, {});
+    QCOMPARE(check.declaredRowsMeasured, 1);
+    QCOMPARE(bundleNamed(check, "F1")->declaredVolume.toDouble(), 60.0);
 }
 
 void ReceivingCheckTest::ordersThatCannotBeChecked_data()
