@@ -53,6 +53,14 @@ const QString selectDeclared =
         .arg(packingSpecies, packingLength, packingDiameter, declaredVolume, supplierScale, table,
              lineOrderNumber, declaredUnit);
 
+// Grouped rather than DISTINCT: the sizes keep the order of the list.
+const QString selectGivenSizes =
+    QStringLiteral("SELECT %1 FROM %2 WHERE [%3] = :number AND [%4] IS NOT NULL AND [%5] IS NOT NULL "
+                   "GROUP BY %1 ORDER BY min([%6])")
+        .arg(bracketedList({packingSpecies, packingLength, packingDiameter, givenLength,
+                            givenLengthUnit, givenDiameter, givenDiameterUnit}),
+             table, lineOrderNumber, givenLength, givenDiameter, packingRowNumber);
+
 } // namespace
 
 bool PackingRowTable::insert(const PackingRow &row, QString *error)
@@ -155,6 +163,18 @@ QString PackingRowTable::declaredByLine(const QString &orderNumber,
                           lines->append({query.value(0).toString(), query.value(1).toDouble(),
                                          query.value(2).toInt(), query.value(3).toDouble(),
                                          query.value(4).toString(), query.value(5).toString()});
+                      });
+}
+
+QString PackingRowTable::givenSizesByLine(
+    const QString &orderNumber, const std::function<void(const GivenSizeRow &)> &each) const
+{
+    return forEachRow(m_db, selectGivenSizes, {{QStringLiteral(":number"), orderNumber}},
+                      [&](const QSqlQuery &query) {
+                          each({query.value(0).toString(), query.value(1).toDouble(),
+                                query.value(2).toInt(), query.value(3).toDouble(),
+                                query.value(4).toString(), query.value(5).toDouble(),
+                                query.value(6).toString()});
                       });
 }
 

@@ -1,5 +1,7 @@
 #include "SizeUnits.h"
 
+#include "NumberText.h"
+
 #include <cmath>
 
 namespace tesvane::rules {
@@ -75,6 +77,39 @@ QString sizeUnitText(SizeUnit unit)
 bool isMetric(SizeUnit unit)
 {
     return unit != SizeUnit::Foot && unit != SizeUnit::Inch;
+}
+
+QString sizeText(const Size &size)
+{
+    return generalText(size.value) + u' ' + sizeUnitText(size.unit);
+}
+
+QString givenSizeText(const Size &length, const Size &diameter)
+{
+    return sizeText(length) + QStringLiteral(" × ") + sizeText(diameter);
+}
+
+bool differsFromCheckSize(const Size &length, const Size &diameter, double checkLength,
+                          double checkDiameter)
+{
+    return sizeIn(length, SizeUnit::Metre) != checkLength
+           || sizeIn(diameter, SizeUnit::Centimetre) != checkDiameter;
+}
+
+void GivenSizeList::add(const QString &text)
+{
+    if (m_texts.contains(text))
+        return;
+    // Only whether there are more is kept: a line may hold a million logs.
+    if (m_texts.size() < shown)
+        m_texts << text;
+    else
+        m_more = true;
+}
+
+QString GivenSizeList::text() const
+{
+    return (m_more ? m_texts + QStringList{QStringLiteral("…")} : m_texts).join(QStringLiteral("；"));
 }
 
 double convertSize(double value, SizeUnit from, SizeUnit to)
