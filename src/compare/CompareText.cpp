@@ -75,7 +75,7 @@ QString givenSizeText(const CompareLine &line)
     for (const GivenLogs &logs : line.given) {
         if (rules::differsFromCheckSize(logs.length, logs.diameter, line.length.toDouble(),
                                         line.diameter.toDouble()))
-            sizes.add(rules::givenSizeText(logs.length, logs.diameter));
+            sizes.add(logs.length, logs.diameter);
     }
     return sizes.text();
 }

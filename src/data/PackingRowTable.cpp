@@ -53,13 +53,14 @@ const QString selectDeclared =
         .arg(packingSpecies, packingLength, packingDiameter, declaredVolume, supplierScale, table,
              lineOrderNumber, declaredUnit);
 
-// Grouped rather than DISTINCT: the sizes keep the order of the list.
+// DISTINCT alone: the engine does not sort a million rows for a handful of
+// sizes (they are shown in size order, whatever order they come in).
 const QString selectGivenSizes =
-    QStringLiteral("SELECT %1 FROM %2 WHERE [%3] = :number AND [%4] IS NOT NULL AND [%5] IS NOT NULL "
-                   "GROUP BY %1 ORDER BY min([%6])")
+    QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE [%3] = :number AND [%4] IS NOT NULL "
+                   "AND [%5] IS NOT NULL")
         .arg(bracketedList({packingSpecies, packingLength, packingDiameter, givenLength,
                             givenLengthUnit, givenDiameter, givenDiameterUnit}),
-             table, lineOrderNumber, givenLength, givenDiameter, packingRowNumber);
+             table, lineOrderNumber, givenLength, givenDiameter);
 
 } // namespace
 

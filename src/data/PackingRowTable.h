@@ -93,8 +93,8 @@ public:
     QString declaredByLine(const QString &orderNumber, QList<DeclaredLine> *lines) const;
 
     // Each different size the rows of an order gave, once per tally line,
-    // in the order the list first gave it; rows stored before sizes were
-    // kept as given are left out. Made by the engine: an order of a million
+    // in no particular order; rows stored before sizes were kept as given
+    // are left out. Made by the engine: an order of a million
     // rows gives only its different sizes.
     QString givenSizesByLine(const QString &orderNumber,
                              const std::function<void(const GivenSizeRow &)> &each) const;

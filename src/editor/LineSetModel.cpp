@@ -126,8 +126,7 @@ void LineSetModel::readGivenSizes()
             const rules::Size length{row.givenLength, *lengthUnit};
             const rules::Size diameter{row.givenDiameter, *diameterUnit};
             if (rules::differsFromCheckSize(length, diameter, row.length, row.diameter))
-                lists[lineKey(row.species, row.length, row.diameter)].add(
-                    rules::givenSizeText(length, diameter));
+                lists[lineKey(row.species, row.length, row.diameter)].add(length, diameter);
         });
     for (auto it = lists.cbegin(); it != lists.cend(); ++it)
         m_givenSizes.insert(it.key(), it.value().text());

@@ -150,7 +150,7 @@ TallyGrouping groupRows(const QList<ImportedRow> &rows, const QString &defaultSp
         for (const int index : group.rows) {
             const ImportedRow &row = rows.at(index);
             if (row.classed())
-                given.add(rules::givenSizeText(row.givenLength, row.givenDiameter));
+                given.add(row.givenLength, row.givenDiameter);
         }
         line->givenSize = given.text();
         data::addLine(&result.sums, line->pieces, line->volume, line->value);

@@ -2,7 +2,9 @@
 
 #include "NumberText.h"
 
+#include <QStringList>
 #include <cmath>
+#include <tuple>
 
 namespace tesvane::rules {
 
@@ -96,20 +98,37 @@ bool differsFromCheckSize(const Size &length, const Size &diameter, double check
            || sizeIn(diameter, SizeUnit::Centimetre) != checkDiameter;
 }
 
-void GivenSizeList::add(const QString &text)
+void GivenSizeList::add(const Size &length, const Size &diameter)
 {
-    if (m_texts.contains(text))
+    const auto key = [](const Given &given) {
+        return std::make_tuple(sizeIn(given.length, SizeUnit::Metre),
+                               sizeIn(given.diameter, SizeUnit::Centimetre), given.length.value,
+                               int(given.length.unit), given.diameter.value, int(given.diameter.unit));
+    };
+    const Given added{length, diameter};
+    qsizetype place = 0;
+    while (place < m_sizes.size() && key(m_sizes.at(place)) < key(added))
+        ++place;
+    if (place < m_sizes.size() && key(m_sizes.at(place)) == key(added))
         return;
     // Only whether there are more is kept: a line may hold a million logs.
-    if (m_texts.size() < shown)
-        m_texts << text;
-    else
+    if (m_sizes.size() == shown) {
         m_more = true;
+        if (place == shown)
+            return;
+        m_sizes.removeLast();
+    }
+    m_sizes.insert(place, added);
 }
 
 QString GivenSizeList::text() const
 {
-    return (m_more ? m_texts + QStringList{QStringLiteral("…")} : m_texts).join(QStringLiteral("；"));
+    QStringList texts;
+    for (const Given &given : m_sizes)
+        texts << givenSizeText(given.length, given.diameter);
+    if (m_more)
+        texts << QStringLiteral("…");
+    return texts.join(QStringLiteral("；"));
 }
 
 double convertSize(double value, SizeUnit from, SizeUnit to)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
+#include <QList>
 #include <optional>
 
 namespace tesvane::rules {
@@ -35,19 +35,25 @@ bool differsFromCheckSize(const Size &length, const Size &diameter, double check
                           double checkDiameter);
 
 // The different sizes a supplier gave for the logs of one tally line, as
-// shown beside its check size: the first three texts, then "…" for more.
+// shown beside its check size: the three smallest (by length, then
+// diameter, whatever order they come in), then "…" for more.
 class GivenSizeList
 {
 public:
-    // A text already in the list is not added again.
-    void add(const QString &text);
-    bool isEmpty() const { return m_texts.isEmpty(); }
-    // The texts joined by "；".
+    // A size already in the list is not added again.
+    void add(const Size &length, const Size &diameter);
+    bool isEmpty() const { return m_sizes.isEmpty(); }
+    // givenSizeText of each, joined by "；".
     QString text() const;
 
 private:
+    struct Given
+    {
+        Size length;
+        Size diameter;
+    };
     static constexpr int shown = 3;
-    QStringList m_texts;
+    QList<Given> m_sizes; // in order, at most `shown`
     bool m_more = false;
 };
 

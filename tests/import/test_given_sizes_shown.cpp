@@ -89,12 +89,12 @@ void TestGivenSizesShown::theEditorShowsTheSuppliersSizes_data()
     QTest::addColumn<QStringList>("lines");
     // 12 ft is 3.6576 m, 16 ft 4.8768 m: lengths go down to 3.6 and 4.8 m;
     // 10 in is 25.4 cm, 11.9 in 30.226 cm and 12 in 30.48 cm. Two rows of
-    // 16 ft × 12 in show once; the rows of one line keep the list's order.
+    // 16 ft × 12 in show once; a line's sizes show smallest first.
     QTest::newRow("feet and inches")
         << "packing-feet.csv"
         << QStringList{"3.6|26|来货尺寸：12 英尺 × 10 英寸|来货尺寸：12 英尺 × 10 英寸",
-                       "4.8|30|来货尺寸：16 英尺 × 12 英寸；16 英尺 × 11.9 英寸|"
-                       "来货尺寸：16 英尺 × 12 英寸；16 英尺 × 11.9 英寸"};
+                       "4.8|30|来货尺寸：16 英尺 × 11.9 英寸；16 英尺 × 12 英寸|"
+                       "来货尺寸：16 英尺 × 11.9 英寸；16 英尺 × 12 英寸"};
     // Metres and centimetres that are check sizes already: nothing beside.
     QTest::newRow("metric check sizes") << "packing-utf8.csv"
                                         << QStringList{"4|20||", "6|30||", "4|20||"};
@@ -131,7 +131,7 @@ void TestGivenSizesShown::theComparisonShowsTheSuppliersSizes()
     for (const QString &row : test::modelRows(grid))
         sizes << row.section(u'|', 0, 3);
     QCOMPARE(sizes, QStringList({"3.6|26|3|12 英尺 × 10 英寸",
-                                 "4.8|30|4|16 英尺 × 12 英寸；16 英尺 × 11.9 英寸"}));
+                                 "4.8|30|4|16 英尺 × 11.9 英寸；16 英尺 × 12 英寸"}));
     // The compared columns follow: the stored national-rule volumes.
     QCOMPARE(grid->headerData(4, Qt::Horizontal).toString().left(4), QStringLiteral("国标材积"));
 
