@@ -63,7 +63,7 @@ void ImportOrderCommand::offerComparison(const QString &supplierScale)
     if (!ui::Messages::yesNo(m_editor, comparisonQuestion(title)))
         return;
     compare::showScaleComparison(m_editor, m_main->database(), m_editor->edt_jcdd->text(),
-                                 scale ? scale->info().name : QString());
+                                 m_settings, scale ? scale->info().name : QString());
 }
 
 } // namespace tesvane::app

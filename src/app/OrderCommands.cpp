@@ -125,7 +125,7 @@ void OrderCommands::compareCurrentOrder()
     }
     compare::showScaleComparison(
         m_main, m_main->database(),
-        m_main->listModel()->record(row).value(data::names::orderNumber).toString());
+        m_main->listModel()->record(row).value(data::names::orderNumber).toString(), m_settings);
 }
 
 void OrderCommands::checkCurrentOrder()

@@ -241,6 +241,7 @@ int runProgram(int argc, char **argv)
             // by every order command.
             auto *editorWindow =
                 new editor::TForm3(QSqlDatabase::database(data::connections::editor), &mainWindow);
+            editorWindow->setSettings(settings.get());
             OrderCommands orderCommands(&mainWindow, editorWindow);
             orderCommands.setSettings(settings.get());
             ImportOrderCommand importCommand(&mainWindow, editorWindow, settings.get());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "compare/CompareChoices.h"
 #include "data/SqlDialect.h"
 
 #include <QSettings>
@@ -47,6 +48,10 @@ inline const SettingKey backupKeep{QStringLiteral("backup/keep"), QVariant(),
 // A group: one entry per set of titles (a digest of them).
 inline const SettingKey importMappings{QStringLiteral("import-mappings"), QVariant(),
                                        "column mappings chosen in 导入码单, per set of titles"};
+// A group, read and written by compare::CompareChoices.
+inline const SettingKey scaleCompareChoices{compare::CompareChoices::group, QVariant(),
+                                            "the scales ticked and the price basis chosen last "
+                                            "in 材积对照"};
 } // namespace settingKeys
 
 } // namespace tesvane::app

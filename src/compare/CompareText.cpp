@@ -1,5 +1,7 @@
 #include "CompareText.h"
 
+#include "rules/SizeUnits.h"
+
 #include <QStringList>
 
 namespace tesvane::compare {
@@ -63,6 +65,19 @@ QString comparisonText(const ScaleComparison &comparison)
     text += row(totals);
     text += row(ratios);
     return text;
+}
+
+QString givenSizeText(const CompareLine &line)
+{
+    if (line.length.isNull() || line.diameter.isNull())
+        return {};
+    rules::GivenSizeList sizes;
+    for (const GivenLogs &logs : line.given) {
+        if (rules::differsFromCheckSize(logs.length, logs.diameter, line.length.toDouble(),
+                                        line.diameter.toDouble()))
+            sizes.add(logs.length, logs.diameter);
+    }
+    return sizes.text();
 }
 
 } // namespace tesvane::compare

@@ -20,4 +20,8 @@ QString comparisonText(const ScaleComparison &comparison);
 // for an empty column.
 QString storedNumberText(const QVariant &value);
 
+// The sizes the supplier gave for a line's logs where they differ from its
+// check size ("16 英尺 × 12 英寸"; up to three, then "…"); empty otherwise.
+QString givenSizeText(const CompareLine &line);
+
 } // namespace tesvane::compare

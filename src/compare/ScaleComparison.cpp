@@ -292,7 +292,7 @@ ScaleComparison compareLines(const QList<CompareLine> &lines, const QList<const 
         result.declaredUnit = declaredUnit.value_or(rules::scales::declaredUnitOf(supplierScale));
         CompareColumn declared;
         declared.source = ColumnSource::Declared;
-        declared.name = QStringLiteral("declared");
+        declared.name = declaredColumnName;
         declared.title = QStringLiteral("来货材积");
         if (!supplierScale.isEmpty())
             declared.title += QStringLiteral("（%1）").arg(supplierScale);

@@ -145,6 +145,8 @@ using rules::scales::pricedQuantity;
 
 // The scales a user starts with.
 QStringList defaultScaleNames();
+// The name of the column of the supplier's declared volumes.
+inline const QString declaredColumnName = QStringLiteral("declared");
 
 using rules::scales::unitText;
 // "+12.34%" or "4.531 m³/千板英尺"; empty for none.

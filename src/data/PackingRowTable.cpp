@@ -53,6 +53,15 @@ const QString selectDeclared =
         .arg(packingSpecies, packingLength, packingDiameter, declaredVolume, supplierScale, table,
              lineOrderNumber, declaredUnit);
 
+// DISTINCT alone: the engine does not sort a million rows for a handful of
+// sizes (they are shown in size order, whatever order they come in).
+const QString selectGivenSizes =
+    QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE [%3] = :number AND [%4] IS NOT NULL "
+                   "AND [%5] IS NOT NULL")
+        .arg(bracketedList({packingSpecies, packingLength, packingDiameter, givenLength,
+                            givenLengthUnit, givenDiameter, givenDiameterUnit}),
+             table, lineOrderNumber, givenLength, givenDiameter);
+
 } // namespace
 
 bool PackingRowTable::insert(const PackingRow &row, QString *error)
@@ -155,6 +164,18 @@ QString PackingRowTable::declaredByLine(const QString &orderNumber,
                           lines->append({query.value(0).toString(), query.value(1).toDouble(),
                                          query.value(2).toInt(), query.value(3).toDouble(),
                                          query.value(4).toString(), query.value(5).toString()});
+                      });
+}
+
+QString PackingRowTable::givenSizesByLine(
+    const QString &orderNumber, const std::function<void(const GivenSizeRow &)> &each) const
+{
+    return forEachRow(m_db, selectGivenSizes, {{QStringLiteral(":number"), orderNumber}},
+                      [&](const QSqlQuery &query) {
+                          each({query.value(0).toString(), query.value(1).toDouble(),
+                                query.value(2).toInt(), query.value(3).toDouble(),
+                                query.value(4).toString(), query.value(5).toDouble(),
+                                query.value(6).toString()});
                       });
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 
 namespace tesvane::data {
 
@@ -54,6 +55,19 @@ struct DeclaredLine
     QString declaredUnit; // empty: the supplier scale's unit
 };
 
+// One size as the supplier gave it for the logs of a tally line (species,
+// length, diameter as the tally holds them): value and unit code each.
+struct GivenSizeRow
+{
+    QString species;
+    double length = 0;
+    int diameter = 0;
+    double givenLength = 0;
+    QString givenLengthUnit;
+    double givenDiameter = 0;
+    QString givenDiameterUnit;
+};
+
 // Reads and writes 来货码单表 by bound parameters. Writes run inside the
 // caller's transaction (the order's save or its deletion).
 class PackingRowTable
@@ -77,6 +91,13 @@ public:
     // The declared volumes summed per tally line, only over rows that
     // declare one; empty for an order without declared volumes.
     QString declaredByLine(const QString &orderNumber, QList<DeclaredLine> *lines) const;
+
+    // Each different size the rows of an order gave, once per tally line,
+    // in no particular order; rows stored before sizes were kept as given
+    // are left out. Made by the engine: an order of a million
+    // rows gives only its different sizes.
+    QString givenSizesByLine(const QString &orderNumber,
+                             const std::function<void(const GivenSizeRow &)> &each) const;
 
 private:
     QSqlDatabase m_db;

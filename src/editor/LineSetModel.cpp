@@ -2,8 +2,10 @@
 
 #include "LineWrites.h"
 #include "data/LineTable.h"
+#include "data/PackingRowTable.h"
 #include "data/Sql.h"
 #include "rules/NumberText.h"
+#include "rules/SizeUnits.h"
 
 namespace tesvane::editor {
 
@@ -24,6 +26,13 @@ QVariant asInteger(const QVariant &v)
 // many such pages are kept.
 constexpr int pageSize = 50;
 constexpr int keptPages = 200;
+
+// A tally line as the packing rows name it: species, 长 and 径 (the same
+// numbers in both tables, compared as the grid shows them).
+QString lineKey(const QString &species, double length, qlonglong diameter)
+{
+    return species + u'\n' + rules::generalText(length) + u'\n' + QString::number(diameter);
+}
 
 bool isIntegerColumn(int column)
 {
@@ -61,6 +70,7 @@ void LineSetModel::replaceAll(QList<TallyLine> lines)
     m_ids.clear();
     m_pages.clear();
     m_storedSums = {};
+    m_givenSizes.clear();
     endResetModel();
     emit sumsChanged();
 }
@@ -91,14 +101,52 @@ QString LineSetModel::loadOrder(QSqlDatabase db, const QString &orderNumber)
     m_pages.clear();
     m_ids.clear();
     m_storedSums = {};
+    m_givenSizes.clear();
     m_readErrorTold = false;
     // The order keeps only its IDs until the grid shows the rows; the sums
     // are each line's values as the grid reads them, so they come out as
     // the editor's own sums of the same lines, whatever the columns hold.
     const QString error = data::LineTable(db).readIdsAndSums(orderNumber, &m_ids, &m_storedSums);
+    if (error.isEmpty())
+        readGivenSizes();
     endResetModel();
     emit sumsChanged();
     return error;
+}
+
+void LineSetModel::readGivenSizes()
+{
+    QHash<QString, rules::GivenSizeList> lists;
+    const QString error = data::PackingRowTable(m_db).givenSizesByLine(
+        m_orderNumber, [&](const data::GivenSizeRow &row) {
+            const auto lengthUnit = rules::sizeUnitFromCode(row.givenLengthUnit);
+            const auto diameterUnit = rules::sizeUnitFromCode(row.givenDiameterUnit);
+            if (!lengthUnit || !diameterUnit)
+                return;
+            const rules::Size length{row.givenLength, *lengthUnit};
+            const rules::Size diameter{row.givenDiameter, *diameterUnit};
+            if (rules::differsFromCheckSize(length, diameter, row.length, row.diameter))
+                lists[lineKey(row.species, row.length, row.diameter)].add(length, diameter);
+        });
+    for (auto it = lists.cbegin(); it != lists.cend(); ++it)
+        m_givenSizes.insert(it.key(), it.value().text());
+    // The lines themselves were read: they show, and the failure is told
+    // as a failed read of rows is.
+    if (!error.isEmpty() && !m_readErrorTold) {
+        m_readErrorTold = true;
+        QMetaObject::invokeMethod(this, [this, error] { emit readFailed(error); },
+                                  Qt::QueuedConnection);
+    }
+}
+
+QString LineSetModel::givenSizeOf(const TallyLine &line) const
+{
+    if (!immediate())
+        return line.givenSize;
+    if (m_givenSizes.isEmpty() || line.length.isNull() || line.diameter.isNull())
+        return {};
+    return m_givenSizes.value(
+        lineKey(line.species, line.length.toDouble(), line.diameter.toLongLong()));
 }
 
 int LineSetModel::lineCount() const
@@ -383,8 +431,8 @@ QVariant LineSetModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= lineCount())
         return {};
-    const QVariant value = columnValueOf(
-        immediate() ? storedLine(index.row()) : m_lines.at(index.row()), index.column());
+    const TallyLine &line = immediate() ? storedLine(index.row()) : m_lines.at(index.row());
+    const QVariant value = columnValueOf(line, index.column());
     switch (role) {
     case Qt::DisplayRole:
         if (value.isNull() || index.column() == ColSpecies)
@@ -400,9 +448,9 @@ QVariant LineSetModel::data(const QModelIndex &index, int role) const
                                             : int(Qt::AlignRight | Qt::AlignVCenter);
     case Qt::ToolTipRole: {
         // An imported line's check size beside the size the supplier gave.
-        if (immediate() || (index.column() != ColLength && index.column() != ColDiameter))
+        if (index.column() != ColLength && index.column() != ColDiameter)
             return {};
-        const QString &given = m_lines.at(index.row()).givenSize;
+        const QString given = givenSizeOf(line);
         return given.isEmpty() ? QVariant() : QVariant(QStringLiteral("来货尺寸：") + given);
     }
     default:

@@ -97,6 +97,10 @@ signals:
 
 private:
     static QVariant columnValueOf(const TallyLine &line, int column);
+    // The supplier's sizes shown beside the line's check size; empty when
+    // they are the same or unknown.
+    QString givenSizeOf(const TallyLine &line) const;
+    void readGivenSizes();
     void replaceAll(QList<TallyLine> lines);
     bool immediate() const { return m_mode == WriteMode::Immediate; }
     const TallyLine &storedLine(int row) const;
@@ -113,6 +117,9 @@ private:
     QList<qint64> m_ids;
     mutable QHash<int, QList<TallyLine>> m_pages;
     data::LineSums m_storedSums;
+    // Immediate mode: the supplier's sizes that differ from the check size,
+    // as shown, by tally line (lineKey); empty for an order not imported.
+    QHash<QString, QString> m_givenSizes;
     mutable TallyLine m_unreadLine; // a row whose page could not be read
     mutable bool m_readErrorTold = false;
     QList<qint64> m_deletedIds;

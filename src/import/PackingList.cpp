@@ -65,11 +65,6 @@ std::optional<double> readPositive(const Cell &cell, const QString &name, QStrin
 
 using rules::SizeUnit;
 
-QString sizeText(const rules::Size &size)
-{
-    return rules::generalText(size.value) + QLatin1Char(' ') + rules::sizeUnitText(size.unit);
-}
-
 // The national check length of a size as given, in metres: a length in
 // metres or centimetres stays as the list gives it (a Chinese supplier's
 // list holds check sizes already) unless asked; any other is classed.
@@ -98,8 +93,7 @@ std::optional<int> checkDiameter(const rules::Size &given, bool gbClasses)
 
 bool ImportedRow::classed() const
 {
-    return rules::sizeIn(givenLength, SizeUnit::Metre) != length
-           || rules::sizeIn(givenDiameter, SizeUnit::Centimetre) != diameter;
+    return rules::differsFromCheckSize(givenLength, givenDiameter, length, diameter);
 }
 
 namespace {
@@ -139,11 +133,11 @@ public:
             if (rules::sizeIn(imported.givenLength, SizeUnit::Metre) > longestLogMetres)
                 add(row.number, lengthColumn,
                     QStringLiteral("长度 %1 超过 %2 米，不是原木的尺寸（单位是否有误？）")
-                        .arg(sizeText(imported.givenLength))
+                        .arg(rules::sizeText(imported.givenLength))
                         .arg(longestLogMetres));
             else if (!check || *check <= 0)
                 add(row.number, lengthColumn,
-                    QStringLiteral("长度 %1 不足一个检尺长").arg(sizeText(imported.givenLength)));
+                    QStringLiteral("长度 %1 不足一个检尺长").arg(rules::sizeText(imported.givenLength)));
             else
                 imported.length = *check;
         } else {
@@ -155,11 +149,11 @@ public:
             if (rules::sizeIn(imported.givenDiameter, SizeUnit::Centimetre) > thickestLogCentimetres)
                 add(row.number, diameterColumn,
                     QStringLiteral("径级 %1 超过 %2 厘米，不是原木的尺寸（单位是否有误？）")
-                        .arg(sizeText(imported.givenDiameter))
+                        .arg(rules::sizeText(imported.givenDiameter))
                         .arg(thickestLogCentimetres));
             else if (!check)
                 add(row.number, diameterColumn,
-                    QStringLiteral("径级 %1 不足 1 厘米").arg(sizeText(imported.givenDiameter)));
+                    QStringLiteral("径级 %1 不足 1 厘米").arg(rules::sizeText(imported.givenDiameter)));
             else
                 imported.diameter = *check;
         } else {

@@ -31,13 +31,6 @@ QString TallyGrouping::problemText() const
     return listedProblemLines(problems, problemCount).join(u'\n');
 }
 
-QString givenSizeText(const ImportedRow &row)
-{
-    return QStringLiteral("%1 %2 × %3 %4")
-        .arg(rules::generalText(row.givenLength.value), rules::sizeUnitText(row.givenLength.unit),
-             rules::generalText(row.givenDiameter.value), rules::sizeUnitText(row.givenDiameter.unit));
-}
-
 std::optional<DeclaredCheck> checkDeclared(const TallyGrouping &grouping,
                                            const QList<ImportedRow> &rows,
                                            std::optional<rules::scales::VolumeUnit> declaredUnit,
@@ -153,18 +146,13 @@ TallyGrouping groupRows(const QList<ImportedRow> &rows, const QString &defaultSp
         line->length = length;
         line->diameter = qlonglong(diameter);
         line->pieces = group.pieces;
-        QStringList given;
+        rules::GivenSizeList given;
         for (const int index : group.rows) {
             const ImportedRow &row = rows.at(index);
-            if (!row.classed())
-                continue;
-            const QString text = givenSizeText(row);
-            if (!given.contains(text))
-                given << text;
+            if (row.classed())
+                given.add(row.givenLength, row.givenDiameter);
         }
-        if (given.size() > 3)
-            given = given.mid(0, 3) << QStringLiteral("…");
-        line->givenSize = given.join(QStringLiteral("；"));
+        line->givenSize = given.text();
         data::addLine(&result.sums, line->pieces, line->volume, line->value);
         result.lines.append(*line);
         result.rowsOfLine.append(group.rows);

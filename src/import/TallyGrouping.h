@@ -67,7 +67,5 @@ TallyGrouping groupRows(const QList<ImportedRow> &rows, const QString &defaultSp
 
 // The length as a tally line holds it (3.8, 4, 3.66).
 QString lengthText(double length);
-// A size as the list gave it: "16 英尺 × 10 英寸".
-QString givenSizeText(const ImportedRow &row);
 
 } // namespace tesvane::import

@@ -1,6 +1,10 @@
 #include "SizeUnits.h"
 
+#include "NumberText.h"
+
+#include <QStringList>
 #include <cmath>
+#include <tuple>
 
 namespace tesvane::rules {
 
@@ -75,6 +79,56 @@ QString sizeUnitText(SizeUnit unit)
 bool isMetric(SizeUnit unit)
 {
     return unit != SizeUnit::Foot && unit != SizeUnit::Inch;
+}
+
+QString sizeText(const Size &size)
+{
+    return generalText(size.value) + u' ' + sizeUnitText(size.unit);
+}
+
+QString givenSizeText(const Size &length, const Size &diameter)
+{
+    return sizeText(length) + QStringLiteral(" × ") + sizeText(diameter);
+}
+
+bool differsFromCheckSize(const Size &length, const Size &diameter, double checkLength,
+                          double checkDiameter)
+{
+    return sizeIn(length, SizeUnit::Metre) != checkLength
+           || sizeIn(diameter, SizeUnit::Centimetre) != checkDiameter;
+}
+
+void GivenSizeList::add(const Size &length, const Size &diameter)
+{
+    const auto key = [](const Given &given) {
+        return std::make_tuple(sizeIn(given.length, SizeUnit::Metre),
+                               sizeIn(given.diameter, SizeUnit::Centimetre), given.length.value,
+                               int(given.length.unit), given.diameter.value, int(given.diameter.unit));
+    };
+    const Given added{length, diameter};
+    qsizetype place = 0;
+    while (place < m_sizes.size() && key(m_sizes.at(place)) < key(added))
+        ++place;
+    if (place < m_sizes.size() && key(m_sizes.at(place)) == key(added))
+        return;
+    // Only whether there are more is kept: a line may hold a million logs.
+    if (m_sizes.size() == shown) {
+        m_more = true;
+        if (place == shown)
+            return;
+        m_sizes.removeLast();
+    }
+    m_sizes.insert(place, added);
+}
+
+QString GivenSizeList::text() const
+{
+    QStringList texts;
+    for (const Given &given : m_sizes)
+        texts << givenSizeText(given.length, given.diameter);
+    if (m_more)
+        texts << QStringLiteral("…");
+    return texts.join(QStringLiteral("；"));
 }
 
 double convertSize(double value, SizeUnit from, SizeUnit to)

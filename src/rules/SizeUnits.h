@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QList>
 #include <optional>
 
 namespace tesvane::rules {
@@ -22,6 +23,38 @@ struct Size
 {
     double value = 0;
     SizeUnit unit = SizeUnit::Metre;
+};
+
+// A size as it was measured: "16 英尺", "13.6 厘米".
+QString sizeText(const Size &size);
+// A log's length and diameter as a supplier gave them: "16 英尺 × 10 英寸".
+QString givenSizeText(const Size &length, const Size &diameter);
+// Whether sizes as given differ from the national check sizes made of
+// them (length in metres, diameter in centimetres).
+bool differsFromCheckSize(const Size &length, const Size &diameter, double checkLength,
+                          double checkDiameter);
+
+// The different sizes a supplier gave for the logs of one tally line, as
+// shown beside its check size: the three smallest (by length, then
+// diameter, whatever order they come in), then "…" for more.
+class GivenSizeList
+{
+public:
+    // A size already in the list is not added again.
+    void add(const Size &length, const Size &diameter);
+    bool isEmpty() const { return m_sizes.isEmpty(); }
+    // givenSizeText of each, joined by "；".
+    QString text() const;
+
+private:
+    struct Given
+    {
+        Size length;
+        Size diameter;
+    };
+    static constexpr int shown = 3;
+    QList<Given> m_sizes; // in order, at most `shown`
+    bool m_more = false;
 };
 
 // The value in another unit; the same value when the units are the same,

@@ -6,6 +6,7 @@
 #include "CompareFixture.h"
 #include "PdfReader.h"
 #include "app/OrderListModel.h"
+#include "compare/StoredComparison.h"
 #include "compare/window/ScaleCompareWindow.h"
 #include "data/Names.h"
 
@@ -17,6 +18,7 @@
 #include <QMenu>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
+#include <QSettings>
 #include <QSqlRecord>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -30,8 +32,8 @@ using test::ModalScript;
 namespace {
 
 // The window's cells by the command-line name of their column: the lines
-// grid has length, diameter and pieces first, then a grid column per
-// compared column; the totals grid a row per compared column.
+// grid has length, diameter, pieces (and the supplier's sizes) first, then a
+// grid column per compared column; the totals grid a row per compared column.
 QMap<QString, QStringList> lineColumns(const ScaleCompareWindow *window)
 {
     QMap<QString, QStringList> cells;
@@ -39,7 +41,8 @@ QMap<QString, QStringList> lineColumns(const ScaleCompareWindow *window)
     const auto &columns = window->comparison().columns;
     for (int i = 0; i < columns.size(); ++i) {
         for (int row = 0; row < grid->rowCount(); ++row)
-            cells[columns.at(i).name] << grid->index(row, 3 + i).data().toString();
+            cells[columns.at(i).name]
+                << grid->index(row, window->firstComparedColumn() + i).data().toString();
     }
     return cells;
 }
@@ -66,6 +69,7 @@ private slots:
     void mainListOpensTheComparison();
     void reviewedLogOrderOpensTheComparison();
     void sawnOrdersAreNotCompared();
+    void choicesAreKeptBetweenRuns();
 
 private:
     void selectOrder(const QString &number);
@@ -137,7 +141,10 @@ void CompareWindowTest::mainListOpensTheComparison()
             totals = totalRows(window);
             for (int i = 0; i < window->comparison().columns.size(); ++i) {
                 if (window->comparison().columns.at(i).name == QLatin1String("gost"))
-                    refusedTip = window->grdLines->model()->index(3, 3 + i).data(Qt::ToolTipRole).toString();
+                    refusedTip = window->grdLines->model()
+                                     ->index(3, window->firstComparedColumn() + i)
+                                     .data(Qt::ToolTipRole)
+                                     .toString();
             }
 
             window->scaleBox(QStringLiteral("doyle"))->setChecked(true);
@@ -272,6 +279,46 @@ void CompareWindowTest::sawnOrdersAreNotCompared()
     f.main()->pmnCompare->trigger();
     QCOMPARE(f.messages().texts(),
              QStringList({"订单“JC-C2”是锯材订单，材积对照只用于原木订单"}));
+}
+
+void CompareWindowTest::choicesAreKeptBetweenRuns()
+{
+    ModalScript script({
+        test::closeAfter<ScaleCompareWindow>([](ScaleCompareWindow *window) {
+            window->scaleBox(QStringLiteral("doyle"))->setChecked(true);
+            window->scaleBox(QStringLiteral("gost"))->setChecked(false);
+            window->cmbPriceScale->setCurrentIndex(window->cmbPriceScale->findData("doyle"));
+        }),
+    });
+    selectOrder(test::compareOrder);
+    QTimer::singleShot(0, f.main(), [this] { f.main()->pmnCompare->trigger(); });
+    QTRY_VERIFY2(script.finished(), qPrintable(script.failure()));
+    f.settings()->sync();
+
+    // The next run reads the same file through its own settings object.
+    QSettings nextRun(f.settings()->fileName(), QSettings::IniFormat);
+    compare::LoadFailure failure = compare::LoadFailure::None;
+    QString error;
+    auto comparison = compare::loadComparison(f.db().db(), test::compareOrder, {}, &failure, &error);
+    QVERIFY2(comparison, qPrintable(error));
+    const auto tickedIn = [](const ScaleCompareWindow &window) {
+        QStringList ticked;
+        for (QCheckBox *box : window.findChildren<QCheckBox *>()) {
+            if (box->isChecked())
+                ticked << box->property("scale").toString();
+        }
+        ticked.sort();
+        return ticked;
+    };
+    ScaleCompareWindow window(*comparison, &nextRun);
+    QCOMPARE(tickedIn(window), QStringList({"brereton", "doyle", "jas"}));
+    QCOMPARE(window.cmbPriceScale->currentData().toString(), QStringLiteral("doyle"));
+
+    // Kept in that file, not in the program: another file starts afresh.
+    QSettings otherUser(f.db().folder() + QStringLiteral("/other.ini"), QSettings::IniFormat);
+    ScaleCompareWindow fresh(*comparison, &otherUser);
+    QCOMPARE(tickedIn(fresh), QStringList({"brereton", "gost", "jas"}));
+    QCOMPARE(fresh.cmbPriceScale->currentData().toString(), QStringLiteral("jas"));
 }
 
 QTEST_MAIN(CompareWindowTest)

@@ -339,7 +339,7 @@ void TestImport::convertedSizesBecomeNationalCheckSizes()
     QVERIFY2(list.ok(), qPrintable(list.error + list.problemText()));
     QCOMPARE(list.rows.at(0).length, length);
     QCOMPARE(list.rows.at(0).diameter, diameter);
-    QCOMPARE(import::givenSizeText(list.rows.at(0)), given);
+    QCOMPARE(rules::givenSizeText(list.rows.at(0).givenLength, list.rows.at(0).givenDiameter), given);
 
     // The tally line gets the check sizes as numbers, and the supplier's
     // size to show beside them where they differ.

@@ -18,6 +18,8 @@ private slots:
     void diameters_data();
     void diameters();
     void conversionsAreExactWhereTheyCanBe();
+    void givenSizesShownBesideALine_data();
+    void givenSizesShownBesideALine();
 };
 
 void CheckSizesTest::lengths_data()
@@ -77,6 +79,42 @@ void CheckSizesTest::conversionsAreExactWhereTheyCanBe()
     QCOMPARE(convertSize(305, SizeUnit::Millimetre, SizeUnit::Centimetre), 30.5);
     QCOMPARE(convertSize(15, SizeUnit::Foot, SizeUnit::Metre), 4.572);
     QCOMPARE(wholeFeet(convertSize(16, SizeUnit::Foot, SizeUnit::Metre)), 16);
+}
+
+void CheckSizesTest::givenSizesShownBesideALine_data()
+{
+    using tesvane::rules::Size;
+    using tesvane::rules::SizeUnit;
+    QTest::addColumn<QList<Size>>("added"); // length, diameter, length, ...
+    QTest::addColumn<QString>("shown");
+    const auto feet = [](double length, double inches) {
+        return QList<Size>{{length, SizeUnit::Foot}, {inches, SizeUnit::Inch}};
+    };
+    QTest::newRow("none") << QList<Size>() << "";
+    QTest::newRow("the same size twice") << feet(16, 12) + feet(16, 12) << "16 英尺 × 12 英寸";
+    QTest::newRow("in size order") << feet(16, 12) + feet(16, 11.9) + feet(12, 14)
+                                   << "12 英尺 × 14 英寸；16 英尺 × 11.9 英寸；16 英尺 × 12 英寸";
+    // 400 cm and 4 m are one length, given in two ways: both are shown.
+    QTest::newRow("one length in two units")
+        << QList<Size>{{400, SizeUnit::Centimetre}, {30, SizeUnit::Centimetre},
+                       {4, SizeUnit::Metre}, {30, SizeUnit::Centimetre}}
+        << "4 米 × 30 厘米；400 厘米 × 30 厘米";
+    QTest::newRow("more than three: the smallest")
+        << feet(16, 13) + feet(16, 12) + feet(16, 11) + feet(16, 10) + feet(16, 13)
+        << "16 英尺 × 10 英寸；16 英尺 × 11 英寸；16 英尺 × 12 英寸；…";
+    QTest::newRow("a fourth repeated is no more")
+        << feet(16, 10) + feet(16, 11) + feet(16, 12) + feet(16, 11) << "16 英尺 × 10 英寸；16 英尺 × 11 英寸；16 英尺 × 12 英寸";
+}
+
+void CheckSizesTest::givenSizesShownBesideALine()
+{
+    QFETCH(QList<tesvane::rules::Size>, added);
+    QFETCH(QString, shown);
+    tesvane::rules::GivenSizeList list;
+    for (qsizetype i = 0; i + 1 < added.size(); i += 2)
+        list.add(added.at(i), added.at(i + 1));
+    QCOMPARE(list.text(), shown);
+    QCOMPARE(list.isEmpty(), added.isEmpty());
 }
 
 QTEST_APPLESS_MAIN(CheckSizesTest)

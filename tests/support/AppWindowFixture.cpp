@@ -16,6 +16,8 @@ bool AppWindowFixture::open()
         return false;
     }
     m_messages = std::make_unique<MessageRecorder>();
+    m_settings = std::make_unique<QSettings>(m_db->folder() + QStringLiteral("/settings.ini"),
+                                             QSettings::IniFormat);
     return true;
 }
 
@@ -24,7 +26,9 @@ bool AppWindowFixture::makeWindows(bool show)
     m_main = std::make_unique<app::TForm1>(m_db->db());
     m_main->FormCreate();
     m_editor = new editor::TForm3(QSqlDatabase::database(data::connections::editor), m_main.get());
+    m_editor->setSettings(m_settings.get());
     m_commands = std::make_unique<app::OrderCommands>(m_main.get(), m_editor);
+    m_commands->setSettings(m_settings.get());
     if (!show)
         return true;
     m_main->show();
@@ -37,6 +41,7 @@ void AppWindowFixture::close()
     m_main.reset();
     m_editor = nullptr;
     m_messages.reset();
+    m_settings.reset();
     m_db.reset();
 }
 

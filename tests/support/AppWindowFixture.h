@@ -5,6 +5,7 @@
 #include "app/TForm1.h"
 #include "editor/window/TForm3.h"
 
+#include <QSettings>
 #include <memory>
 
 namespace tesvane::test {
@@ -31,10 +32,14 @@ public:
     app::TForm1 *main() const { return m_main.get(); }
     editor::TForm3 *editorWindow() const { return m_editor; }
     app::OrderCommands *commands() const { return m_commands.get(); }
+    // The program's settings file, in the database's folder; the order
+    // commands and the editor keep their choices in it.
+    QSettings *settings() const { return m_settings.get(); }
 
 private:
     std::unique_ptr<TempDatabase> m_db;
     std::unique_ptr<MessageRecorder> m_messages;
+    std::unique_ptr<QSettings> m_settings;
     std::unique_ptr<app::TForm1> m_main;
     editor::TForm3 *m_editor = nullptr; // owned by m_main
     std::unique_ptr<app::OrderCommands> m_commands;

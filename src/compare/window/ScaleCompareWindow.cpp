@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -42,18 +43,6 @@ QStandardItem *item(const QString &text, Qt::Alignment alignment = Qt::AlignRigh
     return cell;
 }
 
-// What the user chose last, for the next comparison in this run.
-struct Choices
-{
-    std::optional<QStringList> ticked;
-    QString priceColumn;
-};
-Choices &lastChoices()
-{
-    static Choices choices;
-    return choices;
-}
-
 QTableView *makeGrid(QWidget *parent, const char *name, QStandardItemModel *model)
 {
     auto *grid = new QTableView(parent);
@@ -67,8 +56,8 @@ QTableView *makeGrid(QWidget *parent, const char *name, QStandardItemModel *mode
 
 } // namespace
 
-ScaleCompareWindow::ScaleCompareWindow(ScaleComparison base, QWidget *parent)
-    : QDialog(parent), m_comparison(std::move(base))
+ScaleCompareWindow::ScaleCompareWindow(ScaleComparison base, QSettings *settings, QWidget *parent)
+    : QDialog(parent), m_comparison(std::move(base)), m_choices(settings)
 {
     setObjectName(QStringLiteral("frmScaleCompare"));
     setWindowTitle(QStringLiteral("材积对照"));
@@ -88,7 +77,7 @@ ScaleCompareWindow::ScaleCompareWindow(ScaleComparison base, QWidget *parent)
     auto *scaleGrid = new QGridLayout(scales);
     // The scales ticked last time, and always the supplier's own scale of
     // an imported order: its board feet or m³ are what the list declares.
-    QStringList ticked = lastChoices().ticked.value_or(defaultScaleNames());
+    QStringList ticked = m_choices.tickedScales();
     const Scale *supplier = rules::scales::findSupplierScale(m_comparison.supplierScale);
     if (supplier && supplier->info().name != QLatin1String("gb") && !ticked.contains(supplier->info().name))
         ticked << supplier->info().name;
@@ -102,6 +91,7 @@ ScaleCompareWindow::ScaleCompareWindow(ScaleComparison base, QWidget *parent)
         box->setProperty("scale", scale->info().name);
         box->setChecked(ticked.contains(scale->info().name));
         connect(box, &QCheckBox::toggled, this, &ScaleCompareWindow::recompare);
+        connect(box, &QCheckBox::toggled, this, &ScaleCompareWindow::rememberTicked);
         scaleGrid->addWidget(box, place / 5, place % 5);
         m_scaleBoxes.append(box);
         ++place;
@@ -142,6 +132,11 @@ ScaleCompareWindow::ScaleCompareWindow(ScaleComparison base, QWidget *parent)
     connect(edtPrice, &QLineEdit::textChanged, this, &ScaleCompareWindow::updateGbPrice);
     connect(cmbPriceScale, &QComboBox::currentIndexChanged, this,
             &ScaleCompareWindow::updateGbPrice);
+    // Only a choice: recompare() fills the list with the signals blocked.
+    connect(cmbPriceScale, &QComboBox::currentIndexChanged, this, [this] {
+        if (!m_programChoosing)
+            m_choices.rememberPriceBasis(cmbPriceScale->currentData().toString());
+    });
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -179,11 +174,22 @@ bool ScaleCompareWindow::chooseScale(const QString &name)
     QCheckBox *box = scaleBox(name);
     if (!box)
         return false;
+    const QScopedValueRollback choosing(m_programChoosing, true);
     box->setChecked(true); // compares again, which lists it as a price basis
     const int basis = cmbPriceScale->findData(name);
     if (basis >= 0)
         cmbPriceScale->setCurrentIndex(basis);
     return true;
+}
+
+void ScaleCompareWindow::rememberTicked()
+{
+    if (m_programChoosing)
+        return;
+    QStringList ticked;
+    for (const Scale *scale : tickedScales())
+        ticked << scale->info().name;
+    m_choices.rememberTicked(ticked);
 }
 
 QList<const Scale *> ScaleCompareWindow::tickedScales() const
@@ -218,7 +224,7 @@ void ScaleCompareWindow::recompare()
     // supplier's scale of an imported order.
     QString chosen = cmbPriceScale->currentData().toString();
     if (chosen.isEmpty())
-        chosen = lastChoices().priceColumn;
+        chosen = m_choices.priceBasis();
     if (chosen.isEmpty()) {
         if (const Scale *supplier = rules::scales::findSupplierScale(m_comparison.supplierScale))
             chosen = supplier->info().name;
@@ -234,10 +240,6 @@ void ScaleCompareWindow::recompare()
         const int again = cmbPriceScale->findData(chosen);
         cmbPriceScale->setCurrentIndex(again >= 0 ? again : 0);
     }
-    QStringList ticked;
-    for (const Scale *scale : tickedScales())
-        ticked << scale->info().name;
-    lastChoices().ticked = ticked;
     updateGbPrice();
 }
 
@@ -245,6 +247,17 @@ void ScaleCompareWindow::fillLines()
 {
     m_lines->clear();
     QStringList headings{QStringLiteral("长（m）"), QStringLiteral("径（cm）"), QStringLiteral("根")};
+    // The supplier's sizes where they differ from the check sizes: in a
+    // column, since the comparison is read on paper as well.
+    QStringList givenSizes;
+    bool anyGiven = false;
+    for (const CompareLine &line : std::as_const(m_comparison.lines)) {
+        givenSizes << givenSizeText(line);
+        anyGiven = anyGiven || !givenSizes.last().isEmpty();
+    }
+    if (anyGiven)
+        headings << QStringLiteral("来货尺寸");
+    m_firstComparedColumn = int(headings.size());
     for (const CompareColumn &column : std::as_const(m_comparison.columns))
         headings << QStringLiteral("%1（%2）")
                         .arg(column.title, column.source == ColumnSource::StoredGb
@@ -256,6 +269,8 @@ void ScaleCompareWindow::fillLines()
         QList<QStandardItem *> cells{item(storedNumberText(line.length)),
                                      item(storedNumberText(line.diameter)),
                                      item(storedNumberText(line.pieces))};
+        if (anyGiven)
+            cells << item(givenSizes.at(row), Qt::AlignLeft | Qt::AlignVCenter);
         for (const CompareColumn &column : std::as_const(m_comparison.columns)) {
             const CompareCell &cell = column.cells.at(row);
             if (cell.measured) {
@@ -315,8 +330,6 @@ void ScaleCompareWindow::updateGbPrice()
         if (each.source != ColumnSource::StoredGb && each.name == name)
             column = &each;
     }
-    if (!name.isEmpty())
-        lastChoices().priceColumn = name;
     bool ok = false;
     const double price = edtPrice->text().trimmed().toDouble(&ok);
     // The sheet prints the price and its conversion as the window shows them.
@@ -380,7 +393,7 @@ void ScaleCompareWindow::btnPdfClick()
 }
 
 void showScaleComparison(QWidget *parent, const QSqlDatabase &db, const QString &orderNumber,
-                         const QString &chosenScale)
+                         QSettings *settings, const QString &chosenScale)
 {
     LoadFailure failure = LoadFailure::None;
     QString error;
@@ -389,7 +402,7 @@ void showScaleComparison(QWidget *parent, const QSqlDatabase &db, const QString 
         ui::Messages::warning(parent, error);
         return;
     }
-    ScaleCompareWindow window(std::move(*comparison), parent);
+    ScaleCompareWindow window(std::move(*comparison), settings, parent);
     if (!chosenScale.isEmpty())
         window.chooseScale(chosenScale);
     window.exec();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "compare/CompareChoices.h"
 #include "compare/ScaleComparison.h"
 
 #include <QDialog>
@@ -11,6 +12,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSettings;
 class QStandardItemModel;
 class QTableView;
 
@@ -25,13 +27,20 @@ class ScaleCompareWindow : public QDialog
     Q_OBJECT
 public:
     // The comparison must hold the order's header and lines (loadComparison
-    // with any scales); the default scales are ticked.
-    explicit ScaleCompareWindow(ScaleComparison base, QWidget *parent = nullptr);
+    // with any scales). The scales and price basis chosen last are kept in
+    // settings (null: in this window only); the default scales are ticked
+    // when none were chosen yet.
+    explicit ScaleCompareWindow(ScaleComparison base, QSettings *settings = nullptr,
+                                QWidget *parent = nullptr);
 
     const ScaleComparison &comparison() const { return m_comparison; }
+    // The grid column of the first compared column in grdLines: after the
+    // sizes, the pieces and, where they differ, the supplier's sizes.
+    int firstComparedColumn() const { return m_firstComparedColumn; }
     QCheckBox *scaleBox(const QString &name) const;
     // Ticks the scale (by its name) and takes it as the price basis; false
-    // when the window offers no such scale.
+    // when the window offers no such scale. The program's choice for this
+    // order, not the user's: it is not remembered for the next one.
     bool chooseScale(const QString &name);
 
     QTableView *grdLines = nullptr;  // a row per tally line
@@ -55,8 +64,12 @@ private:
     QList<const rules::scales::Scale *> tickedScales() const;
     void fillLines();
     void fillTotals();
+    void rememberTicked();
 
     ScaleComparison m_comparison;
+    CompareChoices m_choices;
+    int m_firstComparedColumn = 3;
+    bool m_programChoosing = false; // chooseScale at work: nothing to remember
     QList<QCheckBox *> m_scaleBoxes;
     QStandardItemModel *m_lines = nullptr;
     QStandardItemModel *m_totals = nullptr;
@@ -64,8 +77,9 @@ private:
 
 // Opens 材积对照 for a stored order, modally; an order that cannot be
 // compared (unknown, sawn timber, unreadable) is told in a message instead.
-// With chosenScale (a scale's name, may be empty) ticked and the price basis.
+// With chosenScale (a scale's name, may be empty) ticked and the price basis;
+// the user's choices are kept in settings (may be null).
 void showScaleComparison(QWidget *parent, const QSqlDatabase &db, const QString &orderNumber,
-                         const QString &chosenScale = {});
+                         QSettings *settings, const QString &chosenScale = {});
 
 } // namespace tesvane::compare

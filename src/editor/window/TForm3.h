@@ -21,6 +21,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QSettings;
 class QTableView;
 class QTimer;
 
@@ -75,6 +76,9 @@ public:
     QLineEdit *lineBox(LineBox box) const;
 
     QSqlDatabase database() const { return m_db; }
+    // The program's settings file (not the system record's settings()
+    // above): the windows opened from here keep their choices in it.
+    void setSettings(QSettings *settings) { m_programSettings = settings; }
 
     // The order's lines as the grid shows them, and the grid's footer row.
     LineSetModel *lineSet() const { return m_lines; }
@@ -188,6 +192,7 @@ private:
     void resetLineBoxes();
 
     QSqlDatabase m_db;
+    QSettings *m_programSettings = nullptr;
     QAbstractItemModel *m_lineModel = nullptr;
     LineSetModel *m_lines = nullptr;
     LineFooter *m_footer = nullptr;

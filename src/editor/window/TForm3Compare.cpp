@@ -8,7 +8,7 @@ namespace tesvane::editor {
 
 void TForm3::N5Click()
 {
-    compare::showScaleComparison(this, m_db, headerBoxes().number);
+    compare::showScaleComparison(this, m_db, headerBoxes().number, m_programSettings);
 }
 
 } // namespace tesvane::editor
