@@ -62,6 +62,22 @@ void TestImportPostgres::importedOrderIsStoredAndDeletedWhole()
         QCOMPARE(declared.at(2).species, QStringLiteral("落叶松"));
         QCOMPARE(declared.at(2).supplierScale, QStringLiteral("JAS"));
 
+        // The sizes as the list gave them, one row per line and size, as the
+        // editor reads them when the order opens.
+        QStringList given;
+        QCOMPARE(data::PackingRowTable(db).givenSizesByLine(saved.number, [&given](const data::GivenSizeRow &row) {
+            given << QStringLiteral("%1|%2|%3|%4 %5|%6 %7")
+                         .arg(row.species)
+                         .arg(row.length)
+                         .arg(row.diameter)
+                         .arg(row.givenLength)
+                         .arg(row.givenLengthUnit)
+                         .arg(row.givenDiameter)
+                         .arg(row.givenDiameterUnit);
+        }), QString());
+        given.sort();
+        QCOMPARE(given, QStringList({"樟子松|4|20|4 m|20 cm", "樟子松|6|30|6 m|30 cm", "落叶松|4|20|4 m|20 cm"}));
+
         // The comparison's declared column, read on the server: 0.3 + 0.15 +
         // 1.5 + 0.14 m³ as the packing list declares them.
         compare::LoadFailure failure = compare::LoadFailure::None;
