@@ -1,11 +1,10 @@
 #include "SheetExportCommand.h"
 
-#include "cli/ExitCodes.h"
+#include "cli/ReadingDatabase.h"
 #include "report/StoredSheet.h"
 #include "report/TallySheetPrint.h"
 
 #include <QDir>
-#include <QFile>
 #include <QSqlDatabase>
 #include <cstdio>
 
@@ -26,19 +25,8 @@ int fail(const QString &message)
 int exportSheetCommand(const data::DatabaseOptions &database, const QString &orderNumber,
                        const QString &outputPath)
 {
-    // Exporting reads an existing database; it never creates one.
-    if (database.isFile() && !QFile::exists(database.path))
-        return fail(QStringLiteral("找不到数据库文件“%1”。")
-                        .arg(QDir::toNativeSeparators(database.path)));
-    // Reading only: a database the user may not write is still exported.
-    data::DatabaseOptions reading = database;
-    reading.readOnly = true;
-    data::OpenFailure failure = data::OpenFailure::None;
-    const QString openError = data::openConnection(reading, exportConnection, &failure);
-    if (!openError.isEmpty()) {
-        fail(openError);
-        return failure == data::OpenFailure::OlderLayout ? cli::olderLayoutExit : 1;
-    }
+    if (const auto failed = cli::openForReading(database, exportConnection, stderr))
+        return *failed;
     if (data::isReadOnly(QSqlDatabase::database(exportConnection, false)))
         std::fputs(QStringLiteral("tesvane: 数据库“%1”不能写入，已以只读方式打开，"
                                   "不会保存任何内容。\n")

@@ -4,12 +4,10 @@
 #include "ComparisonSheet.h"
 #include "StoredComparison.h"
 #include "cli/CheckedOutput.h"
-#include "cli/ExitCodes.h"
+#include "cli/ReadingDatabase.h"
 
 #include <QCommandLineParser>
 #include <QDateTime>
-#include <QDir>
-#include <QFile>
 #include <QSqlDatabase>
 
 namespace tesvane::compare {
@@ -87,18 +85,8 @@ QString CompareCommandLine::read(const QCommandLineParser &parser, const QString
 int runCompareCommand(const data::DatabaseOptions &database, const CompareRequest &request,
                       FILE *out, FILE *err)
 {
-    // Comparing reads an existing database; it never creates one.
-    if (database.isFile() && !QFile::exists(database.path))
-        return cli::failWith(err, QStringLiteral("找不到数据库文件 %1")
-                             .arg(QDir::toNativeSeparators(database.path)));
-    data::DatabaseOptions reading = database;
-    reading.readOnly = true;
-    data::OpenFailure failure = data::OpenFailure::None;
-    const QString openError = data::openConnection(reading, commandConnection, &failure);
-    if (!openError.isEmpty()) {
-        cli::failWith(err, openError);
-        return failure == data::OpenFailure::OlderLayout ? cli::olderLayoutExit : 1;
-    }
+    if (const auto failed = cli::openForReading(database, commandConnection, err))
+        return *failed;
     const int exitCode =
         compareOn(QSqlDatabase::database(commandConnection, false), request, out, err);
     data::closeConnection(commandConnection);

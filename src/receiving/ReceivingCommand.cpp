@@ -4,12 +4,10 @@
 #include "ReceivingText.h"
 #include "StoredReceiving.h"
 #include "cli/CheckedOutput.h"
-#include "cli/ExitCodes.h"
+#include "cli/ReadingDatabase.h"
 #include "rules/NumberReading.h"
 
 #include <QCommandLineParser>
-#include <QDir>
-#include <QFile>
 #include <QSqlDatabase>
 
 namespace tesvane::receiving {
@@ -90,18 +88,8 @@ QString ReceivingCommandLine::read(const QCommandLineParser &parser, const QStri
 int runReceivingCommand(const data::DatabaseOptions &database, const ReceivingRequest &request,
                         FILE *out, FILE *err)
 {
-    // Checking reads an existing database; it never creates one.
-    if (database.isFile() && !QFile::exists(database.path))
-        return cli::failWith(err, QStringLiteral("找不到数据库文件 %1")
-                             .arg(QDir::toNativeSeparators(database.path)));
-    data::DatabaseOptions reading = database;
-    reading.readOnly = true;
-    data::OpenFailure failure = data::OpenFailure::None;
-    const QString openError = data::openConnection(reading, commandConnection, &failure);
-    if (!openError.isEmpty()) {
-        cli::failWith(err, openError);
-        return failure == data::OpenFailure::OlderLayout ? cli::olderLayoutExit : 1;
-    }
+    if (const auto failed = cli::openForReading(database, commandConnection, err))
+        return *failed;
     const int exitCode =
         checkOn(QSqlDatabase::database(commandConnection, false), request, out, err);
     data::closeConnection(commandConnection);

@@ -3,12 +3,10 @@
 #include "Statement.h"
 #include "StatsText.h"
 #include "cli/CheckedOutput.h"
-#include "cli/ExitCodes.h"
+#include "cli/ReadingDatabase.h"
 #include "data/Names.h"
 
 #include <QCommandLineParser>
-#include <QDir>
-#include <QFile>
 #include <QSqlDatabase>
 
 namespace tesvane::stats {
@@ -153,20 +151,8 @@ QString StatsCommandLine::read(const QCommandLineParser &parser, const QString &
 int runStatsCommand(const data::DatabaseOptions &database, const StatsRequest &request, FILE *out,
                     FILE *err)
 {
-    // Reading never creates a database.
-    if (database.isFile() && !QFile::exists(database.path))
-        return fail(err, QStringLiteral("找不到数据库文件“%1”。")
-                             .arg(QDir::toNativeSeparators(database.path)));
-    // Reading only: a database in a folder the user may not write is still
-    // read, and nothing is upgraded or written.
-    data::DatabaseOptions reading = database;
-    reading.readOnly = true;
-    data::OpenFailure failure = data::OpenFailure::None;
-    const QString openError = data::openConnection(reading, commandConnection, &failure);
-    if (!openError.isEmpty()) {
-        fail(err, openError);
-        return failure == data::OpenFailure::OlderLayout ? cli::olderLayoutExit : 1;
-    }
+    if (const auto failed = cli::openForReading(database, commandConnection, err))
+        return *failed;
 
     int exitCode = 0;
     {
