@@ -5,7 +5,6 @@
 #include "compare/StoredComparison.h"
 #include "report/window/SheetLanguageBox.h"
 #include "report/window/SheetPreview.h"
-#include "ui/FileDialogs.h"
 #include "ui/Messages.h"
 
 #include <QCheckBox>
@@ -362,34 +361,22 @@ void ScaleCompareWindow::btnPreviewClick()
             printComparison(printer, shown, preparedAt, language);
         },
         QStringLiteral("将材积对照表导出为 PDF 文件"),
-        [this, language](QWidget *dialog) {
-            const QString path = ui::askSaveFileName(
-                dialog, QStringLiteral("导出PDF"),
-                m_comparison.orderNumber + QStringLiteral("-材积对照.pdf"),
-                QStringLiteral("PDF 文件 (*.pdf)"), QStringLiteral("pdf"));
-            QString error;
-            if (!path.isEmpty()
-                && !writeComparisonPdf(m_comparison, path, &error, QDateTime::currentDateTime(),
-                                       language))
-                ui::Messages::warning(dialog, error);
-        });
+        [this, language](QWidget *dialog) { exportPdf(dialog, language); });
+}
+
+bool ScaleCompareWindow::exportPdf(QWidget *parent, report::SheetLanguage language)
+{
+    return report::exportPdfAsked(parent, m_comparison.orderNumber + QStringLiteral("-材积对照.pdf"),
+                                  [this, language](const QString &path, QString *error) {
+                                      return writeComparisonPdf(m_comparison, path, error,
+                                                                QDateTime::currentDateTime(), language);
+                                  });
 }
 
 void ScaleCompareWindow::btnPdfClick()
 {
-    const QString path = ui::askSaveFileName(this, QStringLiteral("导出PDF"),
-                                             m_comparison.orderNumber + QStringLiteral("-材积对照.pdf"),
-                                             QStringLiteral("PDF 文件 (*.pdf)"),
-                                             QStringLiteral("pdf"));
-    if (path.isEmpty())
-        return;
-    QString error;
-    if (!writeComparisonPdf(m_comparison, path, &error, QDateTime::currentDateTime(),
-                            report::chosenSheetLanguage(cmbLanguage))) {
-        ui::Messages::warning(this, error);
-        return;
-    }
-    ui::Messages::info(this, QStringLiteral("导出成功!"));
+    if (exportPdf(this, report::chosenSheetLanguage(cmbLanguage)))
+        ui::Messages::info(this, QStringLiteral("导出成功!"));
 }
 
 void showScaleComparison(QWidget *parent, const QSqlDatabase &db, const QString &orderNumber,

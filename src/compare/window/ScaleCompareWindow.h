@@ -2,6 +2,7 @@
 
 #include "compare/CompareChoices.h"
 #include "compare/ScaleComparison.h"
+#include "report/SheetLanguage.h"
 
 #include <QDialog>
 #include <QList>
@@ -62,6 +63,8 @@ public slots:
 
 private:
     QList<const rules::scales::Scale *> tickedScales() const;
+    // The sheet as shown, saved where the user chooses; true when written.
+    bool exportPdf(QWidget *parent, report::SheetLanguage language);
     void fillLines();
     void fillTotals();
     void rememberTicked();

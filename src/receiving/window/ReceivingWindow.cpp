@@ -9,7 +9,6 @@
 #include "report/window/SheetLanguageBox.h"
 #include "report/window/SheetPreview.h"
 #include "rules/NumberReading.h"
-#include "ui/FileDialogs.h"
 #include "ui/Messages.h"
 
 #include <QComboBox>
@@ -216,28 +215,21 @@ void ReceivingWindow::btnPreviewClick()
             printReceiving(printer, shown, options, preparedAt);
         },
         QStringLiteral("将到货核对单导出为 PDF 文件"),
-        [this, options](QWidget *dialog) {
-            const QString path = ui::askSaveFileName(dialog, QStringLiteral("导出PDF"), pdfName(m_check),
-                                                     QStringLiteral("PDF 文件 (*.pdf)"),
-                                                     QStringLiteral("pdf"));
-            QString error;
-            if (!path.isEmpty() && !writeReceivingPdf(m_check, options, path, &error))
-                ui::Messages::warning(dialog, error);
-        });
+        [this, options](QWidget *dialog) { exportPdf(dialog, options); });
+}
+
+bool ReceivingWindow::exportPdf(QWidget *parent, const SheetOptions &options)
+{
+    return report::exportPdfAsked(parent, pdfName(m_check),
+                                  [this, &options](const QString &path, QString *error) {
+                                      return writeReceivingPdf(m_check, options, path, error);
+                                  });
 }
 
 void ReceivingWindow::btnPdfClick()
 {
-    const QString path = ui::askSaveFileName(this, QStringLiteral("导出PDF"), pdfName(m_check),
-                                             QStringLiteral("PDF 文件 (*.pdf)"), QStringLiteral("pdf"));
-    if (path.isEmpty())
-        return;
-    QString error;
-    if (!writeReceivingPdf(m_check, sheetOptions(), path, &error)) {
-        ui::Messages::warning(this, error);
-        return;
-    }
-    ui::Messages::info(this, QStringLiteral("导出成功!"));
+    if (exportPdf(this, sheetOptions()))
+        ui::Messages::info(this, QStringLiteral("导出成功!"));
 }
 
 void showReceivingCheck(QWidget *parent, const QSqlDatabase &db, const QString &orderNumber,

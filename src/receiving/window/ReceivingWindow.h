@@ -54,6 +54,9 @@ public slots:
     void showBundle(int row);
 
 private:
+    // The sheet as shown, saved where the user chooses; true when written.
+    bool exportPdf(QWidget *parent, const SheetOptions &options);
+
     ReceivingCheck m_check;
     QSettings *m_settings = nullptr;
     QStandardItemModel *m_bundles = nullptr;

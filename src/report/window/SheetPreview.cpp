@@ -30,17 +30,28 @@ void preparePrinter(QPrinter &printer, const ReportTemplate &reportTemplate)
 
 } // namespace
 
-void exportTallySheetPdf(QWidget *parent, const TallySheet &sheet)
+bool exportPdfAsked(QWidget *parent, const QString &suggestedName,
+                    const std::function<bool(const QString &path, QString *error)> &write)
 {
-    const QString path = ui::askSaveFileName(parent, QStringLiteral("导出PDF"),
-                                             sheet.orderNumber + QStringLiteral(".pdf"),
+    const QString path = ui::askSaveFileName(parent, QStringLiteral("导出PDF"), suggestedName,
                                              QStringLiteral("PDF 文件 (*.pdf)"),
                                              QStringLiteral("pdf"));
     if (path.isEmpty())
-        return;
+        return false;
     QString error;
-    if (!writeTallySheetPdf(sheet, path, &error))
+    if (!write(path, &error)) {
         ui::Messages::warning(parent, error);
+        return false;
+    }
+    return true;
+}
+
+void exportTallySheetPdf(QWidget *parent, const TallySheet &sheet)
+{
+    exportPdfAsked(parent, sheet.orderNumber + QStringLiteral(".pdf"),
+                   [&sheet](const QString &path, QString *error) {
+                       return writeTallySheetPdf(sheet, path, error);
+                   });
 }
 
 void showReportPreview(QWidget *parent, const ReportTemplate &reportTemplate,

@@ -11,6 +11,12 @@ class QWidget;
 
 namespace tesvane::report {
 
+// Asks for a PDF file's name (suggestedName offered) and has `write` put
+// the sheet there; a failure is shown in a message box. True only when a
+// file was written.
+bool exportPdfAsked(QWidget *parent, const QString &suggestedName,
+                    const std::function<bool(const QString &path, QString *error)> &write);
+
 // The preview's own export: asks for a file name and writes the sheet as
 // PDF there; a failure is shown in a message box.
 void exportTallySheetPdf(QWidget *parent, const TallySheet &sheet);
