@@ -1,5 +1,7 @@
 #include "PostgresServer.h"
 
+#include <QSettings>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QTcpServer>
@@ -99,6 +101,15 @@ bool PostgresServer::run(const QString &program, const QStringList &arguments, Q
     if (output)
         *output = QString::fromLocal8Bit(process.readAll());
     return finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+void PostgresServer::writeProgramSettings(const QString &path) const
+{
+    QSettings settings(path, QSettings::IniFormat);
+    settings.setValue("database/driver", "QPSQL");
+    settings.setValue("database/host", "127.0.0.1");
+    settings.setValue("database/port", m_port);
+    settings.setValue("database/user", user());
 }
 
 } // namespace tesvane::test

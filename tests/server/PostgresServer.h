@@ -20,6 +20,8 @@ public:
     QString user() const { return QStringLiteral("tesvane"); }
     // Creates a fresh, empty database; false on failure.
     bool createDatabase(const QString &name);
+    // Writes a settings file that tells the program to use this server.
+    void writeProgramSettings(const QString &path) const;
 
 private:
     bool run(const QString &program, const QStringList &arguments, QString *output = nullptr);

@@ -3,6 +3,7 @@
 #include "CompareFixture.h"
 #include "PdfReader.h"
 #include "PostgresServer.h"
+#include "ProgramRun.h"
 #include "StatsFixture.h"
 #include "app/OrderListModel.h"
 #include "data/Connection.h"
@@ -18,8 +19,6 @@
 #include "stats/StatsQuery.h"
 #include "stats/StatsText.h"
 
-#include <QProcess>
-#include <QSettings>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -374,24 +373,15 @@ void TestPostgres::scaleComparisonGivesTheSameFiguresAndSheet()
     // The program itself, told by its settings file to use the server.
     QTemporaryDir dir;
     const QString config = dir.filePath(QStringLiteral("tesvane.ini"));
-    {
-        QSettings settings(config, QSettings::IniFormat);
-        settings.setValue("database/driver", "QPSQL");
-        settings.setValue("database/host", m_options.host);
-        settings.setValue("database/port", m_options.port);
-        settings.setValue("database/user", m_options.user);
-    }
+    m_server->writeProgramSettings(config);
     auto run = [&](const QStringList &more, QString *out) {
-        QProcess program;
-        program.start(qEnvironmentVariable("TESVANE_BUILD_DIR") + QStringLiteral("/tesvane"),
-                      QStringList{"--config", config, "--database", "compare", "--compare-scales",
-                                  test::compareOrder} + more);
-        if (!program.waitForFinished(60000))
-            return -1;
-        *out = QString::fromUtf8(program.readAllStandardOutput());
-        if (program.exitCode() != 0)
-            qWarning("%s", program.readAllStandardError().constData());
-        return program.exitCode();
+        const test::ProgramRun program = test::runBuiltProgram(
+            QStringLiteral("tesvane"),
+            QStringList{"--config", config, "--database", "compare", "--compare-scales", test::compareOrder} + more);
+        *out = program.out;
+        if (program.exitCode != 0)
+            qWarning("%s", qPrintable(program.err));
+        return program.exitCode;
     };
     QString out;
     QCOMPARE(run({}, &out), 0);

@@ -3,13 +3,12 @@
 // through the program's reads and through the built program.
 #include "PdfReader.h"
 #include "PostgresServer.h"
+#include "ProgramRun.h"
 #include "ReceivingFixture.h"
 #include "data/Connection.h"
 #include "receiving/ReceivingText.h"
 #include "receiving/StoredReceiving.h"
 
-#include <QProcess>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -73,24 +72,15 @@ void TestPostgresReceiving::programChecksOnTheServer()
     // The program itself, told by its settings file to use the server.
     QTemporaryDir dir;
     const QString config = dir.filePath(QStringLiteral("tesvane.ini"));
-    {
-        QSettings settings(config, QSettings::IniFormat);
-        settings.setValue("database/driver", "QPSQL");
-        settings.setValue("database/host", m_options.host);
-        settings.setValue("database/port", m_options.port);
-        settings.setValue("database/user", m_options.user);
-    }
+    m_server->writeProgramSettings(config);
     auto run = [&](const QStringList &more, QString *out) {
-        QProcess program;
-        program.start(qEnvironmentVariable("TESVANE_BUILD_DIR") + QStringLiteral("/tesvane"),
-                      QStringList{"--config", config, "--database", "receiving", "--receiving-check",
-                                  test::packingOrder} + more);
-        if (!program.waitForFinished(60000))
-            return -1;
-        *out = QString::fromUtf8(program.readAllStandardOutput());
-        if (program.exitCode() != 0)
-            qWarning("%s", program.readAllStandardError().constData());
-        return program.exitCode();
+        const test::ProgramRun program = test::runBuiltProgram(
+            QStringLiteral("tesvane"),
+            QStringList{"--config", config, "--database", "receiving", "--receiving-check", test::packingOrder} + more);
+        *out = program.out;
+        if (program.exitCode != 0)
+            qWarning("%s", qPrintable(program.err));
+        return program.exitCode;
     };
     QString out;
     QCOMPARE(run({"--price", "200"}, &out), 0);
