@@ -1,4 +1,5 @@
 #include "CompareFixture.h"
+#include "TestSupport.h"
 
 #include "data/Sql.h"
 
@@ -61,14 +62,7 @@ QString fillCompareFixture(QSqlDatabase db)
         || !addLine(sawnCompareOrder, {4, 20, 10, 0.4}, 5))
         return error;
 
-    QSqlQuery system(db);
-    if (!data::prepare(system, QStringLiteral("UPDATE [系统表] SET [单位名称] = :name WHERE [编号] = 1"),
-                       &error))
-        return error;
-    system.bindValue(":name", QStringLiteral("林海木业"));
-    if (!data::exec(system, &error))
-        return error;
-    return {};
+    return setCompanyName(db, QStringLiteral("林海木业"));
 }
 
 } // namespace tesvane::test

@@ -1,4 +1,5 @@
 #include "ReceivingFixture.h"
+#include "TestSupport.h"
 
 #include "data/CheckTable.h"
 #include "data/PackingRowTable.h"
@@ -93,14 +94,7 @@ QString fillReceivingFixture(QSqlDatabase db)
         || !(error = data::CheckTable(db).setChecked(secondTally, packingOrder)).isEmpty())
         return error;
 
-    QSqlQuery system(db);
-    if (!data::prepare(system, QStringLiteral("UPDATE [系统表] SET [单位名称] = :name WHERE [编号] = 1"),
-                       &error))
-        return error;
-    system.bindValue(":name", QStringLiteral("林海木业"));
-    if (!data::exec(system, &error))
-        return error;
-    return {};
+    return setCompanyName(db, QStringLiteral("林海木业"));
 }
 
 } // namespace tesvane::test

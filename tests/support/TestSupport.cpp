@@ -319,4 +319,16 @@ QString makeOlderLayoutDatabase(const QString &path, int version, const QString 
     return error;
 }
 
+QString setCompanyName(QSqlDatabase db, const QString &name)
+{
+    QString error;
+    QSqlQuery system(db);
+    if (!data::prepare(system, QStringLiteral("UPDATE [系统表] SET [单位名称] = :name WHERE [编号] = 1"),
+                       &error))
+        return error;
+    system.bindValue(QStringLiteral(":name"), name);
+    data::exec(system, &error);
+    return error;
+}
+
 } // namespace tesvane::test

@@ -169,6 +169,10 @@ QString makeOlderLayoutDatabase(const QString &path, int version, const QString 
 // A model's rows as shown, one text a row with its cells joined by '|'.
 QStringList modelRows(const QAbstractItemModel *model);
 
+// Names the company on the system record, as sheets print it at their top;
+// empty text, or why not.
+QString setCompanyName(QSqlDatabase db, const QString &name);
+
 // The files and folders directly in a folder, hidden ones included, sorted.
 QStringList folderEntries(const QString &folder);
 
