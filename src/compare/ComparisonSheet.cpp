@@ -29,7 +29,6 @@ constexpr double noteHeight = 5;
 // Room for a long gain ("9.908 m³/千板英尺") in a narrow column to take two
 // lines at a readable size rather than one line of tiny text.
 constexpr double gainHeight = 10;
-const QString sheetFont = QStringLiteral("微软雅黑");
 
 const QString lengthField = QStringLiteral("length");
 const QString diameterField = QStringLiteral("diameter");
@@ -46,14 +45,11 @@ QString columnField(qsizetype column)
     return QStringLiteral("c%1").arg(column);
 }
 
+// The sheet's text is 12 pixels unless told otherwise.
 Memo memo(const QString &name, const QString &text, double left, double top, double width,
           double height, Frame frame, Qt::Alignment alignment, int pixels = 12, bool bold = false)
 {
-    Memo m = report::placedMemo(name, text, left, top, width, height, frame, alignment);
-    m.fontFamily = sheetFont;
-    m.fontPixels = pixels;
-    m.bold = bold;
-    return m;
+    return report::placedMemo(name, text, left, top, width, height, frame, alignment, pixels, bold);
 }
 
 Memo fieldCell(const QString &field, double left, double width)

@@ -28,7 +28,6 @@ constexpr double headerHeight = 50;
 constexpr double headingHeight = 12;
 constexpr double rowHeight = 7;
 constexpr double noteHeight = 5;
-const QString sheetFont = QStringLiteral("微软雅黑");
 
 // The sheet's words, Chinese as written here or in the active translation.
 struct SheetText
@@ -36,14 +35,11 @@ struct SheetText
     Q_DECLARE_TR_FUNCTIONS(ReceivingSheet)
 };
 
+// The sheet's text is 12 pixels unless told otherwise.
 Memo memo(const QString &name, const QString &text, double left, double top, double width,
           double height, Frame frame, Qt::Alignment alignment, int pixels = 12, bool bold = false)
 {
-    Memo m = report::placedMemo(name, text, left, top, width, height, frame, alignment);
-    m.fontFamily = sheetFont;
-    m.fontPixels = pixels;
-    m.bold = bold;
-    return m;
+    return report::placedMemo(name, text, left, top, width, height, frame, alignment, pixels, bold);
 }
 
 ReportTemplate makeTemplate(const ReceivingCheck &check, const SheetOptions &options)

@@ -42,12 +42,15 @@ struct Memo
     bool wrapWords = false;
 };
 
-// A memo with its text, place, frame and alignment; the font as above
-// until the caller sets its own.
+// A memo with its text, place, frame and alignment, in the default family
+// at the given size.
 inline Memo placedMemo(const QString &name, const QString &text, double left, double top,
-                       double width, double height, Frame frame, Qt::Alignment alignment)
+                       double width, double height, Frame frame, Qt::Alignment alignment,
+                       int fontPixels = 15, bool bold = false)
 {
     Memo memo;
+    memo.fontPixels = fontPixels;
+    memo.bold = bold;
     memo.name = name;
     memo.text = text;
     memo.left = left;

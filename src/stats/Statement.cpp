@@ -20,11 +20,8 @@ Memo memo(const char *name, const QString &text, double left, double top, double
           double height, Frame frame, Qt::Alignment alignment, int fontPixels = 15,
           bool bold = false)
 {
-    Memo m = report::placedMemo(QString::fromLatin1(name), text, left, top, width, height, frame,
-                                alignment);
-    m.fontPixels = fontPixels;
-    m.bold = bold;
-    return m;
+    return report::placedMemo(QString::fromLatin1(name), text, left, top, width, height, frame,
+                              alignment, fontPixels, bold);
 }
 
 // Column places of the order table: left and width in millimetres.
