@@ -3,6 +3,7 @@
 #include "compare/CompareText.h"
 #include "compare/ComparisonSheet.h"
 #include "compare/StoredComparison.h"
+#include "report/window/SheetButtons.h"
 #include "report/window/SheetLanguageBox.h"
 #include "report/window/SheetPreview.h"
 #include "ui/Messages.h"
@@ -137,21 +138,11 @@ ScaleCompareWindow::ScaleCompareWindow(ScaleComparison base, QSettings *settings
             m_choices.rememberPriceBasis(cmbPriceScale->currentData().toString());
     });
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    // A sheet for a foreign supplier prints in English.
-    cmbLanguage = report::makeSheetLanguageBox(this);
-    buttons->addWidget(cmbLanguage);
-    btnPreview = new QPushButton(QStringLiteral("打印预览"), this);
-    btnPreview->setObjectName(QStringLiteral("btnPreview"));
-    btnPdf = new QPushButton(QStringLiteral("导出PDF"), this);
-    btnPdf->setObjectName(QStringLiteral("btnPdf"));
-    btnClose = new QPushButton(QStringLiteral("关闭"), this);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
-    buttons->addWidget(btnPreview);
-    buttons->addWidget(btnPdf);
-    buttons->addWidget(btnClose);
-    layout->addLayout(buttons);
+    const report::SheetButtons buttons = report::addSheetButtons(this, layout);
+    cmbLanguage = buttons.language;
+    btnPreview = buttons.preview;
+    btnPdf = buttons.pdf;
+    btnClose = buttons.close;
     connect(btnPreview, &QPushButton::clicked, this, &ScaleCompareWindow::btnPreviewClick);
     connect(btnPdf, &QPushButton::clicked, this, &ScaleCompareWindow::btnPdfClick);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);

@@ -6,6 +6,7 @@
 #include "receiving/ReceivingSheet.h"
 #include "receiving/ReceivingText.h"
 #include "receiving/StoredReceiving.h"
+#include "report/window/SheetButtons.h"
 #include "report/window/SheetLanguageBox.h"
 #include "report/window/SheetPreview.h"
 #include "rules/NumberReading.h"
@@ -98,20 +99,11 @@ ReceivingWindow::ReceivingWindow(ReceivingCheck check, QSettings *settings, QWid
     lblNotes->setWordWrap(true);
     layout->addWidget(lblNotes);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    cmbLanguage = report::makeSheetLanguageBox(this);
-    buttons->addWidget(cmbLanguage);
-    btnPreview = new QPushButton(QStringLiteral("打印预览"), this);
-    btnPreview->setObjectName(QStringLiteral("btnPreview"));
-    btnPdf = new QPushButton(QStringLiteral("导出PDF"), this);
-    btnPdf->setObjectName(QStringLiteral("btnPdf"));
-    btnClose = new QPushButton(QStringLiteral("关闭"), this);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
-    buttons->addWidget(btnPreview);
-    buttons->addWidget(btnPdf);
-    buttons->addWidget(btnClose);
-    layout->addLayout(buttons);
+    const report::SheetButtons buttons = report::addSheetButtons(this, layout);
+    cmbLanguage = buttons.language;
+    btnPreview = buttons.preview;
+    btnPdf = buttons.pdf;
+    btnClose = buttons.close;
 
     connect(spnTolerance, &QDoubleSpinBox::valueChanged, this, [this](double value) {
         if (m_settings)
