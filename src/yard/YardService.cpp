@@ -96,6 +96,16 @@ bool rewriteSums(QSqlDatabase db, const QString &order, QString *error)
     return data::OrderTable(std::move(db)).rewriteSumsFromLines(order, error);
 }
 
+// What every write of a phone ends with, in its transaction: the phone
+// seen now (with the lines it added) and the change counted, so the
+// desk's windows follow.
+bool notePhoneWrite(QSqlDatabase db, data::YardTallyTable &tallies, qint64 deviceId, qint64 linesAdded,
+                    QString *error)
+{
+    return data::YardDeviceTable(std::move(db)).touch(deviceId, nowText(), linesAdded, error)
+           && tallies.countChange(error);
+}
+
 // A line of a request, checked and computed; or why not.
 struct CheckedLine
 {
@@ -301,8 +311,7 @@ YardReply YardService::startTally(const data::DeviceRow &device, const QByteArra
         }
         return tallies.addTally(phoneId, order, writeError)
                && (checks.isEmpty() || tallies.setChecks(order, checks, writeError))
-               && data::YardDeviceTable(m_db).touch(device.id, nowText(), 0, writeError)
-               && tallies.countChange(writeError);
+               && notePhoneWrite(m_db, tallies, device.id, 0, writeError);
     });
     if (refused)
         return *refused;
@@ -450,8 +459,7 @@ YardReply YardService::addLines(const data::DeviceRow &device, const QString &or
                 newIds.insert(checked.phoneId, id);
             }
             return rewriteSums(m_db, order, writeError)
-                   && data::YardDeviceTable(m_db).touch(device.id, nowText(), toStore.size(), writeError)
-                   && tallies.countChange(writeError);
+                   && notePhoneWrite(m_db, tallies, device.id, toStore.size(), writeError);
         });
         if (!error.isEmpty())
             return databaseError(error);
@@ -499,8 +507,7 @@ YardReply YardService::deleteLine(const data::DeviceRow &device, const QString &
         error = data::writeInTransaction(m_db, [&](QString *writeError) {
             return data::LineTable(m_db).remove(lineId, writeError)
                    && tallies.forgetLine(lineId, writeError) && rewriteSums(m_db, order, writeError)
-                   && data::YardDeviceTable(m_db).touch(device.id, nowText(), 0, writeError)
-                   && tallies.countChange(writeError);
+                   && notePhoneWrite(m_db, tallies, device.id, 0, writeError);
         });
         if (!error.isEmpty())
             return databaseError(error);
